@@ -80,6 +80,15 @@ void CPelkorInsWorkerThread::P_collectSigilWindow(_S_gnssPass& gnss, bool forwar
                              : (gnss.m_firstWindow ? *start > t0 : *start >= t1);
     if (!due)
         return;
+    // An epoch read after its window's first sample (the forward pass reads its aiding from its first
+    // Kalman cycle on) cannot have that window: the filter's states of those instants are gone, and
+    // the step's would be dated at them. The engine gets the window empty.
+    if (m_sigilCollector.m_currentIndex == 0 && (forward ? sampleTime < t0 : t1 < sampleTime))
+    {
+        gnss.m_windowComplete = true;
+        gnss.m_firstWindow = false;
+        return;
+    }
     bool complete = false;
     // The filter may give nothing for the epoch: the window then waits for the next step.
     m_statusWriter->F_collectSigilData(forward ? t1 : t0, sampleTime, windowEnd, complete, m_sigilCollector,

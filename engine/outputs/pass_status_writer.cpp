@@ -466,9 +466,12 @@ bool CPassStatusWriter::F_writeProcessedGnssPvt(const TTime& time, Storage_Qdf::
                                                 const Business_Processing::CQdfDataFile* gnssEngineFile,
                                                 VORNA_SensorCode positionCode, VORNA_SensorCode altitudeCode)
 {
-    bool fed = false;
+    // The packet is the fix the filter holds, the last of the step's: dated at its epoch, which a fix
+    // read after its time (the forward pass's first) is well before the step.
+    const _S_sensorEvent* fed = nullptr;
     for (const _S_sensorEvent& event : events)
-        fed = fed || F_isGnssEngineEvent(event, gnssEngineFile);
+        if (F_isGnssEngineEvent(event, gnssEngineFile))
+            fed = &event;
     if (!fed)
         return true;
     VORNA_PositionRecord position{};
@@ -490,13 +493,14 @@ bool CPassStatusWriter::F_writeProcessedGnssPvt(const TTime& time, Storage_Qdf::
         return true;
     }
     Storage_Qdf_Ins::CQdfGpsPacketV3 packet(channel.F_getPacketDef());
-    packet.F_setDate(time.F_getElapsedTime());
+    packet.F_setDate((fed->m_time.F_isUsable() ? fed->m_time : time).F_getElapsedTime());
     packet.F_set<"latency">(static_cast<float>(altitude.time));
     packet.F_set<"rejection">(std::uint8_t{0});
     packet.F_set<"gpsMode">(static_cast<std::uint8_t>(position.quality));
     packet.F_set<"latitude">(position.latitude / c_radiansPerDegree);
     packet.F_set<"longitude">(position.longitude / c_radiansPerDegree);
-    packet.F_set<"altitude">(static_cast<float>(altitude.altitude));
+    // The filter holds the fix's height above the ellipsoid; the packet gives it above the geoid.
+    packet.F_set<"altitude">(static_cast<float>(altitude.altitude - geoidHeight));
     packet.F_set<"northingSd">(static_cast<float>(position.sdNorth));
     packet.F_set<"eastingSd">(static_cast<float>(position.sdEast));
     packet.F_set<"altitudeSd">(static_cast<float>(altitude.sd));

@@ -111,7 +111,8 @@ class CPassStatusWriter
 
     // The position the filter made of the GNSS engine's fix, when the step fed one: an event of the
     // data file that stands for the GNSS engine (gnssEngineFile, the input "internal") on its
-    // channel "gnssEngine", or of the shared GNSS engine source. Failures are worded; always true.
+    // channel "gnssEngine", or of the shared GNSS engine source; dated at the fix's epoch (the
+    // event's time, else the given one). Failures are worded; always true.
     bool F_writeProcessedGnssPvt(const TTime& time, Storage_Qdf::CQdfChannel& channel,
                                  const std::vector<_S_sensorEvent>& events,
                                  const Business_Processing::CQdfDataFile* gnssEngineFile,

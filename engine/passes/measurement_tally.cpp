@@ -73,11 +73,12 @@ void CMeasurementTally::P_clear()
     m_sensors.clear();
 }
 
-std::size_t CMeasurementTally::F_addSensor(const std::string& name, const std::string& model)
+std::size_t CMeasurementTally::F_addSensor(const std::string& name, const std::string& model, bool holdsOne)
 {
     m_sensors.push_back({});
     m_sensors.back().name = name;
     m_sensors.back().model = model;
+    m_sensors.back().holdsOne = holdsOne;
     return m_sensors.size() - 1;
 }
 
@@ -89,9 +90,11 @@ void CMeasurementTally::P_startPass(const std::string& passName, bool backward)
     {
         std::string name = std::move(sensor.name);
         std::string model = std::move(sensor.model);
+        const bool holdsOne = sensor.holdsOne;
         sensor = _S_sensor{};
         sensor.name = std::move(name);
         sensor.model = std::move(model);
+        sensor.holdsOne = holdsOne;
     }
 }
 
@@ -99,6 +102,13 @@ void CMeasurementTally::P_offered(std::size_t index, const TTime& time)
 {
     _S_sensor& sensor = m_sensors.at(index);
     ++sensor.counts.offered;
+    if (sensor.holdsOne && sensor.counts.unweighed > 0)
+    {
+        // The one offered before it, not weighed yet, is gone from the filter.
+        if (sensor.counts.replaced++ == 0)
+            sensor.firstReplaced = sensor.firstUnweighed;
+        sensor.counts.unweighed = 0;
+    }
     if (sensor.counts.unweighed++ == 0)
         sensor.firstUnweighed = time;
 }
@@ -120,11 +130,20 @@ void CMeasurementTally::P_notOffered(std::size_t index, E_notOffered why, std::u
 void CMeasurementTally::P_judged(std::size_t index, const TTime& time, E_outcome outcome)
 {
     _S_sensor& sensor = m_sensors.at(index);
+    // A status without a measurement offered since the last cycle is the filter's of an earlier one
+    // (a cycle that does not weigh keeps the statuses it had): it judges nothing.
+    if (sensor.counts.unweighed == 0)
+        return;
     // A Kalman cycle weighs what was offered before it, whatever it made of it.
+    const std::uint32_t offered = sensor.counts.unweighed;
     sensor.counts.unweighed = 0;
     switch (outcome)
     {
     case E_outcome::none:
+        // It reported no measurement of the sensor: those offered before it have no verdict.
+        if (sensor.counts.noVerdict == 0)
+            sensor.firstNoVerdict = sensor.firstUnweighed;
+        sensor.counts.noVerdict += offered;
         return;
     case E_outcome::beforeHistory:
         ++sensor.counts.beforeHistory;
@@ -227,6 +246,14 @@ void CMeasurementTally::P_reportWithoutVerdict(const _S_sensor& sensor)
         m_notifier.P_onMessage(E_info,
                                F_formatMessage(MessageId::measurementsBeforeHistory,
                                                {sensor.name, m_passName, sensor.counts.beforeHistory}));
+    if (sensor.counts.noVerdict > 0)
+        m_notifier.P_onMessage(E_info, F_formatMessage(MessageId::measurementsWithoutVerdict,
+                                                       {sensor.name, m_passName, sensor.counts.noVerdict,
+                                                        format(sensor.firstNoVerdict)}));
+    if (sensor.counts.replaced > 0)
+        m_notifier.P_onMessage(E_info, F_formatMessage(MessageId::measurementsReplaced,
+                                                       {sensor.name, m_passName, sensor.counts.replaced,
+                                                        format(sensor.firstReplaced)}));
     if (sensor.counts.unweighed > 0)
         m_notifier.P_onMessage(E_info, F_formatMessage(MessageId::measurementsUnweighed,
                                                        {sensor.name, m_passName, sensor.counts.unweighed,

@@ -3,7 +3,8 @@
 // What the filter made of each aiding sensor's measurements in one pass: how many were offered to
 // it, how many it took and how many it rejected, and the spans in which it rejected most of them;
 // and, for the measurements that reach no verdict, why: those the filter could not weigh, those
-// offered too late to be weighed and those the pass never offered.
+// offered too late to be weighed, those a later one replaced before they were weighed and those the
+// pass never offered.
 
 #include "business/time/processing_time.h"
 #include "foundation/process_interfaces.h"
@@ -56,6 +57,11 @@ class CMeasurementTally
         std::uint32_t unweighed = 0;
         // Read by the pass but never offered.
         std::uint32_t notOffered = 0;
+        // Offered to a filter that holds one measurement of the sensor, and replaced there by a later
+        // one before a Kalman cycle weighed them.
+        std::uint32_t replaced = 0;
+        // Offered before a Kalman cycle that reported no measurement of the sensor.
+        std::uint32_t noVerdict = 0;
     };
     // Why a measurement the pass read was not offered.
     enum class E_notOffered
@@ -75,8 +81,9 @@ class CMeasurementTally
     // Forgets every sensor (a new run).
     void P_clear();
     // A sensor of the run, named as the messages name it, with the job parameters that set its
-    // model and the IMU's; answers its number.
-    std::size_t F_addSensor(const std::string& name, const std::string& model);
+    // model and the IMU's, and whether the filter holds one measurement of it at a time (a later one
+    // offered before a Kalman cycle replaces it); answers its number.
+    std::size_t F_addSensor(const std::string& name, const std::string& model, bool holdsOne = false);
     // Starts a pass ("forward pass"), its time running backwards or not: the counts and spans of
     // every sensor start again.
     void P_startPass(const std::string& passName, bool backward = false);
@@ -85,7 +92,8 @@ class CMeasurementTally
     // Measurements of the sensor the pass read and did not offer, from the first time to the last.
     void P_notOffered(std::size_t sensor, E_notOffered why, std::uint32_t count, const TTime& first,
                       const TTime& last);
-    // What the Kalman cycle at that time made of the sensor's measurements.
+    // What the Kalman cycle at that time made of the sensor's measurements offered since the cycle
+    // before; nothing when none was offered.
     void P_judged(std::size_t sensor, const TTime& time, E_outcome outcome);
     // Ends the pass: a span still open is reported when long enough (warning), then the counts of
     // every sensor that was offered a measurement or read one, each followed by why the measurements
@@ -119,6 +127,9 @@ class CMeasurementTally
         std::uint32_t spanTakenSince = 0;
         // The first measurement offered since the last verdict.
         TTime firstUnweighed = TTime::F_invalid();
+        bool holdsOne = false;
+        TTime firstReplaced = TTime::F_invalid();
+        TTime firstNoVerdict = TTime::F_invalid();
         // The measurements not offered, by reason, with their first and last times.
         struct _S_notOffered
         {

@@ -90,7 +90,8 @@ void CPelkorInsWorkerThread::P_startMeasurementTally(const TParameters& paramete
         std::string label;
         sensor->P_getLabel(label);
         m_tallyIndex[sensor] =
-            m_measurementTally.F_addSensor(sensor->F_getSensor().F_getTypeName() + " '" + label + "'", model);
+            m_measurementTally.F_addSensor(sensor->F_getSensor().F_getTypeName() + " '" + label + "'", model,
+                                           sensor->F_holdsOneMeasurement());
         // The records left behind are counted per pass, from this one on.
         sensor->F_takeSkipped();
     }
@@ -192,6 +193,15 @@ bool CPelkorInsWorkerThread::F_writePassStatus(std::int32_t pass, const CProcess
             if (!writer->F_writeVornaPacket(*entry.m_channel, *entry.m_packet, time))
                 return false;
     return true;
+}
+
+void CPelkorInsWorkerThread::P_writeClosingGnssPvt(std::int32_t pass, const CProcessingTime& time,
+                                                   const std::vector<_S_sensorEvent>& events)
+{
+    Storage_Qdf::CQdfChannel* channel = m_passChannels[pass != 0].m_gnssPvt;
+    if (m_statusWriter && channel)
+        m_statusWriter->F_writeProcessedGnssPvt(time, *channel, events, m_gnssEngineFile, m_gnssPositionCode,
+                                                m_gnssAltitudeCode);
 }
 
 bool CPelkorInsWorkerThread::F_keepStatusForSmoothing(const CProcessingTime& lastKalmanTime, bool statusStep)
@@ -470,6 +480,9 @@ bool CPelkorInsWorkerThread::F_runForwardPass(TParameters& parameters, int32_t e
         // The record with the end flag closes the pass: no IMU step, nothing stored or written for it.
         if (endFlag)
         {
+            // The epoch this record's feed took closes the GNSS positions, at the pass's last instant.
+            if (gnss.m_on && !(feed.F_getDataEnd().F_isValid() && feed.F_getDataEnd() < t0))
+                P_writeClosingGnssPvt(0, t0, events);
             ++count;
             break;
         }
@@ -715,6 +728,16 @@ bool CPelkorInsWorkerThread::F_runBackwardPass(CJynImuFwBw& feed, TParameters& p
             ok = F_writePassOutputs(false, t0, t1, events) &&
                  F_writePassStatus(1, t0, t1, lastKalman, counter == 0, remaining == 1, events);
         P_reportPassProgress(t1, start, periodSeconds, progressTime);
+    }
+    // The window that the last step completed let the engine hand over the epoch at the pass's end
+    // instant, after that step's feed: it is taken here, as the forward pass takes its last one with
+    // the record that ends it.
+    if (ok && !aborted && gnss.m_on && remaining <= 1)
+    {
+        events.clear();
+        ok = F_feedAidingSensors(false, t0, t1, lastKalman, events);
+        if (ok)
+            P_writeClosingGnssPvt(1, t0, events);
     }
     P_finishMeasurementTally(t0);
     if (m_backwardFile)

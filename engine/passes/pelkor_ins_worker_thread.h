@@ -361,6 +361,10 @@ class CPelkorInsWorkerThread : public Tools::CThread
                                    const Business_Processing::CProcessingTime& t1,
                                    const Business_Processing::CProcessingTime& lastKalmanTime,
                                    bool statusStep, bool last, const std::vector<_S_sensorEvent>& events);
+    // The GNSS position of the engine's epoch that the feed closing a pass took, dated at the instant
+    // that ends the pass: that feed has no step of its own to write it.
+    void P_writeClosingGnssPvt(std::int32_t pass, const Business_Processing::CProcessingTime& time,
+                               const std::vector<_S_sensorEvent>& events);
     // The merged statuses of one smoothed step at time; lastSlot during the last time slot.
     virtual bool F_writeMergedStatus(const Business_Processing::CProcessingTime& time, bool lastSlot);
     // Of a pass step that writes nothing, the statuses the smoothing pass pairs (at the steps of the

@@ -64,6 +64,9 @@ class CJynAidingSensor : public CJynExternalDataFeeder
 
     bool F_openPassBuffer(std::int32_t runMode);
     virtual void P_getLabel(std::string& label) const = 0;
+    // Whether the filter holds one measurement of the sensor at a time: a later one handed over
+    // before a Kalman cycle replaces it.
+    virtual bool F_holdsOneMeasurement() const { return false; }
     bool F_writeStatus(Storage_Qdf::CQdfChannel& channel, const Business_Processing::CProcessingTime& time);
     bool F_bufferUserStatus(const Business_Processing::CProcessingTime& time);
     bool F_writeMergeStatus(Storage_Qdf::CQdfChannel& channel,

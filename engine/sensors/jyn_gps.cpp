@@ -170,9 +170,14 @@ bool CJynGps::F_feedCurrent(std::int32_t direction, const Business_Processing::C
     if ((status = VORNA_SetSensorPosition(position, &fix)) != 0)
         return F_fail("failed to set VORNA sensor position", status);
 
+    // The filter navigates on heights above the ellipsoid (it starts from the altitude above the
+    // geoid plus the geoid height): the record's altitude above the geoid reaches it with its
+    // separation added.
+    const bool geoidGiven = record.geoidalSeparation != c_noGeoid;
     VORNA_AltitudeRecord height;
     std::memset(&height, 0, sizeof height);
-    height.altitude = static_cast<double>(record.altitude);
+    height.altitude = static_cast<double>(record.altitude) +
+                      (geoidGiven ? static_cast<double>(record.geoidalSeparation) : 0.0);
     height.sd = static_cast<double>(altitudeSd);
     height.time = delay;
     height.quality = record.gnssMode;
@@ -186,8 +191,7 @@ bool CJynGps::F_feedCurrent(std::int32_t direction, const Business_Processing::C
     if ((status = VORNA_SetSensorAltitude(altitude, &height)) != 0)
         return F_fail("failed to set VORNA sensor altitude", status);
 
-    if (record.geoidalSeparation != c_noGeoid &&
-        (status = VORNA_SetGeoidHeight(static_cast<double>(record.geoidalSeparation))) != 0)
+    if (geoidGiven && (status = VORNA_SetGeoidHeight(static_cast<double>(record.geoidalSeparation))) != 0)
         return F_fail("failed to set VORNA geoid height", status);
     m_engineFixHeld = false;
     return F_advance(direction);

@@ -29,6 +29,8 @@ class CJynGps : public CJyn3dPosAidingSensor
     // backward computation's: it is dropped.
     bool F_restartPass() override;
     void P_getLabel(std::string& label) const override;
+    // The filter keeps one position and one altitude of each receiver.
+    bool F_holdsOneMeasurement() const override { return true; }
     std::uint32_t F_getInstance() const { return m_instance; }
 
   private:

@@ -272,6 +272,12 @@ constexpr Application::_S_messageText s_texts[] = {
     {698,
      "    %1, %2: %3!u! measurements at %4, the instant that ends the pass, were not offered: each IMU step "
      "offers those of its own interval, which leaves that instant to a step after the last."},
+    {699,
+     "    %1, %2: %3!u! measurements, the first at %4, were replaced by a later one before a Kalman cycle "
+     "weighed them: the filter holds one measurement of the sensor at a time."},
+    {700,
+     "    %1, %2: %3!u! measurements, the first at %4, had no verdict: the Kalman cycle that followed each "
+     "reported no measurement of the sensor."},
     {8000, "Invalid path"},
     {8001, "Wrong label"},
 };

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -55,6 +56,54 @@ inline void P_replace(std::string& text, const std::string& what, const std::str
     const std::size_t at = text.find(what);
     ASSERT_NE(at, std::string::npos) << what;
     text.replace(at, what.size(), with);
+}
+
+// A sensor's counts of one pass ("forward pass", "backward pass") as a run reports them, from its
+// messages or from a program's output lines; the sensor as the counts name it ("gps 'GNSS'"). Of the
+// explanations that follow them: the measurements offered after the pass's last Kalman cycle, those
+// a later one replaced before a cycle weighed them and those the cycle after them said nothing of.
+struct _S_measurementCounts
+{
+    unsigned offered = 0, taken = 0, rejected = 0, notUsed = 0;
+    unsigned unweighed = 0, replaced = 0, noVerdict = 0;
+    // Every measurement offered has a verdict or a reason for none.
+    bool F_eachAccountedFor() const
+    {
+        return offered == taken + rejected + notUsed + unweighed + replaced + noVerdict;
+    }
+};
+
+inline bool F_findMeasurementCounts(const std::vector<std::string>& lines, const std::string& sensor,
+                                    const std::string& pass, _S_measurementCounts& counts)
+{
+    const std::string head = sensor + ", " + pass + ": ";
+    bool found = false;
+    for (const std::string& line : lines)
+    {
+        const std::size_t at = line.find(head);
+        if (at == std::string::npos)
+            continue;
+        const char* rest = line.c_str() + at + head.size();
+        unsigned count = 0;
+        unsigned values[4] = {};
+        if (std::sscanf(rest, "%u measurements offered, %u taken, %u rejected, %u not used.", &values[0],
+                        &values[1], &values[2], &values[3]) == 4)
+        {
+            counts.offered = values[0], counts.taken = values[1], counts.rejected = values[2];
+            counts.notUsed = values[3];
+            found = true;
+        }
+        else if (std::sscanf(rest, "%u measurements, the first at", &count) == 1)
+        {
+            if (line.find(" were offered after the pass's last Kalman cycle") != std::string::npos)
+                counts.unweighed = count;
+            else if (line.find(" were replaced by a later one") != std::string::npos)
+                counts.replaced = count;
+            else if (line.find(" had no verdict") != std::string::npos)
+                counts.noVerdict = count;
+        }
+    }
+    return found;
 }
 
 // Every message as "level text" and every progress value, in order.

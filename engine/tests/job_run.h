@@ -3,15 +3,36 @@
 // A whole run of the engine in process, as the program runs a job: through its manager, with the
 // worker the test makes.
 
+#include "engine/passes/pelkor_ins_worker_thread.h"
 #include "engine/shell/pelkor_ins_manager.h"
 #include "engine/tests/engine_test_support.h"
 
 #include <chrono>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace Engine_Test
 {
+
+// A worker that reads the engine's settings from the file the test names, where the program reads
+// those beside it.
+class CSettingsWorker : public Application_PelkorIns::CPelkorInsWorkerThread
+{
+  public:
+    CSettingsWorker(TNotification& notifier, Application_PelkorIns::CPelkorInsManager* manager,
+                    std::string settings)
+        : CPelkorInsWorkerThread(notifier, manager), m_settings(std::move(settings))
+    {
+    }
+    ~CSettingsWorker() override { P_stopAndJoin(); }
+
+  protected:
+    std::string F_getSettingsPath() const override { return m_settings; }
+
+  private:
+    std::string m_settings;
+};
 
 // Runs the job and waits for the end of the run (five minutes at most); answers the run's result.
 inline Application_PelkorIns::E_runResult

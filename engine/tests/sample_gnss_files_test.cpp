@@ -1,16 +1,24 @@
 // The sample mission's GNSS receiver files as RTKLIB reads them: rnx2rtkp, run as a child on the
 // rover against the base station, fixes the ambiguities and finds the antenna's track; and the
-// mission's job with the GNSS engine, run by the engine on those files.
+// mission's job with the GNSS engine, run by the engine on those files through the real filter
+// library and RTKLIB: each pass offers the engine's receiver every epoch once, its GNSS positions
+// carry RTKLIB's geoid, its SIGIL windows are written, and the smoothed solution is within
+// centimetres of the truth.
 #include "engine/tests/engine_test_support.h"
+#include "engine/tests/job_run.h"
+#include "engine/tests/result_packets.h"
 #include "engine/tests/sample/sample_gnss_files.h"
 #include "foundation/tests/process_test_support.h"
 #include "platform/file_stream.h"
+#include "qdf/qdf_ins_packets.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -71,12 +79,16 @@ struct _S_scores
     double verticalRms() const { return std::sqrt(verticalSquares / epochs); }
 };
 
-// Each solution epoch against the antenna where the mission puts it. 2026-06-01 10:00:00 UTC, the
-// file's time 0, is 10:00:18 GPS time on the Monday of GPS week 2421.
+// The file's time of an RTKLIB solution epoch, given in GPS week and seconds of the week.
+double F_fileSeconds(int week, double timeOfWeek)
+{
+    return (week - Engine_Sample::F_gpsWeekOfFileStart()) * 604800.0 + timeOfWeek -
+           Engine_Sample::F_gpsTimeOfWeekOfFileStart();
+}
+
+// Each solution epoch against the antenna where the mission puts it.
 _S_scores F_score(const std::string& solution, const _S_missionSettings& settings)
 {
-    constexpr int c_week = 2421;
-    constexpr double c_startTimeOfWeek = 86400.0 + 10.0 * 3600.0 + 18.0;
     _S_scores scores;
     std::istringstream lines(solution);
     std::string line;
@@ -93,7 +105,7 @@ _S_scores F_score(const std::string& solution, const _S_missionSettings& setting
             ADD_FAILURE() << "unreadable solution line: " << line;
             continue;
         }
-        const double t = (week - c_week) * 604800.0 + timeOfWeek - c_startTimeOfWeek;
+        const double t = F_fileSeconds(week, timeOfWeek);
         const double tag = std::round(t);
         EXPECT_NEAR(t, tag, 1e-3) << line;
         if (Engine_Sample::F_inGnssOutage(settings, tag))
@@ -175,41 +187,252 @@ TEST(SampleGnssFiles, RtklibFixesTheRoverAgainstTheBaseAndFollowsTheAntenna)
     }
 }
 
-TEST(SampleGnssFiles, EngineRunsTheMissionsGnssJobOnTheReceiverFiles)
+// Runs a program to its end and answers what it wrote to its standard output.
+std::string F_run(const std::vector<std::string>& arguments)
 {
-    if (F_findProgram("rnx2rtkp").empty())
-        GTEST_SKIP() << "rnx2rtkp is not installed (Debian package rtklib)";
-    Engine_Test::CTemporaryFolder folder;
-    const auto run = [](const std::vector<std::string>& arguments)
-    {
-        Process_Test::CChild child(arguments);
-        std::string output, error;
-        EXPECT_EQ(child.F_finish(output, error, std::chrono::minutes(10)), 0) << output << error;
-        return output;
-    };
-    run({MAKE_SAMPLE_MISSION_PROGRAM, "--gnss-files", "--rest", "120", folder.F_folder().string(), "2"});
-    const std::string output = run({PELKOR_INS_PROGRAM, folder.F_path("job-gnss.xml")});
-    std::istringstream lines(output);
+    Process_Test::CChild child(arguments);
+    std::string output, error;
+    EXPECT_EQ(child.F_finish(output, error, std::chrono::minutes(10)), 0) << output << error;
+    return output;
+}
+
+// The epochs of a RINEX observation file.
+int F_observationEpochs(const std::string& path)
+{
+    std::istringstream lines(Engine_Test::F_readText(path));
     std::string line;
-    std::vector<std::string> offered;
+    int epochs = 0;
+    while (std::getline(lines, line))
+        epochs += line.rfind("> ", 0) == 0 ? 1 : 0;
+    return epochs;
+}
+
+// The heights of an RTKLIB solution in latitude, longitude and height, by the second of the file
+// its epoch lies at.
+std::map<long long, double> F_solutionHeights(const std::string& path)
+{
+    std::map<long long, double> heights;
+    std::istringstream lines(Engine_Test::F_readText(path));
+    std::string line;
+    while (std::getline(lines, line))
+    {
+        if (line.empty() || line[0] == '%')
+            continue;
+        std::istringstream fields(line);
+        int week = 0;
+        double timeOfWeek = 0.0, latitude = 0.0, longitude = 0.0, height = 0.0;
+        if (fields >> week >> timeOfWeek >> latitude >> longitude >> height)
+            heights[std::llround(F_fileSeconds(week, timeOfWeek))] = height;
+        else
+            ADD_FAILURE() << "unreadable solution line: " << line;
+    }
+    return heights;
+}
+
+// RTKLIB's geoid separation at the rover's place at each epoch: the ellipsoidal height of its
+// kinematic solution less the geodetic height of the same solution.
+std::map<long long, double> F_rtklibGeoid(const Engine_Test::CTemporaryFolder& folder,
+                                          const std::string& rnx2rtkp)
+{
+    std::map<long long, double> heights[2];
+    for (const int geodetic : {0, 1})
+    {
+        const std::string options = folder.F_path(geodetic ? "geodetic.conf" : "ellipsoidal.conf");
+        const std::string solution = folder.F_path(geodetic ? "geodetic.pos" : "ellipsoidal.pos");
+        {
+            Platform::COutputFileStream out(options);
+            out << c_options
+                << "out-solformat      =llh\nout-height         =" << (geodetic ? "geodetic" : "ellipsoidal")
+                << "\n";
+        }
+        const std::string gnss = folder.F_path("gnss") + "/";
+        F_run({rnx2rtkp, "-k", options, "-o", solution, gnss + Engine_Sample::c_roverObservationFile,
+               gnss + Engine_Sample::c_baseObservationFile, gnss + Engine_Sample::c_navigationFile});
+        heights[geodetic] = F_solutionHeights(solution);
+    }
+    std::map<long long, double> separations;
+    for (const auto& [second, height] : heights[0])
+        if (heights[1].count(second) != 0)
+            separations[second] = height - heights[1].at(second);
+    return separations;
+}
+
+// What a pass file holds of the GNSS engine's epochs: the GNSS positions by the second of their
+// epoch (a packet is dated at the IMU step that took the epoch, within a step of it) with the
+// geoid separation they carry, and the packets of the two SIGIL channels.
+struct _S_passGnss
+{
+    std::map<long long, float> positions;
+    int packets = 0;
+    int offSecond = 0; // packets dated more than a step from a whole second
+    int sigilWindows = 0;
+    int sigilRecords = 0;
+};
+
+_S_passGnss F_passGnss(const std::string& path)
+{
+    _S_passGnss pass;
+    pass.packets = Engine_Test::F_visitChannelPackets<Storage_Qdf_Ins::CQdfGpsPacketV3>(
+        path, "GNSS_PVT",
+        [&](const Storage_Qdf_Ins::CQdfGpsPacketV3& packet)
+        {
+            Tools_DateTime::CDateTimeSpan date;
+            float geoid = 0.0F;
+            EXPECT_TRUE(packet.F_getDate(date) && packet.F_get<"geoidalSep">(geoid));
+            const double seconds = static_cast<double>(date.F_getTicks()) / 1.0e7;
+            const long long second = std::llround(seconds);
+            pass.offSecond += std::fabs(seconds - static_cast<double>(second)) > 0.006 ? 1 : 0;
+            pass.positions[second] = geoid;
+        });
+    pass.sigilWindows = Engine_Test::F_countPackets(path, "SIGIL_COV");
+    pass.sigilRecords = Engine_Test::F_countPackets(path, "SIGIL");
+    return pass;
+}
+
+// The solutions rnx2rtkp wrote for a pass, kept by the engine beside the pass's results.
+int F_solutionEpochs(const std::string& path)
+{
+    return static_cast<int>(F_solutionHeights(path).size());
+}
+
+TEST(SampleGnssFiles, EngineOffersEveryEpochAtItsGeoidWritesItsSigilAndSmoothsToCentimetres)
+{
+    const std::string rnx2rtkp = F_findProgram("rnx2rtkp");
+    if (rnx2rtkp.empty() || F_findProgram("pos2kml").empty())
+        GTEST_SKIP() << "rnx2rtkp or pos2kml is not installed (Debian package rtklib)";
+    // Two minutes at rest, three of motion, the receivers at 1 Hz.
+    Engine_Test::CTemporaryFolder folder;
+    F_run({MAKE_SAMPLE_MISSION_PROGRAM, "--gnss-files", "--rest", "120", folder.F_folder().string(), "3"});
+    const std::string settings = folder.F_path("engine.conf.xml");
+    {
+        Platform::COutputFileStream out(settings);
+        out << "<configuration><general><gnssProcessing><outputSigilData>true</outputSigilData>"
+               "</gnssProcessing></general></configuration>\n";
+    }
+    Engine_Test::CRecordingNotifier notifier;
+    const auto result = Engine_Test::F_runJob(
+        notifier,
+        [&](Application_PelkorIns::CPelkorInsManager::TNotification& to,
+            Application_PelkorIns::CPelkorInsManager* owner)
+        { return std::make_unique<Engine_Test::CSettingsWorker>(to, owner, settings); },
+        folder.F_path("job-gnss.xml"));
+    const auto messages = notifier.F_messages();
+    ASSERT_EQ(result, Application_PelkorIns::E_runResult::succeeded) << ::testing::PrintToString(messages);
+    for (const std::string& message : messages)
+        EXPECT_NE(message.rfind("2 ", 0), 0u) << message;
+
+    // The job processes the whole mission: every rover epoch lies inside the processing period.
+    const int epochs = F_observationEpochs(folder.F_path("gnss/rover.obs"));
+    EXPECT_EQ(epochs, 301);
+    const std::map<long long, double> geoid = F_rtklibGeoid(folder, rnx2rtkp);
+    ASSERT_FALSE(geoid.empty());
+    for (const bool backward : {false, true})
+    {
+        const std::string pass = backward ? "backward pass" : "forward pass";
+        SCOPED_TRACE(pass);
+        const std::string suffix = backward ? "-bw" : "-fw";
+        Engine_Test::_S_measurementCounts counts;
+        ASSERT_TRUE(Engine_Test::F_findMeasurementCounts(messages, "gps 'GNSSPP'", pass, counts))
+            << ::testing::PrintToString(messages);
+        const _S_passGnss gnss = F_passGnss(folder.F_path("gnss/result" + suffix + ".qdf"));
+        std::printf(
+            "%s: %d rover epochs, %u offered, %u taken, %u replaced; %d GNSS positions, geoid %.4f m; "
+            "%d SIGIL windows of %d records\n",
+            pass.c_str(), epochs, counts.offered, counts.taken, counts.replaced, gnss.packets,
+            gnss.positions.empty() ? 0.0 : static_cast<double>(gnss.positions.begin()->second),
+            gnss.sigilWindows, gnss.sigilRecords);
+        // Each solution of RTKLIB reaches the filter once, and the filter takes them.
+        EXPECT_EQ(static_cast<int>(counts.offered),
+                  F_solutionEpochs(folder.F_path("gnss/result" + suffix + ".sbf")));
+        EXPECT_GE(counts.offered, static_cast<unsigned>(epochs) * 95 / 100);
+        EXPECT_GE(counts.taken, static_cast<unsigned>(epochs) * 95 / 100);
+        EXPECT_TRUE(counts.F_eachAccountedFor()) << ::testing::PrintToString(messages);
+        // One GNSS position per epoch offered, at its epoch, with the geoid separation of RTKLIB's
+        // model at the place.
+        EXPECT_EQ(gnss.packets, static_cast<int>(counts.offered));
+        EXPECT_EQ(static_cast<int>(gnss.positions.size()), gnss.packets);
+        EXPECT_EQ(gnss.offSecond, 0);
+        for (const auto& [second, separation] : gnss.positions)
+        {
+            ASSERT_EQ(geoid.count(second), 1u) << second;
+            EXPECT_NEAR(separation, geoid.at(second), 1e-3) << second;
+        }
+        // A SIGIL window of ten records for every epoch but the pass's last, whose second would run
+        // past the pass's end, and the forward pass's first, which it reads at its first Kalman
+        // cycle, a second late: its window is handed back empty.
+        EXPECT_EQ(gnss.sigilWindows, static_cast<int>(counts.offered) - (backward ? 1 : 2));
+        EXPECT_EQ(gnss.sigilRecords, 10 * gnss.sigilWindows);
+    }
+
+    // The smoothed solution at every output instant, alignment included, horizontally within 3 cm of
+    // the truth, its errors as compare_with_truth computes them.
+    const std::string errors = folder.F_path("errors.csv");
+    F_run({COMPARE_WITH_TRUTH_PROGRAM, "--epochs", errors, folder.F_path("truth.csv"), "0", "0", "0",
+           "smoothed=" + folder.F_path("gnss/result.qdf") + ":demo-nav"});
+    std::istringstream lines(Engine_Test::F_readText(errors));
+    std::string line;
+    std::getline(lines, line);
+    int instants = 0;
+    double largest = 0.0, largestVertical = 0.0;
+    while (std::getline(lines, line))
+    {
+        std::istringstream fields(line);
+        std::string name, cell;
+        double values[4] = {}; // time, north, east, up
+        std::getline(fields, name, ',');
+        for (double& value : values)
+            if (std::getline(fields, cell, ','))
+                value = std::stod(cell);
+        ++instants;
+        largest = std::max(largest, std::hypot(values[1], values[2]));
+        largestVertical = std::max(largestVertical, std::fabs(values[3]));
+    }
+    std::printf("smoothed: %d instants, largest horizontal error %.4f m, largest vertical error %.4f m\n",
+                instants, largest, largestVertical);
+    EXPECT_GE(instants, 2990);
+    EXPECT_LT(largest, 0.03);
+    // Its heights are the ellipsoid's, as the truth's: the geoid is not left in them.
+    EXPECT_LT(largestVertical, 0.10);
+}
+
+TEST(SampleGnssFiles, ProgramOffersEveryEpochOfReceiverFilesAtThirtySecondsOnceInEachPass)
+{
+    if (F_findProgram("rnx2rtkp").empty() || F_findProgram("pos2kml").empty())
+        GTEST_SKIP() << "rnx2rtkp or pos2kml is not installed (Debian package rtklib)";
+    // The rover and the base station log every 30 s; the engine takes each epoch as it comes.
+    Engine_Test::CTemporaryFolder folder;
+    F_run({MAKE_SAMPLE_MISSION_PROGRAM, "--gnss-files", "--gnss-interval", "30", "--rest", "120",
+           folder.F_folder().string(), "3"});
+    const std::string output = F_run({PELKOR_INS_PROGRAM, folder.F_path("job-gnss.xml")});
+    std::istringstream lines(output);
+    std::vector<std::string> all;
+    std::string line;
     while (std::getline(lines, line))
     {
         EXPECT_EQ(line.find("error :"), std::string::npos) << line;
-        if (line.find("gps 'GNSSPP'") != std::string::npos &&
-            line.find(" measurements offered, ") != std::string::npos)
-            offered.push_back(line);
+        all.push_back(line);
     }
-    // The files load and merge, rnx2rtkp runs for both passes, and the GNSS engine's sensor is fed.
+    // The files load and merge, and rnx2rtkp runs for both passes.
     EXPECT_NE(output.find("GNSS files merge completed"), std::string::npos) << output;
     EXPECT_NE(output.find("PP forward run: "), std::string::npos) << output;
     EXPECT_NE(output.find("PP backward run: "), std::string::npos) << output;
-    ASSERT_EQ(offered.size(), 2u) << output;
-    for (const std::string& pass : offered)
+    const int epochs = F_observationEpochs(folder.F_path("gnss/rover.obs"));
+    EXPECT_EQ(epochs, 11);
+    for (const bool backward : {false, true})
     {
-        std::printf("%s\n", pass.c_str());
-        const std::size_t at = pass.find("pass: ");
-        ASSERT_NE(at, std::string::npos) << pass;
-        EXPECT_GT(std::atoi(pass.c_str() + at + 6), 0) << pass;
+        const std::string pass = backward ? "backward pass" : "forward pass";
+        SCOPED_TRACE(pass);
+        const std::string suffix = backward ? "-bw" : "-fw";
+        Engine_Test::_S_measurementCounts counts;
+        ASSERT_TRUE(Engine_Test::F_findMeasurementCounts(all, "gps 'GNSSPP'", pass, counts)) << output;
+        std::printf("%s: %d rover epochs, %u offered, %u taken\n", pass.c_str(), epochs, counts.offered,
+                    counts.taken);
+        EXPECT_EQ(F_solutionEpochs(folder.F_path("gnss/result" + suffix + ".sbf")), epochs);
+        EXPECT_EQ(static_cast<int>(counts.offered), epochs);
+        EXPECT_TRUE(counts.F_eachAccountedFor()) << output;
+        const _S_passGnss gnss = F_passGnss(folder.F_path("gnss/result" + suffix + ".qdf"));
+        EXPECT_EQ(gnss.packets, epochs);
+        EXPECT_EQ(static_cast<int>(gnss.positions.size()), epochs);
     }
     EXPECT_TRUE(std::filesystem::exists(folder.F_path("gnss/result.qdf")));
 }

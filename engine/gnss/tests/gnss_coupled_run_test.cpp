@@ -3,9 +3,9 @@
 // completes and goes back to the kit, and the kit goes on to its next epoch, in both passes.
 #include "engine/passes/pelkor_ins_worker_thread.h"
 #include "engine/tests/engine_test_support.h"
+#include "engine/tests/result_packets.h"
 #include "engine/tests/sample/sample_mission.h"
 #include "engine/tests/scripted_gnss_engine.h"
-#include "qdf/qdf_file.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 
 using namespace Application_PelkorIns;
@@ -129,23 +128,6 @@ class CCoupledWorker : public CPelkorInsWorkerThread
     std::string m_settingsPath;
 };
 
-// The packets of a result channel.
-int F_countPackets(const std::string& path, const std::string& name)
-{
-    Storage_Qdf::CQdfFile file;
-    if (!file.F_open(path, 0) || !file.F_readHeader())
-        return -1;
-    Storage_Qdf::CQdfChannel* channel = file.F_getChannelByName(name);
-    if (!channel)
-        return -1;
-    std::vector<std::uint8_t> payload(channel->F_getPacketDef().F_getTotalSize() + 1);
-    std::uint32_t size = 0;
-    int count = 0;
-    while (channel->F_readNextPacket(payload.data(), static_cast<std::uint32_t>(payload.size()), size))
-        ++count;
-    return count;
-}
-
 std::string F_replace(std::string text, const std::string& from, const std::string& to)
 {
     const std::size_t at = text.find(from);
@@ -198,34 +180,31 @@ TEST(GnssCoupledRun, EveryFixCompletesItsSigilWindowAndTheKitGoesOnInBothPasses)
         SCOPED_TRACE(backward ? "backward" : "forward");
         const std::string path = folder.F_path(backward ? "result-bw.qdf" : "result-fw.qdf");
         const CTruthKit::_S_run& run = worker.m_kit->m_passes[backward];
-        const int windows = F_countPackets(path, "SIGIL_COV");
-        const int records = F_countPackets(path, "SIGIL");
+        const int windows = Engine_Test::F_countPackets(path, "SIGIL_COV");
+        const int records = Engine_Test::F_countPackets(path, "SIGIL");
         // The filter's own count of the fixes it was offered and took.
-        const std::regex tally(std::string("0     gps 'GNSS', ") + (backward ? "backward" : "forward") +
-                               " pass: (\\d+) measurements offered, (\\d+) taken.*");
-        int offered = 0, taken = 0;
-        for (const std::string& message : notifier.F_messages())
-        {
-            std::smatch match;
-            if (std::regex_match(message, match, tally))
-                offered = std::stoi(match[1]), taken = std::stoi(match[2]);
-        }
+        Engine_Test::_S_measurementCounts counts;
+        EXPECT_TRUE(Engine_Test::F_findMeasurementCounts(
+            notifier.F_messages(), "gps 'GNSS'", backward ? "backward pass" : "forward pass", counts));
+        const int offered = static_cast<int>(counts.offered);
+        const int taken = static_cast<int>(counts.taken);
         std::printf("%s pass: %d epochs answered with %d aiding records (%d with the covariance); %d SIGIL "
                     "windows (%d records) written; %d fixes offered to the filter, %d taken\n",
                     backward ? "backward" : "forward", run.m_answered, run.m_records, run.m_withCovariance,
                     windows, records, offered, taken);
-        // Every epoch but the forward pass's last, whose window the end of the data cuts short, is
-        // answered with a whole window of ten records a second; a backward window reports the epoch
+        // Every epoch reaches the filter, the one after the outage too, which the GPS adapter holds
+        // until its step comes.
+        EXPECT_EQ(offered, epochs);
+        // Every epoch is answered with a whole window of ten records a second, but the forward pass's
+        // last, whose window would run past the end of the data; the backward pass's last window ends
+        // at the instant where the pass ends, and completes there. A backward window reports the epoch
         // before it, so the first has no covariance yet.
-        EXPECT_GE(run.m_answered, epochs - (backward ? 0 : 1));
+        EXPECT_EQ(run.m_answered, epochs - (backward ? 0 : 1));
         EXPECT_EQ(windows, run.m_answered);
         EXPECT_EQ(run.m_withCovariance, run.m_answered - (backward ? 1 : 0));
         EXPECT_EQ(run.m_records, 10 * run.m_answered);
         EXPECT_EQ(records, run.m_records);
-        // Each fix reaches the filter as its epoch comes (the one read ahead across the outage is the
-        // GPS adapter's to keep), and the filter takes them as it takes recorded ones.
-        EXPECT_GE(offered, run.m_answered - 1);
-        EXPECT_LE(offered, run.m_answered);
+        // The filter takes them as it takes recorded ones.
         EXPECT_GE(taken, offered * 95 / 100);
     }
 }

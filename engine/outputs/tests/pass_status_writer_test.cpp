@@ -486,7 +486,8 @@ TEST_F(PassStatusWriter, ProcessedGnssPositionOfTheGnssEngineSourceOnly)
     const Business_Processing::CQdfDataSource otherChannel(&internal, "GPS1");
     const Business_Processing::CQdfDataSource recordedChannel(&recorded, "gnssEngine");
     m_vorna.m_position = {0.5, -0.25, 0.02, 0.03, 0.0004, 0.0, 0.0, 4};
-    m_vorna.m_altitude.altitude = 12.25;
+    // The filter holds the height above the ellipsoid; the packet gives it above its geoid (47.5 m).
+    m_vorna.m_altitude.altitude = 59.75;
     m_vorna.m_altitude.sd = 0.05;
     m_vorna.m_altitude.time = 0.125;
 
@@ -518,6 +519,10 @@ TEST_F(PassStatusWriter, ProcessedGnssPositionOfTheGnssEngineSourceOnly)
             expected.push_back(F_ticks(time));
         time += 1.0;
     }
+    // A fix read after its epoch, as the forward pass reads its first, is dated at its epoch.
+    EXPECT_TRUE(m_writer.F_writeProcessedGnssPvt(F_at(8), *channel, {{F_at(7.25), &engineChannel, "", 0}},
+                                                 &internal, F_sensorCode("gps1"), F_sensorCode("gpa1")));
+    expected.push_back(F_ticks(7.25));
     // A filter refusal is worded and does not stop the pass.
     m_vorna.m_positionStatus = VORNA_STATUS_ERROR;
     EXPECT_TRUE(m_writer.F_writeProcessedGnssPvt(F_at(9), *channel, {{F_at(9), &engineChannel, "", 0}},

@@ -6,13 +6,13 @@
 #include "business/gnss_engine/gnss_engine.h"
 #include "engine/passes/vorna_interface.h"
 #include "engine/tests/job_run.h"
+#include "engine/tests/result_packets.h"
 #include "engine/tests/sample/sample_mission.h"
 #include "engine/tests/scripted_gnss_engine.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <functional>
 
 using namespace Application_PelkorIns;
@@ -89,17 +89,6 @@ class CGnssMissionWorker : public CPelkorInsWorkerThread
     std::function<std::unique_ptr<IGnssEngine>()> m_makeEngine;
 };
 
-// The receiver's counts of the pass ("forward pass", "backward pass"): the measurements offered.
-unsigned F_offered(const std::vector<std::string>& messages, const std::string& pass)
-{
-    const std::string prefix = "0     gps 'GNSS', " + pass + ": ";
-    for (const std::string& message : messages)
-        if (message.rfind(prefix, 0) == 0 && message.find(" measurements offered, ") != std::string::npos)
-            return static_cast<unsigned>(std::strtoul(message.c_str() + prefix.size(), nullptr, 10));
-    ADD_FAILURE() << "no counts of the " << pass << ": " << ::testing::PrintToString(messages);
-    return 0;
-}
-
 } // namespace
 
 TEST(GnssEngineFixes, EveryEpochReachesTheFilterOnceInEachPassAt1HzAndEvery30s)
@@ -142,7 +131,17 @@ TEST(GnssEngineFixes, EveryEpochReachesTheFilterOnceInEachPassAt1HzAndEvery30s)
         const auto messages = notifier.F_messages();
         ASSERT_EQ(result, E_runResult::succeeded) << ::testing::PrintToString(messages);
         const unsigned epochs = static_cast<unsigned>(300.0 / interval) + 1;
-        EXPECT_EQ(F_offered(messages, "forward pass"), epochs);
-        EXPECT_EQ(F_offered(messages, "backward pass"), epochs);
+        for (const char* pass : {"forward pass", "backward pass"})
+        {
+            Engine_Test::_S_measurementCounts counts;
+            EXPECT_TRUE(Engine_Test::F_findMeasurementCounts(messages, "gps 'GNSS'", pass, counts))
+                << pass << ": " << ::testing::PrintToString(messages);
+            EXPECT_EQ(counts.offered, epochs) << pass;
+            EXPECT_TRUE(counts.F_eachAccountedFor()) << pass << ": " << ::testing::PrintToString(messages);
+        }
+        // Each pass file holds the filter's record of each epoch, the one that closes the pass too.
+        for (const char* pass : {"result-fw.qdf", "result-bw.qdf"})
+            EXPECT_EQ(Engine_Test::F_countPackets(folder.F_path(pass), "GNSS_PVT"), static_cast<int>(epochs))
+                << pass;
     }
 }

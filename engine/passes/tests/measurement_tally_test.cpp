@@ -81,7 +81,8 @@ TEST(MeasurementTally, MeasurementsWithoutAVerdictAreSaidWhyInEachPass)
     tally.P_notOffered(gnss, E_notOffered::behindStep, 2, F_at(0.0), F_at(0.5));
     tally.P_offered(gnss, F_at(1.0));
     tally.P_judged(gnss, F_at(2.0), E_outcome::beforeHistory);
-    // A cycle that reports nothing of the sensor still closes what was offered before it.
+    // A cycle that reports nothing of the sensor still closes what was offered before it, which has
+    // no verdict.
     tally.P_offered(gnss, F_at(2.0));
     tally.P_judged(gnss, F_at(3.0), E_outcome::none);
     tally.P_offered(gnss, F_at(3.5));
@@ -100,6 +101,9 @@ TEST(MeasurementTally, MeasurementsWithoutAVerdictAreSaidWhyInEachPass)
         "history, which starts afresh with the pass and of which a navigation reset keeps only its own "
         "instant: "
         "the filter could not weigh them.",
+        "0     gps 'GNSS', forward pass: 1 measurements, the first at 00:00:02.000, had no verdict: the "
+        "Kalman "
+        "cycle that followed each reported no measurement of the sensor.",
         "0     gps 'GNSS', forward pass: 2 measurements, the first at 00:00:03.500, were offered after the "
         "pass's last Kalman cycle: the filter never weighed them.",
         "0     gps 'GNSS', forward pass: 2 measurements between 00:00:00.000 and 00:00:00.500 lay before the "
@@ -114,6 +118,46 @@ TEST(MeasurementTally, MeasurementsWithoutAVerdictAreSaidWhyInEachPass)
         "0     gps 'GNSS', backward pass: 2 measurements between 00:00:09.000 and 00:00:10.000 lay after the "
         "IMU step that read them and were not offered: the pass offers them in time order from where the "
         "forward pass ended.",
+    };
+    EXPECT_EQ(notifier.F_messages(), expected);
+}
+
+TEST(MeasurementTally, AMeasurementReplacedBeforeItsCycleIsSaidReplacedWhereTheFilterHoldsOne)
+{
+    // Two fixes before the cycle that weighs the second, two more after the pass's last cycle: the
+    // receiver's first and third are replaced; the log's are all weighed or left unweighed. The
+    // cycles that have nothing offered before them judge nothing.
+    Engine_Test::CRecordingNotifier notifier;
+    CMeasurementTally tally(notifier);
+    const std::size_t gnss = tally.F_addSensor("gps 'GNSS'", "its model", true);
+    const std::size_t log = tally.F_addSensor("em log 'LOG'", "its model");
+    tally.P_startPass("forward pass");
+    for (const std::size_t sensor : {gnss, log})
+    {
+        tally.P_judged(sensor, F_at(-1.0), E_outcome::taken);
+        tally.P_offered(sensor, F_at(0.0));
+        tally.P_offered(sensor, F_at(1.0));
+        tally.P_judged(sensor, F_at(2.0), E_outcome::taken);
+        tally.P_offered(sensor, F_at(3.0));
+        tally.P_offered(sensor, F_at(4.0));
+    }
+    tally.P_finishPass();
+    // The statuses of cycles that had nothing offered are the filter's of earlier measurements.
+    tally.P_judged(log, F_at(5.0), E_outcome::taken);
+    tally.P_judged(log, F_at(6.0), E_outcome::taken);
+    const CMeasurementTally::_S_counts& counts = tally.F_getCounts(gnss);
+    EXPECT_EQ(counts.offered, counts.taken + counts.replaced + counts.unweighed);
+    EXPECT_EQ(counts.replaced, 2u);
+    EXPECT_EQ(tally.F_getCounts(log).replaced, 0u);
+    const std::vector<std::string> expected = {
+        "0     gps 'GNSS', forward pass: 4 measurements offered, 1 taken, 0 rejected, 0 not used.",
+        "0     gps 'GNSS', forward pass: 2 measurements, the first at 00:00:00.000, were replaced by a later "
+        "one before a Kalman cycle weighed them: the filter holds one measurement of the sensor at a time.",
+        "0     gps 'GNSS', forward pass: 1 measurements, the first at 00:00:04.000, were offered after the "
+        "pass's last Kalman cycle: the filter never weighed them.",
+        "0     em log 'LOG', forward pass: 4 measurements offered, 1 taken, 0 rejected, 0 not used.",
+        "0     em log 'LOG', forward pass: 2 measurements, the first at 00:00:03.000, were offered after the "
+        "pass's last Kalman cycle: the filter never weighed them.",
     };
     EXPECT_EQ(notifier.F_messages(), expected);
 }
@@ -177,7 +221,10 @@ TEST(MeasurementTally, ShortOrSparseRejectionsAndCleanPassesDrawNoWarning)
         const std::size_t sensor = tally.F_addSensor("gps 'GNSS'", "its model");
         tally.P_startPass("forward pass");
         for (int t = 0; t < 300; ++t)
+        {
+            tally.P_offered(sensor, F_at(t - 0.5));
             tally.P_judged(sensor, F_at(t), outcomeAt(t));
+        }
         tally.P_finishPass();
         EXPECT_TRUE(F_warnings(notifier).empty()) << ::testing::PrintToString(notifier.F_messages());
     }
@@ -195,7 +242,10 @@ TEST(MeasurementTally, ABackwardPassReportsItsSpanInTimeOrderAndEachPassCountsAl
     tally.P_startPass("backward pass");
     // Rejected from 1000 s back to 800 s, the pass still open at its end.
     for (int t = 1000; t >= 800; --t)
+    {
+        tally.P_offered(sensor, F_at(t + 0.5));
         tally.P_judged(sensor, F_at(t), E_outcome::rejected);
+    }
     EXPECT_TRUE(F_warnings(notifier).empty());
     tally.P_finishPass();
     const auto warnings = F_warnings(notifier);
@@ -204,10 +254,15 @@ TEST(MeasurementTally, ABackwardPassReportsItsSpanInTimeOrderAndEachPassCountsAl
               std::string::npos)
         << warnings[0];
     EXPECT_NE(warnings[0].find(" to 00:16:40"), std::string::npos) << warnings[0];
-    // Nothing was offered in the backward pass: no counts of it.
+    // Each pass counts its own.
     const auto messages = notifier.F_messages();
-    EXPECT_EQ(std::count_if(messages.begin(), messages.end(),
-                            [](const std::string& m)
-                            { return m.find("measurements offered") != std::string::npos; }),
-              1);
+    EXPECT_NE(
+        std::find(messages.begin(), messages.end(),
+                  "0     gps 'GNSS', forward pass: 1 measurements offered, 1 taken, 0 rejected, 0 not used."),
+        messages.end());
+    EXPECT_NE(
+        std::find(
+            messages.begin(), messages.end(),
+            "0     gps 'GNSS', backward pass: 201 measurements offered, 0 taken, 201 rejected, 0 not used."),
+        messages.end());
 }

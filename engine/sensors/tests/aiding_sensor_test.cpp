@@ -350,12 +350,39 @@ TEST_F(AidingSensors, SpeedDistanceAndRangeRecordsReachTheFilterWithTheirDelay)
 
 TEST_F(AidingSensors, GpsFixesReachTheFilterAsPositionAndAltitudeWithTheReceiversCodes)
 {
+    // The filter navigates on heights above the ellipsoid: a fix's altitude above the geoid reaches it
+    // with the fix's separation added, and one without a separation (9999) as it stands.
+    struct _S_fix
+    {
+        float geoid;
+        double height; // the altitude the filter gets
+    };
+    const _S_fix fixes[] = {{49.5F, 61.5}, {9999.0F, 12.0}};
     P_make(
-        [](CQdfFixtureWriter& writer)
+        [&](CQdfFixtureWriter& writer)
         {
             const auto gps = writer.F_addChannel<Storage_Qdf_Ins::CQdfGpsPacketV3>("GPS");
-            // Rejection 0x5: both operating modes 1.
-            writer.F_writeGpsV3(gps, c_second, 45.0, 6.0, 12.0F, 0x5, 4, 0.5F);
+            std::int64_t ticks = c_second;
+            for (const _S_fix& fix : fixes)
+            {
+                writer.F_writePacket<Storage_Qdf_Ins::CQdfGpsPacketV3>(
+                    gps,
+                    [&](Storage_Qdf_Ins::CQdfGpsPacketV3& packet)
+                    {
+                        packet.F_setDate(Tools_DateTime::CDateTimeSpan(ticks));
+                        // Rejection 0x5: both operating modes 1.
+                        packet.F_set<"rejection">(std::uint8_t{0x5});
+                        packet.F_set<"gpsMode">(std::uint8_t{4});
+                        packet.F_set<"latitude">(45.0);
+                        packet.F_set<"longitude">(6.0);
+                        packet.F_set<"altitude">(12.0F);
+                        packet.F_set<"northingSd">(0.5F);
+                        packet.F_set<"eastingSd">(0.5F);
+                        packet.F_set<"altitudeSd">(0.5F);
+                        packet.F_set<"geoidalSep">(fix.geoid);
+                    });
+                ticks += c_second;
+            }
         });
     Application_Readers_Ins::CReaderGps reader;
     ASSERT_TRUE(F_bind(reader, "GPS"));
@@ -368,33 +395,37 @@ TEST_F(AidingSensors, GpsFixesReachTheFilterAsPositionAndAltitudeWithTheReceiver
     EXPECT_EQ(adapter.F_getAltitudeCode(), F_sensorCode("gpa2"));
     bool pending = false;
     std::int32_t datum = 0;
-    ASSERT_TRUE(adapter.F_feedForwardUntil(F_at(0.5), F_at(1.5), pending) && pending);
-    const auto record = reader.F_getData();
-    ASSERT_TRUE(adapter.F_feedCurrent(0, F_at(1.25), datum))
-        << ::testing::PrintToString(m_notifier.F_messages());
-    VORNA_PositionRecord fix{};
-    ASSERT_EQ(VORNA_GetSensorPosition(F_sensorCode("gps2"), &fix), 0);
-    EXPECT_DOUBLE_EQ(fix.latitude, 45.0 * 0.0174532925199433);
-    EXPECT_DOUBLE_EQ(fix.longitude, 6.0 * 0.0174532925199433);
-    EXPECT_DOUBLE_EQ(fix.time, 0.25);
-    EXPECT_EQ(fix.quality, 4);
-    VORNA_AltitudeRecord height{};
-    ASSERT_EQ(VORNA_GetSensorAltitude(F_sensorCode("gpa2"), &height), 0);
-    EXPECT_DOUBLE_EQ(height.altitude, 12.0);
-    EXPECT_DOUBLE_EQ(height.sd, static_cast<double>(record.altitudeSd));
-    EXPECT_DOUBLE_EQ(height.time, 0.25);
+    double second = 1.0;
+    for (const _S_fix& fix : fixes)
+    {
+        SCOPED_TRACE(fix.geoid);
+        ASSERT_TRUE(adapter.F_feedForwardUntil(F_at(second - 0.5), F_at(second + 0.5), pending) && pending);
+        const auto record = reader.F_getData();
+        ASSERT_TRUE(adapter.F_feedCurrent(0, F_at(second + 0.25), datum))
+            << ::testing::PrintToString(m_notifier.F_messages());
+        VORNA_PositionRecord position{};
+        ASSERT_EQ(VORNA_GetSensorPosition(F_sensorCode("gps2"), &position), 0);
+        EXPECT_DOUBLE_EQ(position.latitude, 45.0 * 0.0174532925199433);
+        EXPECT_DOUBLE_EQ(position.longitude, 6.0 * 0.0174532925199433);
+        EXPECT_DOUBLE_EQ(position.time, 0.25);
+        EXPECT_EQ(position.quality, 4);
+        VORNA_AltitudeRecord height{};
+        ASSERT_EQ(VORNA_GetSensorAltitude(F_sensorCode("gpa2"), &height), 0);
+        EXPECT_DOUBLE_EQ(height.altitude, fix.height);
+        EXPECT_DOUBLE_EQ(height.sd, static_cast<double>(record.altitudeSd));
+        EXPECT_DOUBLE_EQ(height.time, 0.25);
+        // The separation is the filter's geoid height; none leaves the one it had.
+        double geoid = 0.0;
+        ASSERT_EQ(VORNA_GetGeoidHeight(&geoid), 0);
+        EXPECT_DOUBLE_EQ(geoid, 49.5);
+        second += 1.0;
+    }
     std::int32_t mode = 0;
     ASSERT_EQ(VORNA_GetSensorOpMode(F_sensorCode("gps2"), &mode), 0);
     EXPECT_EQ(mode, 1);
     double arm[3] = {};
     ASSERT_EQ(VORNA_GetSensorLeverArm(F_sensorCode("gps2"), arm), 0);
     EXPECT_DOUBLE_EQ(arm[0], 1.0);
-    if (record.geoidalSeparation != 9999.0F)
-    {
-        double geoid = 0.0;
-        ASSERT_EQ(VORNA_GetGeoidHeight(&geoid), 0);
-        EXPECT_DOUBLE_EQ(geoid, static_cast<double>(record.geoidalSeparation));
-    }
     // A receiver number outside the four fails without a message.
     sensor.P_setGnssReceiverId(7);
     CJynGps other(m_notifier, reader, sensor, false);

@@ -24,22 +24,6 @@ using Engine_Test::P_replace;
 namespace
 {
 
-class CMissionWorker : public CPelkorInsWorkerThread
-{
-  public:
-    CMissionWorker(TNotification& notifier, CPelkorInsManager* manager, std::string settings)
-        : CPelkorInsWorkerThread(notifier, manager), m_settings(std::move(settings))
-    {
-    }
-    ~CMissionWorker() override { P_stopAndJoin(); }
-
-  protected:
-    std::string F_getSettingsPath() const override { return m_settings; }
-
-  private:
-    std::string m_settings;
-};
-
 // A water-profile database of one profile of three levels.
 void P_writeProfile(const std::string& path)
 {
@@ -110,7 +94,7 @@ class MissionReports : public ::testing::Test
         m_result = Engine_Test::F_runJob(
             m_notifier,
             [&](CPelkorInsManager::TNotification& notifier, CPelkorInsManager* owner)
-            { return std::make_unique<CMissionWorker>(notifier, owner, settingsPath); },
+            { return std::make_unique<Engine_Test::CSettingsWorker>(notifier, owner, settingsPath); },
             m_folder.F_path("job.xml"));
         return m_notifier.F_messages();
     }

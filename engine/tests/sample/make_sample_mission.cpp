@@ -11,12 +11,15 @@
 //   --gnss-files        the GNSS receivers' files as well: gnss/rover.obs, gnss/base.obs and
 //                       gnss/rover.nav (RINEX 3.04), and job-gnss.xml, whose GPS is the GNSS
 //                       engine's processing of them (results in gnss/)
+//   --gnss-interval S   the seconds between two epochs of both receivers' files (1 by default)
+//   --base-interval S   the seconds between two epochs of the base station's file alone
 //   --imu-bias-scale F, --imu-noise-scale F, --gnss-noise-scale F
 //                       the IMU biases, the IMU noise or the GNSS noise drawn into the data, as a
 //                       multiple of the figures the job gives (1 by default; 0 leaves them out)
 #include "engine/tests/sample/sample_mission.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -34,10 +37,11 @@ bool F_number(const char* text, double& value)
 int F_usage(const char* why)
 {
     std::fprintf(stderr, "make_sample_mission: %s\n", why);
-    std::fprintf(stderr,
-                 "usage: make_sample_mission [--tactical] [--given-start] [--rest SECONDS] "
-                 "[--outage START:SECONDS]... [--gnss-files] [--imu-bias-scale F] [--imu-noise-scale F] "
-                 "[--gnss-noise-scale F] FOLDER [MINUTES [OUTAGE]]\n");
+    std::fprintf(
+        stderr,
+        "usage: make_sample_mission [--tactical] [--given-start] [--rest SECONDS] "
+        "[--outage START:SECONDS]... [--gnss-files] [--gnss-interval S] [--base-interval S] "
+        "[--imu-bias-scale F] [--imu-noise-scale F] [--gnss-noise-scale F] FOLDER [MINUTES [OUTAGE]]\n");
     return 2;
 }
 
@@ -52,6 +56,8 @@ int main(int argc, char** argv)
     double rest = settings.restSeconds;
     std::vector<Engine_Sample::_S_outage> outages;
     double errorScales[3] = {1.0, 1.0, 1.0}; // IMU biases, IMU noise, GNSS noise
+    int intervals[2] = {settings.roverObservationInterval,
+                        0}; // rover (and base), base alone (0: the rover's)
     int next = 1;
     for (; next < argc && std::strncmp(argv[next], "--", 2) == 0; ++next)
     {
@@ -77,6 +83,14 @@ int main(int argc, char** argv)
                 return F_usage("--outage must be START:SECONDS");
             outages.push_back(outage);
         }
+        else if ((option == "--gnss-interval" || option == "--base-interval") && next + 1 < argc)
+        {
+            double seconds = 0.0;
+            if (!F_number(argv[++next], seconds) || !(seconds >= 1.0 && seconds <= 3600.0) ||
+                seconds != std::floor(seconds))
+                return F_usage((option + " must be a whole number of seconds from 1 to 3600").c_str());
+            intervals[option == "--base-interval" ? 1 : 0] = static_cast<int>(seconds);
+        }
         else if ((option == "--imu-bias-scale" || option == "--imu-noise-scale" ||
                   option == "--gnss-noise-scale") &&
                  next + 1 < argc)
@@ -98,6 +112,8 @@ int main(int argc, char** argv)
     settings.imuBiasScale = errorScales[0];
     settings.imuNoiseScale = errorScales[1];
     settings.gnssNoiseScale = errorScales[2];
+    settings.roverObservationInterval = intervals[0];
+    settings.baseObservationInterval = intervals[1] > 0 ? intervals[1] : intervals[0];
     const char* folder = argv[next];
     if (argc - next >= 2)
     {

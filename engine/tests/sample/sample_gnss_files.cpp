@@ -320,6 +320,7 @@ struct _S_receiver
     std::function<_S_site(double)> site;
     double (*clock)(double) = nullptr;
     std::function<bool(double)> observes; // false in an outage
+    int interval = 1;                     // s between two epochs
 };
 
 // The signal received at the file's time t (true time): its geometric range, Sagnac term included,
@@ -410,14 +411,14 @@ std::string F_observationFile(const CObservationModel& model, const _S_receiver&
     std::uniform_int_distribution<int> ambiguity(-5000000, 5000000);
     const std::size_t satellites = model.F_ephemerides().size();
     std::vector<_S_arc> arcs(satellites);
-    const auto lastEpoch = static_cast<long long>(std::floor(endSeconds));
-    long long firstObserved = -1;
-    long long lastObserved = -1;
+    const auto lastEpoch = static_cast<long long>(std::floor(endSeconds / receiver.interval));
+    double firstObserved = -1.0;
+    double lastObserved = -1.0;
     std::string body;
     bool anyEpoch = false;
     for (long long k = 0; k <= lastEpoch; ++k)
     {
-        const auto tag = static_cast<double>(k);
+        const auto tag = static_cast<double>(k * receiver.interval);
         if (!receiver.observes(tag))
         {
             // Every lock is lost; the next pass of each satellite starts afresh.
@@ -478,19 +479,19 @@ std::string F_observationFile(const CObservationModel& model, const _S_receiver&
         if (count == 0)
             continue;
         anyEpoch = true;
-        if (firstObserved < 0)
-            firstObserved = k;
-        lastObserved = k;
+        if (firstObserved < 0.0)
+            firstObserved = tag;
+        lastObserved = tag;
         const _S_calendar c = F_calendar(startGpsSeconds + tag);
         body += "> " + F_integer(c.year, 4) + " " + F_integer(c.month, 2, true) + " " +
                 F_integer(c.day, 2, true) + " " + F_integer(c.hour, 2, true) + " " +
                 F_integer(c.minute, 2, true) + F_fixed(c.second, 11, 7) + "  0" + F_integer(count, 3) + "\n" +
                 records;
     }
-    if (firstObserved < 0)
+    if (firstObserved < 0.0)
         return {};
 
-    const _S_site first = receiver.site(static_cast<double>(firstObserved));
+    const _S_site first = receiver.site(firstObserved);
     std::string text =
         F_headerLine("     3.04           OBSERVATION DATA    G", "RINEX VERSION / TYPE") +
         F_headerLine(F_padded("make_sample_mission", 20) + F_padded("sample", 20) + "20260601 100000 UTC",
@@ -506,11 +507,10 @@ std::string F_observationFile(const CObservationModel& model, const _S_receiver&
         F_headerLine(F_fixed(0.0, 14, 4) + F_fixed(0.0, 14, 4) + F_fixed(0.0, 14, 4),
                      "ANTENNA: DELTA H/E/N") +
         F_headerLine("G    8 C1C L1C D1C S1C C2W L2W D2W S2W", "SYS / # / OBS TYPES") +
-        F_headerLine("DBHZ", "SIGNAL STRENGTH UNIT") + F_headerLine(F_fixed(1.0, 10, 3), "INTERVAL") +
-        F_headerLine(F_epochTime(F_calendar(startGpsSeconds + static_cast<double>(firstObserved))),
-                     "TIME OF FIRST OBS") +
-        F_headerLine(F_epochTime(F_calendar(startGpsSeconds + static_cast<double>(lastObserved))),
-                     "TIME OF LAST OBS") +
+        F_headerLine("DBHZ", "SIGNAL STRENGTH UNIT") +
+        F_headerLine(F_fixed(static_cast<double>(receiver.interval), 10, 3), "INTERVAL") +
+        F_headerLine(F_epochTime(F_calendar(startGpsSeconds + firstObserved)), "TIME OF FIRST OBS") +
+        F_headerLine(F_epochTime(F_calendar(startGpsSeconds + lastObserved)), "TIME OF LAST OBS") +
         F_headerLine("G L1C  0.00000", "SYS / PHASE SHIFT") +
         F_headerLine("G L2W  0.00000", "SYS / PHASE SHIFT") +
         F_headerLine(F_integer(c_gpsLeapSeconds, 6), "LEAP SECONDS") + F_headerLine("", "END OF HEADER");
@@ -619,6 +619,8 @@ std::string F_writeGnssReceiverFiles(const _S_missionSettings& settings, const s
     std::filesystem::create_directories(folder, error);
     if (error)
         return "cannot create the folder " + folder + ": " + error.message();
+    if (settings.roverObservationInterval < 1 || settings.baseObservationInterval < 1)
+        return "the receivers' observation intervals must be at least one second";
     const double end = F_missionSeconds(settings);
     const double start = F_gpsSecondsOfFileStart();
     const int week = F_gpsWeekOfFileStart();
@@ -649,6 +651,7 @@ std::string F_writeGnssReceiverFiles(const _S_missionSettings& settings, const s
     };
     rover.clock = &F_roverClockOffset;
     rover.observes = [&settings](double t) { return !F_inGnssOutage(settings, t); };
+    rover.interval = settings.roverObservationInterval;
 
     _S_receiver base;
     base.marker = "BASE";
@@ -658,6 +661,7 @@ std::string F_writeGnssReceiverFiles(const _S_missionSettings& settings, const s
     base.site = &F_baseSite;
     base.clock = &F_baseClockOffset;
     base.observes = [](double) { return true; };
+    base.interval = settings.baseObservationInterval;
 
     // The receivers' noise has its own draws, so that the mission's other files stay as they are.
     std::mt19937_64 random(settings.seed ^ 0x474e5353u);

@@ -54,6 +54,9 @@ struct _S_missionSettings
     // The GNSS receivers' own files as well (gnss/: a rover, a base station and their ephemerides in
     // RINEX) and job-gnss.xml, whose GPS is the GNSS engine's processing of them.
     bool gnssReceiverFiles = false;
+    // The seconds between two epochs of the rover's and of the base station's file.
+    int roverObservationInterval = 1;
+    int baseObservationInterval = 1;
 };
 
 // The UTC date of the file's time 0: the mission's first UTC packet.
