@@ -6,6 +6,7 @@
 #include "engine/tests/result_packets.h"
 #include "engine/tests/sample/sample_mission.h"
 #include "engine/tests/scripted_gnss_engine.h"
+#include "engine/tests/truth_fix.h"
 
 #include <gtest/gtest.h>
 
@@ -25,8 +26,6 @@ using Business_Processing_Gnss::TAsyncCallback;
 
 namespace
 {
-
-constexpr double c_degree = 0.017453292519943295;
 
 // The kit computes one epoch a second over the processing period, forwards or backwards, and hands
 // each over as the adapter does: it waits in the callback for the engine's aiding records, and an
@@ -61,17 +60,7 @@ class CTruthKit : public Engine_Test::CScriptedEngine
                 inOutage = inOutage || (epoch >= outage.start && epoch < outage.start + outage.seconds);
             if (epoch == 0 || inOutage)
                 continue;
-            const Engine_Sample::_S_truth truth = Engine_Sample::F_truthAt(m_mission, epoch);
-            _S_pvtData pvt;
-            pvt.latitude = truth.latitude * c_degree;
-            pvt.longitude = truth.longitude * c_degree;
-            pvt.altitude = truth.height;
-            pvt.latitudeSd = pvt.longitudeSd = 0.02F;
-            pvt.altitudeSd = 0.04F;
-            pvt.valid = 1;
-            pvt.pvtAvailable = 1;
-            pvt.gnssMode = 4;
-            pvt.date = m_start + Tools_DateTime::CDateTimeSpan(static_cast<std::int64_t>(epoch) * 10000000);
+            _S_pvtData pvt = Engine_Test::F_truthFix(m_mission, epoch, m_start);
             auto& global = GetGnssEngineGlobalDataForUpdate();
             global.m_sigilBufferCapacity = c_capacity;
             const int answer = m_asyncCallback(&pvt, global.m_sigilBuffer.get(), c_capacity);

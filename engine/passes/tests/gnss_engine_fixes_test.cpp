@@ -9,6 +9,7 @@
 #include "engine/tests/result_packets.h"
 #include "engine/tests/sample/sample_mission.h"
 #include "engine/tests/scripted_gnss_engine.h"
+#include "engine/tests/truth_fix.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +25,6 @@ namespace
 {
 
 using namespace Business_Processing_Gnss;
-
-constexpr double c_degree = 0.0174532925199433;
 
 // The mission's true positions at one epoch every interval seconds of the processing period, its
 // first and last instants included.
@@ -47,18 +46,7 @@ class CTruthEngine : public Engine_Test::CScriptedEngine
         for (int i = 0; i <= last; ++i)
         {
             const double t = (backward ? last - i : i) * m_interval;
-            const Engine_Sample::_S_truth truth = Engine_Sample::F_truthAt(m_mission, t);
-            _S_pvtData pvt;
-            pvt.latitude = truth.latitude * c_degree;
-            pvt.longitude = truth.longitude * c_degree;
-            pvt.altitude = truth.height;
-            pvt.latitudeSd = pvt.longitudeSd = 0.02;
-            pvt.altitudeSd = 0.04;
-            pvt.valid = 1;
-            pvt.pvtAvailable = 1;
-            pvt.gnssMode = 4;
-            pvt.date = global.m_utcPeriodStart +
-                       Tools_DateTime::CDateTimeSpan(static_cast<std::int64_t>(std::llround(t * 1.0e7)));
+            _S_pvtData pvt = Engine_Test::F_truthFix(m_mission, t, global.m_utcPeriodStart);
             const int answer = m_callback(&pvt, nullptr, 0);
             if (GetGnssEngineGlobalData().m_sigilStop || answer < 0)
                 break;
