@@ -11,8 +11,8 @@
 namespace Engine_Test
 {
 
-inline Business_Processing_Gnss::_S_pvtData F_truthFix(const Engine_Sample::_S_missionSettings& mission, double t,
-                                                       const Tools_DateTime::CDateTime& start)
+inline Business_Processing_Gnss::_S_pvtData F_truthFix(const Engine_Sample::_S_missionSettings& mission,
+                                                       double t, const Tools_DateTime::CDateTime& start)
 {
     constexpr double degree = 0.017453292519943295;
     const Engine_Sample::_S_truth truth = Engine_Sample::F_truthAt(mission, t);
