@@ -63,7 +63,8 @@ struct KalmanState {
   std::uint16_t hypothesisMeasurementCount[kHypothesisSlots];
   double averageLogLikelihood[3];
   std::uint16_t likelihoodWeight[3];
-  std::uint16_t cyclesWithMeasurements[3];
+  std::uint16_t cyclesWithMeasurements[3];   // the Kalman cycles that the aiding of each one spans
+  std::uint16_t cyclesSinceMeasurements[3];  // cycles without any aiding since its last measurements
   std::uint16_t chosenHypothesis;
   std::uint8_t hypothesisDecided;
   std::uint8_t displacementCalibrationConverged;

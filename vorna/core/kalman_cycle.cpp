@@ -27,6 +27,7 @@ constexpr int kRelativeSpeedZuptKind = 4;  // its entry in the ZUPT configuratio
 constexpr double kForcedZuptSd = 0.1;
 constexpr double kNoAidingLimit = 10.0;
 constexpr double kHeadingErrorLimit = 100.0;
+constexpr double kNoLikelihood = -100.0;
 constexpr double kRelativePointingDegraded = 3600.0;
 constexpr int kBankStride = kMaxHypothesisStateCount;
 constexpr int kBankSlotValues = kMaxHypothesisStateCount * kMaxHypothesisSigmaPointCount;
@@ -65,6 +66,23 @@ KalmanRequest requestOf(VornaState& s) {
   r.kalmanFallback = s.core.correctedNavigation.memory.kalmanSnapshot.kalmanFallback;
   cy.previousAlignmentState = c.alignmentState;
   return r;
+}
+
+// Whether the filter's pass gated a measurement of any slot: weighed it, or rejected it.
+bool gatedAny(const std::int32_t* statuses) {
+  for (int slot = 0; slot < kSensorSlotCount; ++slot) {
+    switch (statuses[slot]) {
+      case kSlotAccepted:
+      case kSlotRejected:
+      case kSlotAttenuated:
+      case kSlotKeptInconsistent:
+      case kSlotInconsistent:
+      case kSlotStackFull:
+      case kSlotUpdateFailed: return true;
+      default: break;
+    }
+  }
+  return false;
 }
 
 bool usable(const KalmanCycleState& cy, int slot) {
@@ -484,14 +502,16 @@ FilterPassReport vorna_runFilterPass(VornaState& s, FilterUpdateInstance& instan
   report.update = out.outcome;
   report.measurementCount = out.acceptedCount;
   report.componentCount = out.rowsUsed;
-  report.logLikelihood = out.logLikelihood;
+  // A pass that weighed nothing has no likelihood of its own: −100, which the ranking then weighs by no
+  // component, so a cycle without aiding leaves each hypothesis' running average as it was.
+  report.logLikelihood = out.rowsUsed == 0 ? kNoLikelihood : out.logLikelihood;
   const bool failed = !conditioned.noiseApplied || out.outcome != SigmaUpdateOutcome::kApplied;
   if (failed && cy.squareRootFailures < 0xFFFFFFFFU) ++cy.squareRootFailures;
   return report;
 }
 
 void vorna_rankHypotheses(KalmanState& k, const KalmanRequest& request, const double* mainCentral,
-                          double mainLogLikelihood, std::uint16_t mainCount) {
+                          double mainLogLikelihood, std::uint16_t mainCount, bool aidingOffered) {
   // 3. Validity by the heading error of each central point.
   const int h = k.errorModel == 1 ? 2 : 9;
   std::uint8_t enabled[3] = {k.hypothesisEnabled[0], k.hypothesisEnabled[2], k.hypothesisEnabled[2]};
@@ -507,7 +527,7 @@ void vorna_rankHypotheses(KalmanState& k, const KalmanRequest& request, const do
     enabled[1] = enabled[2] = k.hypothesisEnabled[2];
   }
   for (int i = 0; i < 3; ++i) {
-    if (enabled[i] == 0) k.averageLogLikelihood[i] = -100.0;
+    if (enabled[i] == 0) k.averageLogLikelihood[i] = kNoLikelihood;
   }
   // 4. Running averages of the log-likelihood.
   const double likelihood[3] = {mainLogLikelihood, k.hypothesisLogLikelihood[0],
@@ -516,15 +536,29 @@ void vorna_rankHypotheses(KalmanState& k, const KalmanRequest& request, const do
                                    k.hypothesisMeasurementCount[1]};
   if (request.likelihoodMode == 1 || request.likelihoodMode == 2) {
     for (int i = 0; i < 3; ++i) {
-      if (enabled[i] != 0 && likelihood[i] < 0.0) {
+      if (!aidingOffered && enabled[i] != 0) {
+        // A cycle without aiding says nothing of any hypothesis: the averages stay as they are.
+      } else if (enabled[i] != 0 && likelihood[i] < 0.0 && counts[i] != 0) {
         const std::uint16_t c = k.likelihoodWeight[i];
         const std::uint16_t total = saturatingAdd16(c, counts[i]);
         k.averageLogLikelihood[i] = (c * k.averageLogLikelihood[i] + counts[i] * likelihood[i]) / total;
         k.likelihoodWeight[i] = total;
       } else {
-        k.averageLogLikelihood[i] = -100.0;
+        // A hypothesis that rejected every measurement the others were offered is the one they
+        // speak against: keeping its average would let it win on the fixes it refused.
+        k.averageLogLikelihood[i] = kNoLikelihood;
       }
-      if (counts[i] != 0) k.cyclesWithMeasurements[i] = saturatingAdd16(k.cyclesWithMeasurements[i], 1);
+    }
+    for (int i = 0; i < 3; ++i) {
+      if (counts[i] != 0) {
+        k.cyclesWithMeasurements[i] =
+            saturatingAdd16(k.cyclesWithMeasurements[i], 1U + k.cyclesSinceMeasurements[i]);
+        k.cyclesSinceMeasurements[i] = 0;
+      } else if (!aidingOffered && k.cyclesWithMeasurements[i] != 0) {
+        k.cyclesSinceMeasurements[i] = saturatingAdd16(k.cyclesSinceMeasurements[i], 1);
+      } else {
+        k.cyclesSinceMeasurements[i] = 0;
+      }
     }
   }
   // 5-6. Choice (the main filter wins ties, then the lower index) and decision.
@@ -620,7 +654,8 @@ void vorna_kalmanStep(VornaState& s) {
     }
 
     // 10. Ranking, choice and the hand-over of the chosen set.
-    vorna_rankHypotheses(k, r, cy.selected, main.logLikelihood, main.componentCount);
+    vorna_rankHypotheses(k, r, cy.selected, main.logLikelihood, main.componentCount,
+                         enabled[0] == 0 || gatedAny(s.core.filterInstances[0].slotRecords.status));
     std::memcpy(cy.bank, k.hypothesisSigmaPoints, sizeof(cy.bank));
     double bankBase[kHypothesisSlots * kBaseStateCount];
     std::memcpy(bankBase, k.hypothesisBaseChange, sizeof(bankBase));

@@ -35,8 +35,12 @@ FilterPassReport vorna_runFilterPass(VornaState& state, FilterUpdateInstance& in
                                      MatrixSize size, std::int32_t form, double* prior, GatingResult& out);
 
 // Validity, running averages, choice and decision of the heading hypotheses (index 0 the main filter).
-// mainCentral: the main filter's posterior central point.
+// mainCentral: the main filter's posterior central point. aidingOffered: whether the cycle gated any
+// measurement at all. A cycle that had none leaves the averages alone, and the cycles between two in
+// which a hypothesis weighed measurements count towards its decision, so the choice waits for the same
+// span of aiding whatever the rate of the fixes; a hypothesis that weighed none of the measurements
+// offered is discarded for that cycle.
 void vorna_rankHypotheses(KalmanState& kalman, const KalmanRequest& request, const double* mainCentral,
-                          double mainLogLikelihood, std::uint16_t mainCount);
+                          double mainLogLikelihood, std::uint16_t mainCount, bool aidingOffered);
 
 #endif  // VORNA_CORE_KALMAN_CYCLE_H

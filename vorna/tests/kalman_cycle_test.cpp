@@ -209,7 +209,7 @@ TEST(KalmanCycle, HeadingHypothesesAreRankedAndDecided) {
   k.hypothesisLogLikelihood[1] = -2.0;
   k.hypothesisMeasurementCount[0] = 2;
   k.hypothesisMeasurementCount[1] = 2;
-  vorna_rankHypotheses(k, request, main, -4.0, 2);
+  vorna_rankHypotheses(k, request, main, -4.0, 2, true);
   EXPECT_EQ(k.averageLogLikelihood[0], -4.0);
   EXPECT_EQ(k.averageLogLikelihood[1], -100.0);
   EXPECT_EQ(k.averageLogLikelihood[2], -2.0);
@@ -221,7 +221,7 @@ TEST(KalmanCycle, HeadingHypothesesAreRankedAndDecided) {
   k.hypothesisLogLikelihood[1] = 0.0;
   k.averageLogLikelihood[0] = -100.0;
   k.likelihoodWeight[0] = 0;
-  vorna_rankHypotheses(k, request, main, 0.5, 2);
+  vorna_rankHypotheses(k, request, main, 0.5, 2, true);
   EXPECT_EQ(k.averageLogLikelihood[0], -100.0);
   EXPECT_EQ(k.averageLogLikelihood[2], -100.0);
   EXPECT_EQ(k.chosenHypothesis, 1);
@@ -233,7 +233,7 @@ TEST(KalmanCycle, HeadingHypothesesAreRankedAndDecided) {
   d.hypothesisMeasurementCount[0] = d.hypothesisMeasurementCount[1] = 1;
   d.hypothesisLogLikelihood[0] = d.hypothesisLogLikelihood[1] = -1.0;
   for (int cycle = 1; cycle <= 30; ++cycle) {
-    vorna_rankHypotheses(d, request, main, cycle == 1 ? -3.0 : -1.0, 1);
+    vorna_rankHypotheses(d, request, main, cycle == 1 ? -3.0 : -1.0, 1, true);
     EXPECT_EQ(d.hypothesisDecided, cycle == 30 ? 1 : 0) << cycle;
   }
   EXPECT_NEAR(d.averageLogLikelihood[0], (-3.0 - 29.0) / 30.0, 1e-15);
@@ -242,15 +242,67 @@ TEST(KalmanCycle, HeadingHypothesesAreRankedAndDecided) {
   KalmanState e{};
   std::fill_n(e.hypothesisEnabled, kHypothesisSlots, 1);
   for (int cycle = 1; cycle <= 60; ++cycle) {
-    vorna_rankHypotheses(e, request, main, -1.0, 1);
+    vorna_rankHypotheses(e, request, main, -1.0, 1, true);
     EXPECT_EQ(e.hypothesisDecided, cycle == 60 ? 1 : 0) << cycle;
   }
   // Counts saturate.
   e.cyclesWithMeasurements[0] = 65535;
   e.likelihoodWeight[0] = 65535;
-  vorna_rankHypotheses(e, request, main, -1.0, 1);
+  vorna_rankHypotheses(e, request, main, -1.0, 1, true);
   EXPECT_EQ(e.cyclesWithMeasurements[0], 65535);
   EXPECT_EQ(e.likelihoodWeight[0], 65535);
+}
+
+TEST(KalmanCycle, SparseFixesDecideAfterTheSameSpanOfAiding) {
+  KalmanRequest request{};
+  request.hypothesisForm = 1;
+  request.likelihoodMode = 2;
+  const double main[kMaxStateCount] = {};
+  const auto cycle = [&](KalmanState& k, bool weighed, bool offered) {
+    const std::uint16_t m = weighed ? 1 : 0;
+    const double l = weighed ? -1.0 : -100.0;  // what a pass that weighed nothing reports
+    k.hypothesisMeasurementCount[0] = k.hypothesisMeasurementCount[1] = m;
+    k.hypothesisLogLikelihood[0] = k.hypothesisLogLikelihood[1] = l;
+    vorna_rankHypotheses(k, request, main, l, m, offered);
+  };
+  // Before any weighed component a hypothesis has no average, and no NaN either.
+  KalmanState fresh{};
+  std::fill_n(fresh.hypothesisEnabled, kHypothesisSlots, 1);
+  cycle(fresh, false, true);
+  EXPECT_EQ(fresh.averageLogLikelihood[0], -100.0);
+  EXPECT_EQ(fresh.cyclesWithMeasurements[0], 0);
+
+  // A fix every 30 cycles: the cycles between two fixes leave the averages alone and count towards
+  // the decision, which comes with the second fix as it would after 30 fixes at one per cycle.
+  KalmanState k{};
+  std::fill_n(k.hypothesisEnabled, kHypothesisSlots, 1);
+  cycle(k, true, true);
+  for (int gap = 1; gap <= 29; ++gap) {
+    cycle(k, false, false);
+    ASSERT_EQ(k.averageLogLikelihood[0], -1.0) << gap;
+    ASSERT_EQ(k.hypothesisDecided, 0) << gap;
+  }
+  cycle(k, true, true);
+  EXPECT_EQ(k.cyclesWithMeasurements[0], 31);
+  EXPECT_EQ(k.likelihoodWeight[0], 2);
+  EXPECT_EQ(k.hypothesisDecided, 1);
+
+  // A cycle whose measurements were all rejected ends the span, and the hypotheses that refused them
+  // lose their average: the one that weighed them wins.
+  KalmanState r{};
+  std::fill_n(r.hypothesisEnabled, kHypothesisSlots, 1);
+  cycle(r, true, true);
+  for (int gap = 1; gap <= 10; ++gap) cycle(r, false, false);
+  cycle(r, false, true);
+  EXPECT_EQ(r.averageLogLikelihood[1], -100.0);
+  r.hypothesisMeasurementCount[0] = r.hypothesisMeasurementCount[1] = 0;
+  r.hypothesisLogLikelihood[0] = r.hypothesisLogLikelihood[1] = -100.0;
+  vorna_rankHypotheses(r, request, main, -1.0, 1, true);
+  EXPECT_EQ(r.averageLogLikelihood[2], -100.0);
+  EXPECT_EQ(r.chosenHypothesis, 0);
+  cycle(r, true, true);
+  EXPECT_EQ(r.cyclesWithMeasurements[0], 3);
+  EXPECT_EQ(r.hypothesisDecided, 0);
 }
 
 }  // namespace

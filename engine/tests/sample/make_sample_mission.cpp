@@ -13,6 +13,7 @@
 //                       engine's processing of them (results in gnss/)
 //   --gnss-interval S   the seconds between two epochs of both receivers' files (1 by default)
 //   --base-interval S   the seconds between two epochs of the base station's file alone
+//   --fix-interval S    the seconds between two fixes of the mission's GPS channel (1 by default)
 //   --imu-bias-scale F, --imu-noise-scale F, --gnss-noise-scale F
 //                       the IMU biases, the IMU noise or the GNSS noise drawn into the data, as a
 //                       multiple of the figures the job gives (1 by default; 0 leaves them out)
@@ -37,11 +38,10 @@ bool F_number(const char* text, double& value)
 int F_usage(const char* why)
 {
     std::fprintf(stderr, "make_sample_mission: %s\n", why);
-    std::fprintf(
-        stderr,
-        "usage: make_sample_mission [--tactical] [--given-start] [--rest SECONDS] "
-        "[--outage START:SECONDS]... [--gnss-files] [--gnss-interval S] [--base-interval S] "
-        "[--imu-bias-scale F] [--imu-noise-scale F] [--gnss-noise-scale F] FOLDER [MINUTES [OUTAGE]]\n");
+    std::fprintf(stderr, "usage: make_sample_mission [--tactical] [--given-start] [--rest SECONDS] "
+                         "[--outage START:SECONDS]... [--gnss-files] [--gnss-interval S] [--base-interval S] "
+                         "[--fix-interval S] [--imu-bias-scale F] [--imu-noise-scale F] [--gnss-noise-scale "
+                         "F] FOLDER [MINUTES [OUTAGE]]\n");
     return 2;
 }
 
@@ -54,6 +54,7 @@ int main(int argc, char** argv)
     bool givenStart = false;
     bool gnssFiles = false;
     double rest = settings.restSeconds;
+    double fixRate = 0.0; // Hz; 0 keeps the rate of the settings chosen
     std::vector<Engine_Sample::_S_outage> outages;
     double errorScales[3] = {1.0, 1.0, 1.0}; // IMU biases, IMU noise, GNSS noise
     int intervals[2] = {settings.roverObservationInterval,
@@ -91,6 +92,13 @@ int main(int argc, char** argv)
                 return F_usage((option + " must be a whole number of seconds from 1 to 3600").c_str());
             intervals[option == "--base-interval" ? 1 : 0] = static_cast<int>(seconds);
         }
+        else if (option == "--fix-interval" && next + 1 < argc)
+        {
+            double seconds = 0.0;
+            if (!F_number(argv[++next], seconds) || !(seconds >= 0.1 && seconds <= 3600.0))
+                return F_usage("--fix-interval must be a number of seconds from 0.1 to 3600");
+            fixRate = 1.0 / seconds;
+        }
         else if ((option == "--imu-bias-scale" || option == "--imu-noise-scale" ||
                   option == "--gnss-noise-scale") &&
                  next + 1 < argc)
@@ -107,6 +115,8 @@ int main(int argc, char** argv)
     if (tactical)
         settings = Engine_Sample::F_tacticalSettings();
     settings.restSeconds = rest;
+    if (fixRate > 0.0)
+        settings.gnssRate = fixRate;
     settings.startGivenInJob = givenStart;
     settings.gnssReceiverFiles = gnssFiles;
     settings.imuBiasScale = errorScales[0];
