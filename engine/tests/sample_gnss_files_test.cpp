@@ -435,6 +435,37 @@ TEST(SampleGnssFiles, ProgramOffersEveryEpochOfReceiverFilesAtThirtySecondsOnceI
         EXPECT_EQ(static_cast<int>(gnss.positions.size()), epochs);
     }
     EXPECT_TRUE(std::filesystem::exists(folder.F_path("gnss/result.qdf")));
+
+    // Six fixes of the motion are enough for the heading: the passes align on them (they were hundreds
+    // of metres off when the cycles between two fixes reset the hypotheses' averages).
+    const std::string errors = folder.F_path("errors.csv");
+    F_run({COMPARE_WITH_TRUTH_PROGRAM, "--epochs", errors, folder.F_path("truth.csv"), "150", "0", "0",
+           "forward=" + folder.F_path("gnss/result-fw.qdf") + ":demo-nav",
+           "backward=" + folder.F_path("gnss/result-bw.qdf") + ":demo-nav",
+           "smoothed=" + folder.F_path("gnss/result.qdf") + ":demo-nav"});
+    std::map<std::string, std::pair<double, int>> squares; // per solution: sum of squares, epochs
+    std::istringstream rows(Engine_Test::F_readText(errors));
+    std::getline(rows, line);
+    while (std::getline(rows, line))
+    {
+        std::istringstream fields(line);
+        std::string name, cell;
+        double values[3] = {}; // time, north, east
+        std::getline(fields, name, ',');
+        for (double& value : values)
+            if (std::getline(fields, cell, ','))
+                value = std::stod(cell);
+        squares[name].first += values[1] * values[1] + values[2] * values[2];
+        ++squares[name].second;
+    }
+    for (const auto& [name, limit] :
+         {std::pair<std::string, double>{"forward", 5.0}, {"backward", 0.5}, {"smoothed", 0.5}})
+    {
+        ASSERT_GT(squares[name].second, 100) << name;
+        const double rms = std::sqrt(squares[name].first / squares[name].second);
+        std::printf("%s: horizontal RMS %.4f m over %d epochs\n", name.c_str(), rms, squares[name].second);
+        EXPECT_LT(rms, limit) << name;
+    }
 }
 
 } // namespace
