@@ -298,8 +298,9 @@ void CChildDlg::P_onProcessEnd()
     m_running = false;
     if (m_cancel != nullptr)
         m_cancel->setEnabled(true);
-    // A stopped, killed or failed run leaves no partial output behind.
-    if (!m_lastEnd->F_succeeded())
+    // A stopped, killed or failed run leaves no partial output behind; a run that went to its end
+    // with losses keeps what it wrote of the rest when its program writes that.
+    if (!m_lastEnd->F_succeeded() && !(m_lastEnd->F_incomplete() && F_keepsIncompleteOutput()))
         F_deleteFiles(m_runFiles);
     P_onRunEnd(*m_lastEnd);
     if (m_closeAtEnd->isChecked())

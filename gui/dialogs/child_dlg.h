@@ -92,6 +92,9 @@ class CChildDlg : public QDialog
     virtual std::optional<std::vector<std::string>> F_prepareRun(std::vector<std::string>& files) = 0;
     // After a run ended and the dialog is idle again, before the dialog closes itself.
     virtual void P_onRunEnd(const S_childEnd& end) { (void)end; }
+    // Whether the program's incomplete end leaves what remains of its input in its outputs (they are
+    // kept then); otherwise that end leaves nothing worth taking and the outputs go as a failure's.
+    virtual bool F_keepsIncompleteOutput() const { return false; }
 
     // The user's answers; the tests replace them.
     virtual void P_warn(const QString& text);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "console/exit_codes.h"
 #include "foundation/process_exporter.h"
 
 #include <chrono>
@@ -24,7 +25,9 @@ struct S_childEnd
 {
     int exitCode = -1;
     int signal = 0;
-    bool F_succeeded() const { return exitCode == 0 && signal == 0; }
+    bool F_succeeded() const { return exitCode == Application::c_exitSuccess && signal == 0; }
+    // The run went to its end but lost part of its input on the way, each loss warned.
+    bool F_incomplete() const { return exitCode == Application::c_exitIncomplete && signal == 0; }
 };
 
 // Runs one exporter at a time as a child over the line protocol. Progress and messages arrive on the

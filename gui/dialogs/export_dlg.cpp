@@ -221,11 +221,14 @@ std::optional<std::vector<std::string>> CExportDlg::F_prepareRun(std::vector<std
 
 void CExportDlg::P_onRunEnd(const S_childEnd& end)
 {
-    if (!end.F_succeeded())
+    if (!end.F_succeeded() && !end.F_incomplete())
         P_warn("The export did not complete. Please check the output panel for more details.");
     else if (!F_fileExists(m_targetPath))
         P_warn("The target file does not exist. Please check the output panel for more details.");
-    else if (m_openAtEnd->isChecked())
+    else if (end.F_incomplete())
+        P_warn("The export went to its end, but part of the source could not be read: the target "
+               "file holds the rest. Please check the output panel for the data lost.");
+    if ((end.F_succeeded() || end.F_incomplete()) && F_fileExists(m_targetPath) && m_openAtEnd->isChecked())
     {
         const QUrl target = QUrl::fromLocalFile(QString::fromStdString(m_targetPath));
         if (!Tools_Application::F_hasDesktopHandler(target))

@@ -162,6 +162,7 @@ class CExportDlg : public CChildDlg
   private:
     std::optional<std::vector<std::string>> F_prepareRun(std::vector<std::string>& files) override;
     void P_onRunEnd(const S_childEnd& end) override;
+    bool F_keepsIncompleteOutput() const override { return true; }
 
     std::vector<S_exportDataFile> m_dataFiles;
     std::size_t m_dataFile;

@@ -255,8 +255,8 @@ bool CImportRizeVarcessingDlg::F_beforeStart()
 void CImportRizeVarcessingDlg::P_afterEnd(const S_childEnd& end)
 {
     m_log.reset();
-    // Only a clean run's report describes this run's outputs.
-    if (!end.F_succeeded())
+    // Only the report of a run that went to its end describes this run's outputs.
+    if (!end.F_succeeded() && !end.F_incomplete())
         return;
     std::unique_ptr<Storage_Xml::CStorageXmlException> exception;
     m_log = Storage_Xml::F_loadPelkorDecodeLog(F_decoderReportPath(F_targetPath()), exception);

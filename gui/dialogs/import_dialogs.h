@@ -59,6 +59,8 @@ class CImportRizeVarcessingDlg : public CImportDlg
     bool F_targetExists(const std::string& target) override;
     std::vector<std::string> F_outputFiles() override;
     bool F_resultExists() override { return m_log != nullptr; }
+    // The decoder passes over damaged bytes and decodes the rest of the raw log.
+    bool F_keepsIncompleteOutput() const override { return true; }
 
   private:
     QComboBox* m_sort = nullptr;

@@ -168,8 +168,12 @@ void CImportDlg::P_onRunEnd(const S_childEnd& end)
 {
     m_endReported = false;
     P_afterEnd(end);
-    if (end.F_succeeded() && F_resultExists())
+    const bool kept = end.F_incomplete() && F_keepsIncompleteOutput();
+    if ((end.F_succeeded() || kept) && F_resultExists())
     {
+        if (kept)
+            P_warn("The import went to its end, but part of its input could not be read: the output holds "
+                   "the rest. Please check the output panel for the data lost.");
         m_outcome = E_outcome::succeeded;
         accept();
         return;
@@ -183,9 +187,12 @@ void CImportDlg::P_onRunEnd(const S_childEnd& end)
     {
         m_outcome = E_outcome::failed;
         if (!m_endReported)
-            P_warn(end.F_succeeded()
+            P_warn(end.F_succeeded() || kept
                        ? "The converter ended without writing its output. Please check the output "
                          "panel for more details."
+                   : end.F_incomplete()
+                       ? "The converter read its whole input and accepted none of it. Please check the "
+                         "output panel for the reasons."
                        : "The import failed. Please check the output panel for more details.");
     }
     // The dialog stays open with the choices as they were, to change them and start again.

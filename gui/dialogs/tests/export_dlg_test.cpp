@@ -211,6 +211,41 @@ class CHangingExportDlg : public CRecorded<CExportTxtDlg>
     }
 };
 
+// A stand-in exporter that writes what remains of a damaged source and ends incomplete (exit 4).
+class CIncompleteExportDlg : public CRecorded<CExportTxtDlg>
+{
+  public:
+    using CRecorded<CExportTxtDlg>::CRecorded;
+
+  protected:
+    std::optional<std::vector<std::string>> F_getArguments() override
+    {
+        return std::vector<std::string>{"/bin/sh", "-c", "printf rest > \"$1\"; exit 4", "sh",
+                                        F_targetPath()};
+    }
+};
+
+TEST_F(ExportDlgTest, AnExportThatLostDataKeepsTheRestAndSaysSo)
+{
+    CScratchFolder folder("incomplete_dialog");
+    const std::string source = folder.F_path("result.qdf");
+    ASSERT_TRUE(F_writeDemoResult(source, 30));
+    CIncompleteExportDlg dialog({{source, {}, 0.0, ""}}, 0, "");
+    dialog.P_prepare("/");
+    const std::string target = dialog.F_targetPath();
+    dialog.F_startButton()->click();
+    ASSERT_TRUE(dialog.F_waitForEnd());
+    EXPECT_TRUE(dialog.F_lastEnd()->F_incomplete());
+    EXPECT_EQ(dialog.warnings,
+              std::vector<QString>{"The export went to its end, but part of the source could not "
+                                   "be read: the target file holds the rest. Please check the "
+                                   "output panel for the data lost."});
+    std::ifstream kept(target);
+    std::string text;
+    std::getline(kept, text);
+    EXPECT_EQ(text, "rest") << "what the exporter wrote is kept";
+}
+
 TEST_F(ExportDlgTest, ClosingIsRefusedWhileRunningAndDestroyingLeavesNoPartialTarget)
 {
     CScratchFolder folder("hanging_dialog");

@@ -449,6 +449,44 @@ TEST_F(ImportDlgTest, DecodingRunsPelkorDecodeAndTheDecodedFileJoinsTheProject)
     EXPECT_FALSE(document.F_channels(0).empty());
 }
 
+TEST_F(ImportDlgTest, ARawLogWithDamagedBytesIsDecodedAndTakenWithAWarning)
+{
+    CScratchFolder folder("decoding_damaged");
+    const std::string log = F_writeRawLog(folder.F_path("mission.log"));
+    {
+        // 200 bytes of garbage in the middle of the log: the decoder passes over them, decodes the
+        // rest and ends incomplete.
+        std::ifstream in(log, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string garbage;
+        for (int i = 0; i < 200; ++i)
+            garbage.push_back(static_cast<char>(7 + i));
+        bytes.insert(bytes.size() / 2, garbage);
+        F_write(log, bytes);
+    }
+    const std::string target = folder.F_path("damaged.qdf");
+    m_settings.process->pelkorDecode->F_setText(F_nameOf(PELKOR_DECODE_PROGRAM));
+    CRecorded<CImportRizeVarcessingDlg> dialog(std::vector<std::string>{log}, m_settings);
+    dialog.P_prepare(F_folderOf(PELKOR_DECODE_PROGRAM));
+    dialog.F_targetItem()->setText(QString::fromStdString(target));
+
+    EXPECT_EQ(dialog.F_run(), QDialog::Accepted);
+    EXPECT_TRUE(dialog.F_lastEnd()->F_incomplete()) << dialog.F_lastEnd()->exitCode;
+    EXPECT_EQ(dialog.F_outcome(), CImportDlg::E_outcome::succeeded);
+    EXPECT_EQ(dialog.warnings,
+              std::vector<std::string>{"The import went to its end, but part of its input could "
+                                       "not be read: the output holds the rest. Please check "
+                                       "the output panel for the data lost."});
+    EXPECT_NE(std::find_if(dialog.output.begin(), dialog.output.end(),
+                           [](const std::string& line)
+                           { return line.find("passed over without being decoded") != std::string::npos; }),
+              dialog.output.end());
+    const Business_Processing::CPelkorDecodeLog* report = dialog.F_getDecodeLog();
+    ASSERT_NE(report, nullptr);
+    ASSERT_GE(report->F_getInsEntryCount(), 1u);
+    EXPECT_TRUE(fs::exists(report->F_getInsEntries()[0].m_dataFile));
+}
+
 TEST_F(ImportDlgTest, AStoppedDecodingIsShownAsStoppedAndNothingIsTaken)
 {
     CScratchFolder folder("decoding_stopped");
