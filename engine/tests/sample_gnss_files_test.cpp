@@ -295,6 +295,45 @@ int F_solutionEpochs(const std::string& path)
     return static_cast<int>(F_solutionHeights(path).size());
 }
 
+// One epoch's error of a solution, as compare_with_truth writes it with --epochs.
+struct _S_epochError
+{
+    std::string solution;
+    double north = 0.0, east = 0.0, up = 0.0; // m
+};
+
+// Runs compare_with_truth on the solutions (NAME=FILE.qdf:CHANNEL) from FROM seconds, no outage, and
+// reads back the error of every epoch compared.
+std::vector<_S_epochError> F_epochErrors(const Engine_Test::CTemporaryFolder& folder, const std::string& from,
+                                         const std::vector<std::string>& solutions)
+{
+    const std::string errors = folder.F_path("errors.csv");
+    std::vector<std::string> command{
+        COMPARE_WITH_TRUTH_PROGRAM, "--epochs", errors, folder.F_path("truth.csv"), from, "0", "0"};
+    command.insert(command.end(), solutions.begin(), solutions.end());
+    F_run(command);
+    std::vector<_S_epochError> all;
+    std::istringstream lines(Engine_Test::F_readText(errors));
+    std::string line;
+    std::getline(lines, line);
+    while (std::getline(lines, line))
+    {
+        std::istringstream fields(line);
+        std::string cell;
+        _S_epochError error;
+        std::getline(fields, error.solution, ',');
+        double values[4] = {}; // time, north, east, up
+        for (double& value : values)
+            if (std::getline(fields, cell, ','))
+                value = std::stod(cell);
+        error.north = values[1];
+        error.east = values[2];
+        error.up = values[3];
+        all.push_back(error);
+    }
+    return all;
+}
+
 TEST(SampleGnssFiles, EngineOffersEveryEpochAtItsGeoidWritesItsSigilAndSmoothsToCentimetres)
 {
     const std::string rnx2rtkp = F_findProgram("rnx2rtkp");
@@ -366,26 +405,14 @@ TEST(SampleGnssFiles, EngineOffersEveryEpochAtItsGeoidWritesItsSigilAndSmoothsTo
 
     // The smoothed solution at every output instant, alignment included, horizontally within 3 cm of
     // the truth, its errors as compare_with_truth computes them.
-    const std::string errors = folder.F_path("errors.csv");
-    F_run({COMPARE_WITH_TRUTH_PROGRAM, "--epochs", errors, folder.F_path("truth.csv"), "0", "0", "0",
-           "smoothed=" + folder.F_path("gnss/result.qdf") + ":demo-nav"});
-    std::istringstream lines(Engine_Test::F_readText(errors));
-    std::string line;
-    std::getline(lines, line);
     int instants = 0;
     double largest = 0.0, largestVertical = 0.0;
-    while (std::getline(lines, line))
+    for (const _S_epochError& error :
+         F_epochErrors(folder, "0", {"smoothed=" + folder.F_path("gnss/result.qdf") + ":demo-nav"}))
     {
-        std::istringstream fields(line);
-        std::string name, cell;
-        double values[4] = {}; // time, north, east, up
-        std::getline(fields, name, ',');
-        for (double& value : values)
-            if (std::getline(fields, cell, ','))
-                value = std::stod(cell);
         ++instants;
-        largest = std::max(largest, std::hypot(values[1], values[2]));
-        largestVertical = std::max(largestVertical, std::fabs(values[3]));
+        largest = std::max(largest, std::hypot(error.north, error.east));
+        largestVertical = std::max(largestVertical, std::fabs(error.up));
     }
     std::printf("smoothed: %d instants, largest horizontal error %.4f m, largest vertical error %.4f m\n",
                 instants, largest, largestVertical);
@@ -438,25 +465,15 @@ TEST(SampleGnssFiles, ProgramOffersEveryEpochOfReceiverFilesAtThirtySecondsOnceI
 
     // Six fixes of the motion are enough for the heading: the passes align on them (they were hundreds
     // of metres off when the cycles between two fixes reset the hypotheses' averages).
-    const std::string errors = folder.F_path("errors.csv");
-    F_run({COMPARE_WITH_TRUTH_PROGRAM, "--epochs", errors, folder.F_path("truth.csv"), "150", "0", "0",
-           "forward=" + folder.F_path("gnss/result-fw.qdf") + ":demo-nav",
-           "backward=" + folder.F_path("gnss/result-bw.qdf") + ":demo-nav",
-           "smoothed=" + folder.F_path("gnss/result.qdf") + ":demo-nav"});
     std::map<std::string, std::pair<double, int>> squares; // per solution: sum of squares, epochs
-    std::istringstream rows(Engine_Test::F_readText(errors));
-    std::getline(rows, line);
-    while (std::getline(rows, line))
+    for (const _S_epochError& error :
+         F_epochErrors(folder, "150",
+                       {"forward=" + folder.F_path("gnss/result-fw.qdf") + ":demo-nav",
+                        "backward=" + folder.F_path("gnss/result-bw.qdf") + ":demo-nav",
+                        "smoothed=" + folder.F_path("gnss/result.qdf") + ":demo-nav"}))
     {
-        std::istringstream fields(line);
-        std::string name, cell;
-        double values[3] = {}; // time, north, east
-        std::getline(fields, name, ',');
-        for (double& value : values)
-            if (std::getline(fields, cell, ','))
-                value = std::stod(cell);
-        squares[name].first += values[1] * values[1] + values[2] * values[2];
-        ++squares[name].second;
+        squares[error.solution].first += error.north * error.north + error.east * error.east;
+        ++squares[error.solution].second;
     }
     for (const auto& [name, limit] :
          {std::pair<std::string, double>{"forward", 5.0}, {"backward", 0.5}, {"smoothed", 0.5}})
