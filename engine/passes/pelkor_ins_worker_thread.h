@@ -221,6 +221,10 @@ class CPelkorInsWorkerThread : public Tools::CThread
     static std::string F_getProgramPath();
     static std::string F_getProgramFolder();
 
+    // The heave slot of each output, in the outputs' order: the filter's four heave points go to the
+    // first four outputs that ask for heave; the others get CJynOutput::s_noHeaveSlot.
+    static std::vector<int32_t> F_getHeaveSlots(const TParameters& parameters);
+
   protected:
     // The settings file of the run: the program path with ".conf.xml" added.
     virtual std::string F_getSettingsPath() const;
