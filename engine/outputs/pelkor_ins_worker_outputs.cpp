@@ -310,7 +310,8 @@ bool CPelkorInsWorkerThread::F_createSmoothingOutput(TParameters& parameters)
         return false;
     m_smoothingFile = F_createSmoothingFile(
         written, F_getResultIdentity(parameters), outputs, F_getAidingSensors(),
-        m_settings->m_general.m_outputZuptStatus.F_getBool(), *m_creator, m_notifier, m_smoothingChannels);
+        m_settings->m_general.m_outputZuptStatus.F_getBool(), *m_creator, m_notifier, m_smoothingChannels,
+        m_settings->m_general.m_outputRdData.F_getBool() ? &F_getVorna() : nullptr);
     return m_smoothingFile != nullptr;
 }
 

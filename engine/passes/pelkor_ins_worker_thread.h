@@ -371,6 +371,9 @@ class CPelkorInsWorkerThread : public Tools::CThread
                                const std::vector<_S_sensorEvent>& events);
     // The merged statuses of one smoothed step at time; lastSlot during the last time slot.
     virtual bool F_writeMergedStatus(const Business_Processing::CProcessingTime& time, bool lastSlot);
+    // The filter's user packets of the smoothing (the R&D option), once per merged time slot, at the
+    // end of the slot.
+    bool F_writeSmoothingUserPackets(const Business_Processing::CProcessingTime& time);
     // Of a pass step that writes nothing, the statuses the smoothing pass pairs (at the steps of the
     // cycle that write them).
     bool F_keepStatusForSmoothing(const Business_Processing::CProcessingTime& lastKalmanTime,
