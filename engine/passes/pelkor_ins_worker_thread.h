@@ -297,6 +297,9 @@ class CPelkorInsWorkerThread : public Tools::CThread
     // False when the equipment has no default ZUPT status for the system (the run goes on).
     virtual bool F_hasDefaultZuptStatus(const TParameters& parameters, int32_t equipmentType,
                                         int32_t systemType);
+    // Of an equipment without a default ZUPT status, what that means for the run, told once; nothing
+    // on a system where no equipment has a ZUPT by default.
+    void P_warnNoDefaultZupt(int32_t equipmentType, int32_t systemType);
     // The smoothing data input and the IMU pass buffer of the optimized algorithm.
     virtual bool F_prepareSmoothingData(TParameters& parameters);
     virtual bool F_checkGnssEngineVersion();

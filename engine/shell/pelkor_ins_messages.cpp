@@ -205,7 +205,8 @@ constexpr Application::_S_messageText s_texts[] = {
     {618, "failed to get VORNA calibration mode (%1)."},
     {619, "failed to set VORNA calibration mode (%1)."},
     {623, "failed to get internal sensor data (%1)."},
-    {624, "failed to get default zupt status for equipment %1."},
+    {624, "the equipment %1 has no default ZUPT mode for the system '%2': outside the ZUPT periods of the "
+          "job, the run applies no ZUPT mode%3."},
     {626, "GNSS init command failed."},
     {628, "failed to create the real time heave channel for output %1."},
     {629, "    Water density profile %1 loaded in memory slot %2. (simulation time %3)"},
