@@ -4,6 +4,7 @@
 #include "engine/readers/angle_interpolation.h"
 #include "engine/shell/pelkor_ins_config_file.h"
 #include "engine/shell/pelkor_ins_messages.h"
+#include "parameters/output_parameters.h"
 #include "qdf/qdf_vorna_packets.h"
 #include "vorna/vorna.h"
 
@@ -48,6 +49,12 @@ bool CJynOutput::F_configure(const Business_Processing_Ins::COutputParameters& p
 {
     m_heaveSlot = heaveSlot;
     m_parameters = &parameters;
+    // The engine's outputs know the request for both heaves; the others only whether heave is asked.
+    const auto* engineOutput =
+        dynamic_cast<const PelkorIns::Business_Processing_Ins::COutputParameters*>(&parameters);
+    m_heaveRequest = engineOutput             ? engineOutput->F_getHeave()
+                     : parameters.F_isHeave() ? s_heaveOn
+                                              : s_heaveOff;
     const auto& leverArm = parameters.F_getLeverArm();
     m_leverArm = {leverArm.F_getXv1().F_getValue(), leverArm.F_getXv2().F_getValue(),
                   leverArm.F_getXv3().F_getValue()};

@@ -95,6 +95,10 @@ class CJynOutput : public Business::CBusinessObject
 
     // No heave computation assigned.
     static constexpr int32_t s_noHeaveSlot = 4;
+    // The output's heave request: none, the delayed heave, or the delayed and the real-time heave.
+    static constexpr int32_t s_heaveOff = 0;
+    static constexpr int32_t s_heaveOn = 1;
+    static constexpr int32_t s_heaveBoth = 2;
 
     // The settings may be absent (the fast calls then stay on).
     CJynOutput(const CPelkorInsConfigFile* settings, TNotification& notifier);
@@ -167,6 +171,7 @@ class CJynOutput : public Business::CBusinessObject
     const std::array<double, 3>& F_getMisalignment() const { return m_misalignment; }
     const Tools_DateTime::CDateTimeSpan& F_getImuPeriod() const { return m_imuPeriod; }
     int32_t F_getHeaveSlot() const { return m_heaveSlot; }
+    int32_t F_getHeaveRequest() const { return m_heaveRequest; }
     bool F_useFastCalls() const { return m_fastCalls; }
 
   protected:
@@ -189,6 +194,7 @@ class CJynOutput : public Business::CBusinessObject
     std::map<std::string, std::unique_ptr<TSyncManager>> m_synchronisedOutputs;
     Tools_DateTime::CDateTimeSpan m_imuPeriod;
     int32_t m_heaveSlot = s_noHeaveSlot;
+    int32_t m_heaveRequest = s_heaveOff;
     Tools_DateTime::CDateTime m_originDate{0, Tools_DateTime::CDateTime::E_invalid};
     std::vector<_S_outputInstant> m_instants;
 };

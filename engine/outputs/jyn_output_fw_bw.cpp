@@ -86,14 +86,14 @@ bool CJynOutputFwBw::F_createChannels(Storage_Qdf::CQdfFile& file, std::uint16_t
         return false;
     const bool heaveAllowed =
         pass == 0 && processingMode != s_smoothingMode && F_getHeaveSlot() != s_noHeaveSlot;
-    // The parameters know one heave request, the delayed heave; the real-time heave channel would
-    // follow a request for both.
-    if (heaveAllowed && parameters && parameters->F_isHeave() &&
+    if (heaveAllowed && F_getHeaveRequest() != s_heaveOff &&
         !create(&COutputChannelCreator::F_createHeaveChannel, "-hea", c_heaveDescription,
                 c_heaveChannelFailed, channels.heave))
         return false;
-    (void)c_realTimeHeaveDescription;
-    (void)c_realTimeHeaveChannelFailed;
+    if (heaveAllowed && F_getHeaveRequest() == s_heaveBoth &&
+        !create(&COutputChannelCreator::F_createHeaveChannel, "-hrt", c_realTimeHeaveDescription,
+                c_realTimeHeaveChannelFailed, channels.realTimeHeave))
+        return false;
 
     _S_channels& kept = pass == 0 ? m_forward : m_backward;
     kept = _S_channels{};
@@ -109,6 +109,12 @@ bool CJynOutputFwBw::F_createChannels(Storage_Qdf::CQdfFile& file, std::uint16_t
     {
         kept.heave = channels.heave;
         kept.heavePacket = std::make_unique<CQdfVornaHeavePacketV1>(channels.heave->F_getPacketDef());
+    }
+    if (pass == 0 && channels.realTimeHeave)
+    {
+        kept.realTimeHeave = channels.realTimeHeave;
+        kept.realTimeHeavePacket =
+            std::make_unique<CQdfVornaHeavePacketV1>(channels.realTimeHeave->F_getPacketDef());
     }
     return true;
 }

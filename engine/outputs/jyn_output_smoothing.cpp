@@ -19,9 +19,11 @@ namespace
 constexpr std::uint32_t c_navigationDescription = 200;
 constexpr std::uint32_t c_speedDescription = 201;
 constexpr std::uint32_t c_heaveDescription = 202;
+constexpr std::uint32_t c_realTimeHeaveDescription = 231;
 constexpr std::uint32_t c_navigationChannelFailed = 567;
 constexpr std::uint32_t c_speedChannelFailed = 568;
 constexpr std::uint32_t c_heaveChannelFailed = 569;
+constexpr std::uint32_t c_realTimeHeaveChannelFailed = 628;
 constexpr std::uint32_t c_navigationFailed = 578;
 constexpr std::uint32_t c_stdDevFailed = 580;
 constexpr std::uint32_t c_writeFailed = 593;
@@ -74,14 +76,24 @@ bool CJynOutputSmoothing::F_createChannels(Storage_Qdf::CQdfFile& file, std::uin
         if (m_speed)
             m_speedPacket = std::make_unique<CQdfVornaSpeedPacketV1>(m_speed->F_getPacketDef());
     }
-    // The parameters know one heave request, the delayed heave, so no real-time heave channel is made.
-    if (parameters && parameters->F_isHeave() && F_getHeaveSlot() != s_noHeaveSlot)
+    if (F_getHeaveSlot() == s_noHeaveSlot)
+        return true;
+    if (F_getHeaveRequest() != s_heaveOff)
     {
         if (!create(&COutputChannelCreator::F_createHeaveChannel, "-hea", c_heaveDescription,
                     c_heaveChannelFailed, m_heave))
             return false;
         if (m_heave)
             m_heavePacket = std::make_unique<CQdfVornaHeavePacketV1>(m_heave->F_getPacketDef());
+    }
+    if (F_getHeaveRequest() == s_heaveBoth)
+    {
+        if (!create(&COutputChannelCreator::F_createHeaveChannel, "-hrt", c_realTimeHeaveDescription,
+                    c_realTimeHeaveChannelFailed, m_realTimeHeave))
+            return false;
+        if (m_realTimeHeave)
+            m_realTimeHeavePacket =
+                std::make_unique<CQdfVornaHeavePacketV1>(m_realTimeHeave->F_getPacketDef());
     }
     return true;
 }
@@ -170,12 +182,15 @@ bool CJynOutputSmoothing::F_outputSmoothedData(const CProcessingTime& t1, const 
                 result = F_write(*m_speed, *m_speedPacket) && result;
             }
     // Zero heave until the heave collection rewrites the packets from the heave buffers.
-    const auto writeHeave = [&](Storage_Qdf::CQdfChannel* channel, CQdfVornaHeavePacketV1* packet)
+    const auto writeHeave =
+        [&](Storage_Qdf::CQdfChannel* channel, CQdfVornaHeavePacketV1* packet, const CProcessingTime& end)
     {
         if (!channel || !packet)
             return;
         for (const _S_outputInstant& instant : instants)
         {
+            if (end.F_isUsable() && instant.m_time.F_isUsable() && end < instant.m_time)
+                continue;
             std::memset(packet->F_getData(), 0, packet->F_getSize());
             packet->F_set<"date">(
                 Tools_DateTime::CDateTimeSpan(instant.m_time.F_getElapsedTime().F_getTicks()));
@@ -185,8 +200,8 @@ bool CJynOutputSmoothing::F_outputSmoothedData(const CProcessingTime& t1, const 
     };
     if (result)
     {
-        writeHeave(m_heave, m_heavePacket.get());
-        writeHeave(m_realTimeHeave, m_realTimeHeavePacket.get());
+        writeHeave(m_heave, m_heavePacket.get(), m_heaveEnd);
+        writeHeave(m_realTimeHeave, m_realTimeHeavePacket.get(), m_realTimeHeaveEnd);
     }
     return result;
 }

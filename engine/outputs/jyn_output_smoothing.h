@@ -1,8 +1,9 @@
 #pragma once
 
 // The output of the smoothing pass: from the merged state of every IMU step it computes the user
-// navigation and writes navigation, speed and placeholder heave packets at the output's instants. A
-// step's user navigation is computed only when an instant reads it.
+// navigation and writes navigation, speed and placeholder heave packets at the output's instants (the
+// heave collection fills them after the passes). A step's user navigation is computed only when an
+// instant reads it.
 
 #include "engine/outputs/jyn_output.h"
 #include "engine/outputs/output_channel_creator.h"
@@ -37,6 +38,16 @@ class CJynOutputSmoothing : public CJynOutput
                               const double* mergedCovariance, const std::vector<_S_sensorEvent>& events,
                               double geoidHeight);
 
+    // The last instants that the heave buffers of the output's slot cover (the delayed heave ends one
+    // heave delay before the data): the heave channels get no packet after them, since nothing would
+    // replace the placeholder. An unusable time sets no limit.
+    void P_setHeaveEnds(const Business_Processing::CProcessingTime& delayed,
+                        const Business_Processing::CProcessingTime& realTime)
+    {
+        m_heaveEnd = delayed;
+        m_realTimeHeaveEnd = realTime;
+    }
+
     Storage_Qdf::CQdfChannel* F_getNavigationChannel() const { return m_navigation; }
     Storage_Qdf::CQdfChannel* F_getSpeedChannel() const { return m_speed; }
     Storage_Qdf::CQdfChannel* F_getHeaveChannel() const { return m_heave; }
@@ -64,6 +75,9 @@ class CJynOutputSmoothing : public CJynOutput
     Storage_Qdf::CQdfChannel* m_speed = nullptr;
     Storage_Qdf::CQdfChannel* m_heave = nullptr;
     Storage_Qdf::CQdfChannel* m_realTimeHeave = nullptr;
+    Business_Processing::CProcessingTime m_heaveEnd{Business_Processing::CProcessingTime::E_undefined};
+    Business_Processing::CProcessingTime m_realTimeHeaveEnd{
+        Business_Processing::CProcessingTime::E_undefined};
     std::unique_ptr<Storage_Qdf_Vorna::CQdfVornaNavigationPacketV2> m_navigationPacket;
     std::unique_ptr<Storage_Qdf_Vorna::CQdfVornaSpeedPacketV1> m_speedPacket;
     std::unique_ptr<Storage_Qdf_Vorna::CQdfVornaHeavePacketV1> m_heavePacket;

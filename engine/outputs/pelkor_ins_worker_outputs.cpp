@@ -16,6 +16,7 @@ namespace Application_PelkorIns
 {
 
 using TFilterParameters = ::Business_Processing_Ins::CVornaProcessingParameters;
+using Business_Processing::CProcessingTime;
 
 namespace
 {
@@ -46,6 +47,17 @@ _S_resultFileIdentity CPelkorInsWorkerThread::F_getResultIdentity(const TParamet
     return identity;
 }
 
+std::vector<int32_t> CPelkorInsWorkerThread::F_getHeaveSlots(const TParameters& parameters)
+{
+    std::vector<int32_t> slots;
+    int32_t next = 0;
+    for (const auto& output : parameters.F_getOutputs())
+        slots.push_back(output->F_getHeave() != output->s_heaveOff && next < CJynOutput::s_noHeaveSlot
+                            ? next++
+                            : CJynOutput::s_noHeaveSlot);
+    return slots;
+}
+
 bool CPelkorInsWorkerThread::F_createOutputs(TParameters& parameters, uint32_t frequency,
                                              bool originDefaulted)
 {
@@ -60,16 +72,17 @@ bool CPelkorInsWorkerThread::F_createOutputs(TParameters& parameters, uint32_t f
     const bool optimized = algorithm == TFilterParameters::s_algorithmOptimized;
     const bool passOutputs = algorithm == TFilterParameters::s_algorithmBasic ||
                              algorithm == TFilterParameters::s_algorithmGyrocompass;
-    const bool heaveCalculation = parameters.F_isHeaveRequested();
     // Without a known origin the outputs write elapsed time.
     const Tools_DateTime::CDateTime origin =
         originDefaulted ? Tools_DateTime::CDateTime(0, Tools_DateTime::CDateTime::E_invalid)
                         : parameters.F_getOutputDataFile().F_getUtcOrigin();
-    std::int32_t nextSlot = 0;
+    // The slots of the filter's heave points, as the filter's initialisation gave them their lever
+    // arms: an output that asks for no heave takes none.
+    const std::vector<int32_t> slots = F_getHeaveSlots(parameters);
+    std::size_t index = 0;
     for (const auto& definition : definitions)
     {
-        const std::int32_t slot =
-            heaveCalculation && nextSlot < CJynOutput::s_noHeaveSlot ? nextSlot++ : CJynOutput::s_noHeaveSlot;
+        const std::int32_t slot = slots[index++];
         if (passOutputs || (optimized && definition->F_isIntermediateTrajectory()))
         {
             auto output = std::make_unique<CJynOutputFwBw>(m_settings.get(), m_notifier, F_getVorna());
@@ -97,10 +110,11 @@ bool CPelkorInsWorkerThread::F_createOutputs(TParameters& parameters, uint32_t f
                 into = std::move(buffer);
                 return true;
             };
-            if ((definition->F_isHeave() || optimized) &&
-                !makeBuffer(CJynHeaveBuffer::s_delayed, m_heaveBuffers[slot].m_delayed))
+            if (!makeBuffer(CJynHeaveBuffer::s_delayed, m_heaveBuffers[slot].m_delayed))
                 return false;
-            if (definition->F_getHeave() == definition->s_heaveBoth &&
+            // Only the smoothed file takes the real-time heave from a buffer: the forward file's
+            // "-hrt" keeps what the forward pass wrote there.
+            if (optimized && definition->F_getHeave() == definition->s_heaveBoth &&
                 !makeBuffer(CJynHeaveBuffer::s_realTime, m_heaveBuffers[slot].m_realTime))
                 return false;
         }
@@ -274,14 +288,30 @@ bool CPelkorInsWorkerThread::F_createSmoothingOutput(TParameters& parameters)
         return true;
     std::vector<CJynOutputSmoothing*> outputs;
     for (const auto& output : m_smoothingOutputs)
+    {
         outputs.push_back(output.get());
+        // The passes have filled the heave buffers: the heave packets end where they do.
+        const auto found = m_heaveBuffers.find(output->F_getHeaveSlot());
+        if (found == m_heaveBuffers.end())
+            continue;
+        const CProcessingTime undefined(CProcessingTime::E_undefined);
+        const _S_heaveBuffers& buffers = found->second;
+        output->P_setHeaveEnds(buffers.m_delayed ? buffers.m_delayed->F_getLastTime() : undefined,
+                               buffers.m_realTime ? buffers.m_realTime->F_getLastTime() : undefined);
+        const auto* definition = output->F_getParameters();
+        if (buffers.m_delayed && definition && definition->F_isHeave())
+            P_sendMessage(
+                E_info, MessageId::delayedHeaveEnds,
+                {definition->F_getLabel(), F_numberText(buffers.m_delayed->F_getDelay().F_getSeconds())});
+    }
     m_smoothingChannels = _S_smoothingFileChannels{};
     const std::string written = F_resultPathToWrite(m_plan.m_smoothingPath);
     if (written.empty())
         return false;
     m_smoothingFile = F_createSmoothingFile(
         written, F_getResultIdentity(parameters), outputs, F_getAidingSensors(),
-        m_settings->m_general.m_outputZuptStatus.F_getBool(), *m_creator, m_notifier, m_smoothingChannels);
+        m_settings->m_general.m_outputZuptStatus.F_getBool(), *m_creator, m_notifier, m_smoothingChannels,
+        m_settings->m_general.m_outputRdData.F_getBool() ? &F_getVorna() : nullptr);
     return m_smoothingFile != nullptr;
 }
 

@@ -38,11 +38,13 @@ TCreate F_mergedStatusOperation(const CJynAidingSensor& sensor)
 
 } // namespace
 
-std::unique_ptr<Storage_Qdf::CQdfFile> F_createSmoothingFile(
-    const std::string& path, const _S_resultFileIdentity& identity,
-    const std::vector<CJynOutputSmoothing*>& outputs, const std::vector<CJynAidingSensor*>& sensors,
-    bool zuptStatus, COutputChannelCreator& creator,
-    Communication_Interface::IRizevarcessorNotification& notifier, _S_smoothingFileChannels& channels)
+std::unique_ptr<Storage_Qdf::CQdfFile>
+F_createSmoothingFile(const std::string& path, const _S_resultFileIdentity& identity,
+                      const std::vector<CJynOutputSmoothing*>& outputs,
+                      const std::vector<CJynAidingSensor*>& sensors, bool zuptStatus,
+                      COutputChannelCreator& creator,
+                      Communication_Interface::IRizevarcessorNotification& notifier,
+                      _S_smoothingFileChannels& channels, CVornaInterface* rdVorna)
 {
     const auto fail = [&notifier](std::uint32_t id, const TMessageInserts& inserts = {})
     {
@@ -86,6 +88,9 @@ std::unique_ptr<Storage_Qdf::CQdfFile> F_createSmoothingFile(
     if (zuptStatus && !creator.F_createUserZuptStatusChannel(*file, ++last, "ZUPT fake sensors status",
                                                              channels.m_zuptStatus))
         return fail(c_zuptStatusFailed);
+    if (rdVorna && (!F_addVornaPacketDefs(*file, 1, *rdVorna, notifier) ||
+                    !F_createVornaUserChannels(*file, 1, *rdVorna, creator, notifier, channels.m_vorna)))
+        return nullptr;
     if (!file->F_writeHeader(header))
         return fail(c_openFailed, {name});
     if (!F_writeFirstUtcPacket(*channels.m_utc, identity.m_utcOrigin))

@@ -87,14 +87,15 @@ bool CJynHeaveBuffer::F_appendRecord(const Business_Processing::CProcessingTime&
         m_readIndex = 0;
     }
     std::uint8_t record[c_recordSize];
-    Storage_Qdf::P_putLe64(record,
-                           static_cast<std::uint64_t>((time.F_getElapsedTime() - m_delay).F_getTicks()));
+    const Tools_DateTime::CDateTimeSpan recordTime = time.F_getElapsedTime() - m_delay;
+    Storage_Qdf::P_putLe64(record, static_cast<std::uint64_t>(recordTime.F_getTicks()));
     for (std::size_t i = 0; i < heave.size(); ++i)
         Storage_Qdf::P_putLeDouble(record + 8 + 8 * i, heave[i]);
     const off_t offset = static_cast<off_t>(m_written * c_recordSize);
     if (::pwrite(m_fd, record, c_recordSize, offset) != static_cast<ssize_t>(c_recordSize))
         return false;
     ++m_written;
+    m_lastTime = Business_Processing::CProcessingTime(recordTime);
     return true;
 }
 

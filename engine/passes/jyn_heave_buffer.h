@@ -40,6 +40,8 @@ class CJynHeaveBuffer
     bool F_readNextRecord(Business_Processing::CProcessingTime& time, THeave& heave);
 
     const Tools_DateTime::CDateTimeSpan& F_getDelay() const { return m_delay; }
+    // The time of the last record appended (the step time less the delay); undefined before any.
+    const Business_Processing::CProcessingTime& F_getLastTime() const { return m_lastTime; }
     std::string F_getPath() const { return m_file ? m_file->F_getPath() : std::string(); }
     void P_setVornaInterface(CVornaInterface& vorna) { m_vorna = &vorna; }
 
@@ -56,6 +58,7 @@ class CJynHeaveBuffer
     std::uint64_t m_written = 0;
     std::uint64_t m_readIndex = 0;
     Tools_DateTime::CDateTimeSpan m_delay;
+    Business_Processing::CProcessingTime m_lastTime{Business_Processing::CProcessingTime::E_undefined};
 };
 
 } // namespace Application_PelkorIns

@@ -397,9 +397,8 @@ void CJynImuFwBw::P_stepBackLive(const TTime& later)
     m_liveRecord = m_currentLive.F_isSet() ? &m_currentLive.data : nullptr;
 }
 
-bool CJynImuFwBw::F_initialize(std::int32_t equipmentType, std::int32_t application)
+bool CJynImuFwBw::F_followsLiveZupt(std::int32_t equipmentType)
 {
-    m_defaultZuptMode = F_getDefaultZuptMode(equipmentType, application);
     switch (equipmentType)
     {
     case 1:
@@ -408,11 +407,16 @@ bool CJynImuFwBw::F_initialize(std::int32_t equipmentType, std::int32_t applicat
     case 14:
     case 15:
     case 18:
-        m_liveZupt = false;
-        break;
+        return false;
     default:
-        m_liveZupt = true;
+        return true;
     }
+}
+
+bool CJynImuFwBw::F_initialize(std::int32_t equipmentType, std::int32_t application)
+{
+    m_defaultZuptMode = F_getDefaultZuptMode(equipmentType, application);
+    m_liveZupt = F_followsLiveZupt(equipmentType);
     const VORNA_Status status = VORNA_GetAltitudeMode(&m_initialAltitudeMode);
     return status == 0 || F_fail(c_altitudeGetFailed, status);
 }

@@ -90,6 +90,8 @@ class CJynImuFwBw
     static std::int32_t F_getDefaultZuptMode(std::int32_t equipmentType, std::int32_t application);
     // The table of default ZUPT modes has an entry for the equipment and the application.
     static bool F_hasDefaultZuptEntry(std::int32_t equipmentType, std::int32_t application);
+    // Whether the INS's real-time ZUPT mode, from its live data, stands in for the default one.
+    static bool F_followsLiveZupt(std::int32_t equipmentType);
 
     // The time of the record about to be integrated, and the live record in force (none: cleared).
     void P_setCurrentTime(const Business_Processing::CProcessingTime& time) { m_time = time; }

@@ -227,6 +227,19 @@ bool CPelkorInsWorkerThread::F_writeMergedStatus(const CProcessingTime& time, bo
     return true;
 }
 
+bool CPelkorInsWorkerThread::F_writeSmoothingUserPackets(const CProcessingTime& time)
+{
+    CPassStatusWriter* writer = m_statusWriter.get();
+    if (!writer)
+        return true;
+    for (const auto* list :
+         {&m_smoothingChannels.m_vorna.m_everySample, &m_smoothingChannels.m_vorna.m_perCycle})
+        for (const _S_vornaChannel& entry : *list)
+            if (!writer->F_writeVornaPacket(*entry.m_channel, *entry.m_packet, time))
+                return false;
+    return true;
+}
+
 bool CPelkorInsWorkerThread::F_startFromEnd(TParameters& /*parameters*/)
 {
     // No pass runs from the end of the data.
@@ -819,6 +832,9 @@ bool CPelkorInsWorkerThread::F_runSmoothingPass(TParameters& parameters, bool& a
             return false;
         }
         const bool lastSlot = store->F_getRemaining() == 0;
+        // The end of the slot's last record written: the filter's packets of the slot's merge are
+        // dated there, where the forward file dates those of its Kalman cycle.
+        CProcessingTime slotTime = CProcessingTime::F_invalid();
         for (std::size_t i = 0; i < n; ++i)
         {
             CProcessingTime t0;
@@ -840,9 +856,13 @@ bool CPelkorInsWorkerThread::F_runSmoothingPass(TParameters& parameters, bool& a
                     return false;
             if (!pastData && !F_writeMergedStatus(t0, lastSlot))
                 return false;
+            if (!pastData)
+                slotTime = t1;
             previousTime = t0;
             previousEvents.swap(events);
         }
+        if (slotTime.F_isUsable() && !F_writeSmoothingUserPackets(slotTime))
+            return false;
         const auto now = std::chrono::steady_clock::now();
         if (now - progressTime > c_progressInterval)
         {

@@ -262,8 +262,7 @@ bool CPelkorInsWorkerThread::F_runSteps(_S_run& run)
                            parameters.F_getIns().F_getVehicleType(), run.m_frequency, run.m_systemType))
         return false;
     if (!F_hasDefaultZuptStatus(parameters, run.m_equipmentType, run.m_systemType))
-        P_sendMessage(E_warning, MessageId::noDefaultZuptStatus,
-                      {PelkorIns::Business_Inertial::CIns::F_getEquipmentTypeKeyword(run.m_equipmentType)});
+        P_warnNoDefaultZupt(run.m_equipmentType, run.m_systemType);
     if (F_isStopSignalled())
         return false;
     // Temporary data of the optimized algorithm.

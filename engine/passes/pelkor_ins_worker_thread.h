@@ -221,6 +221,10 @@ class CPelkorInsWorkerThread : public Tools::CThread
     static std::string F_getProgramPath();
     static std::string F_getProgramFolder();
 
+    // The heave slot of each output, in the outputs' order: the filter's four heave points go to the
+    // first four outputs that ask for heave; the others get CJynOutput::s_noHeaveSlot.
+    static std::vector<int32_t> F_getHeaveSlots(const TParameters& parameters);
+
   protected:
     // The settings file of the run: the program path with ".conf.xml" added.
     virtual std::string F_getSettingsPath() const;
@@ -293,6 +297,9 @@ class CPelkorInsWorkerThread : public Tools::CThread
     // False when the equipment has no default ZUPT status for the system (the run goes on).
     virtual bool F_hasDefaultZuptStatus(const TParameters& parameters, int32_t equipmentType,
                                         int32_t systemType);
+    // Of an equipment without a default ZUPT status, what that means for the run, told once; nothing
+    // on a system where no equipment has a ZUPT by default.
+    void P_warnNoDefaultZupt(int32_t equipmentType, int32_t systemType);
     // The smoothing data input and the IMU pass buffer of the optimized algorithm.
     virtual bool F_prepareSmoothingData(TParameters& parameters);
     virtual bool F_checkGnssEngineVersion();
@@ -367,6 +374,9 @@ class CPelkorInsWorkerThread : public Tools::CThread
                                const std::vector<_S_sensorEvent>& events);
     // The merged statuses of one smoothed step at time; lastSlot during the last time slot.
     virtual bool F_writeMergedStatus(const Business_Processing::CProcessingTime& time, bool lastSlot);
+    // The filter's user packets of the smoothing (the R&D option), once per merged time slot, at the
+    // end of the slot.
+    bool F_writeSmoothingUserPackets(const Business_Processing::CProcessingTime& time);
     // Of a pass step that writes nothing, the statuses the smoothing pass pairs (at the steps of the
     // cycle that write them).
     bool F_keepStatusForSmoothing(const Business_Processing::CProcessingTime& lastKalmanTime,

@@ -578,24 +578,27 @@ bool CPelkorInsWorkerThread::F_setVornaMisalignmentAndHeave(TParameters& paramet
                                                 cog.F_getXv3().F_getValue());
         if (status != VORNA_STATUS_OK)
             return F_failVornaStatus(516, status);
-        int32_t index = 0;
+        // The outputs' heave slots are the filter's heave points; the run goes on without the heave
+        // of an output beyond the fourth that asks for it, which is told.
+        const std::vector<int32_t> slots = F_getHeaveSlots(parameters);
+        std::size_t index = 0;
         for (const auto& output : parameters.F_getOutputs())
         {
+            const int32_t slot = slots[index++];
             if (output->F_getHeave() == output->s_heaveOff)
                 continue;
-            if (index >= 4)
+            if (slot == CJynOutput::s_noHeaveSlot)
             {
-                P_sendMessage(E_error, 517, {output->F_getLabel()});
+                P_sendMessage(E_warning, 517, {output->F_getLabel()});
                 continue;
             }
             const auto& arm = output->F_getLeverArm();
             if (!F_allValid(arm))
                 return F_failVorna(MessageId::heaveLeverArmInvalid, {output->F_getLabel()});
-            status = vorna.VORNA_SetHeaveLeverArm(index, arm.F_getXv1().F_getValue(),
+            status = vorna.VORNA_SetHeaveLeverArm(slot, arm.F_getXv1().F_getValue(),
                                                   arm.F_getXv2().F_getValue(), arm.F_getXv3().F_getValue());
             if (status != VORNA_STATUS_OK)
                 return F_failVornaStatus(518, status);
-            ++index;
         }
     }
     // Without a heave output nothing reads the filter's heave module, which is then left out of its

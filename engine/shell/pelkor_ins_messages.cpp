@@ -205,7 +205,8 @@ constexpr Application::_S_messageText s_texts[] = {
     {618, "failed to get VORNA calibration mode (%1)."},
     {619, "failed to set VORNA calibration mode (%1)."},
     {623, "failed to get internal sensor data (%1)."},
-    {624, "failed to get default zupt status for equipment %1."},
+    {624, "the equipment %1 has no default ZUPT mode for the system '%2': outside the ZUPT periods of the "
+          "job, the run applies no ZUPT mode%3."},
     {626, "GNSS init command failed."},
     {628, "failed to create the real time heave channel for output %1."},
     {629, "    Water density profile %1 loaded in memory slot %2. (simulation time %3)"},
@@ -223,6 +224,9 @@ constexpr Application::_S_messageText s_texts[] = {
     {648, "failed to set the VORNA water model (%1)."},
     {649,
      "    %1!u! heave packets of output '%2' lie after the end of the delayed heave and keep their values."},
+    {650,
+     "    the delayed heave of output '%1' ends %2 s before its navigation (the filter knows the heave of "
+     "an instant %2 s later): the smoothed file has no heave packet in the last %2 s."},
     {660, "the IMU file %1 is cut short: its IMU channel goes on beyond the end of the file (%2 bytes), so "
           "the IMU data after %3 s are lost and the processing ends there."},
     {661, "the IMU data of %1 end at %2 s, before the end of the processing period at %3 s: the last %4 s "

@@ -112,6 +112,7 @@ constexpr uint32_t fineMisalignmentInvalid = 645;
 constexpr uint32_t cogLeverArmInvalid = 646;
 constexpr uint32_t heaveLeverArmInvalid = 647;
 constexpr uint32_t waterModelRefused = 648;
+constexpr uint32_t delayedHeaveEnds = 650;
 constexpr uint32_t measurementCounts = 670;
 constexpr uint32_t measurementsMostlyRejected = 671;
 constexpr uint32_t navigationReset = 672;

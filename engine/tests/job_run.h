@@ -8,6 +8,7 @@
 #include "engine/tests/engine_test_support.h"
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -48,6 +49,18 @@ F_runJob(CRecordingNotifier& notifier, const Application_PelkorIns::CPelkorInsMa
     EXPECT_TRUE(manager.F_getWorker().F_hasRunEnded());
     manager.F_stop();
     return manager.F_getRunResult();
+}
+
+// Runs the job with the worker that reads the named settings file.
+inline Application_PelkorIns::E_runResult
+F_runJobWithSettings(CRecordingNotifier& notifier, const std::string& settings, const std::string& job)
+{
+    return F_runJob(
+        notifier,
+        [&](Application_PelkorIns::CPelkorInsManager::TNotification& to,
+            Application_PelkorIns::CPelkorInsManager* owner)
+        { return std::make_unique<CSettingsWorker>(to, owner, settings); },
+        job);
 }
 
 } // namespace Engine_Test

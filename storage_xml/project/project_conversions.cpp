@@ -444,11 +444,38 @@ bool CInsProcessingEntry::F_convert(CCormalInsProjectFile& context) const
     if (!F_plainValue(context, m_waterDensity, "the density of element 'water'", density))
         return false;
     filter.P_setWaterDensity(density);
-    // The project's water type: salty water is the standard ocean, fresh water an average density.
+    // The project's water method; a project of the older form gives the type of water instead: salty
+    // water is the standard ocean, fresh water an average density.
     if (m_waterPresent)
-        filter.P_setWaterMethod(m_waterType.m_value == 0
-                                    ? Business_Processing_Ins::CWaterParameters::s_methodStandardOcean
-                                    : Business_Processing_Ins::CWaterParameters::s_methodAverageDensity);
+    {
+        using Business_Processing_Ins::CWaterParameters;
+        filter.P_setWaterMethod(m_waterMethod.m_present    ? m_waterMethod.m_value
+                                : m_waterType.m_value == 0 ? CWaterParameters::s_methodStandardOcean
+                                                           : CWaterParameters::s_methodAverageDensity);
+        if (m_profileSelection.m_present)
+            filter.P_setProfileSelection(m_profileSelection.m_value);
+        filter.P_setInterpolateProfiles(m_interpolateProfiles.m_present && m_interpolateProfiles.m_value);
+        for (const _S_waterProfileEntry& profile : m_waterProfiles)
+        {
+            // A profile without a position is chosen by time alone.
+            constexpr double noPosition = 360.0;
+            double latitude = noPosition;
+            double longitude = noPosition;
+            const std::string what = "the water profile '" + profile.m_path.m_value + "'";
+            if ((profile.m_latitude.m_present &&
+                 !F_plainValue(context, profile.m_latitude, "the latitude of " + what, latitude)) ||
+                (profile.m_longitude.m_present &&
+                 !F_plainValue(context, profile.m_longitude, "the longitude of " + what, longitude)))
+                return false;
+            const Tools_DateTime::CDateTime date =
+                profile.m_dateTime.m_present
+                    ? profile.m_dateTime.m_value
+                    : Tools_DateTime::CDateTime(0, Tools_DateTime::CDateTime::E_invalid);
+            if (filter.F_addWaterDensityProfile(F_resolveInFolder(context, profile.m_path.m_value), date,
+                                                latitude, longitude) == nullptr)
+                return F_refuse(context, what + " is refused");
+        }
+    }
 
     for (const _S_zuptEntry& zupt : m_zupts)
     {

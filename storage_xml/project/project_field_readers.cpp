@@ -245,6 +245,24 @@ bool F_readDateField(CCormalInsProjectFile& context, const char* name, TDateValu
     return true;
 }
 
+bool F_readAdaptedDateField(CCormalInsProjectFile& context, const char* name, TDateValue& value,
+                            const Business_UserInterface_Text::CDateTimeAdaptor& adaptor)
+{
+    std::string text;
+    value.m_present = F_isPresent(context, name, text);
+    if (!value.m_present)
+        return true;
+    Tools_DateTime::CDateTime date;
+    if (!adaptor.F_parse(text, date) || !date.F_isValid())
+    {
+        value.m_present = false;
+        return F_bad(context, name, text);
+    }
+    value.m_value = date;
+    P_traceQuoted(text);
+    return true;
+}
+
 bool F_readRealField(CCormalInsProjectFile& context, const char* name, TRealValue& value)
 {
     std::string text;

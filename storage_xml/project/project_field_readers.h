@@ -1,6 +1,7 @@
 #pragma once
 
 #include "business/project/code_keywords.h"
+#include "foundation/date_time_adaptor.h"
 #include "foundation/numeric_value_adaptor.h"
 #include "platform/xml_element.h"
 #include "storage_xml/project/cormal_ins_project_file.h"
@@ -48,6 +49,9 @@ bool F_readAdaptedField(CCormalInsProjectFile& context, const char* name, TAdapt
 bool F_readSpanField(CCormalInsProjectFile& context, const char* name, TSpanValue& value);
 // A date in the ISO form with 3 decimals. Optional.
 bool F_readDateField(CCormalInsProjectFile& context, const char* name, TDateValue& value);
+// A date as the project's date adaptor writes it. Optional.
+bool F_readAdaptedDateField(CCormalInsProjectFile& context, const char* name, TDateValue& value,
+                            const Business_UserInterface_Text::CDateTimeAdaptor& adaptor);
 // A plain number. Mandatory.
 bool F_readRealField(CCormalInsProjectFile& context, const char* name, TRealValue& value);
 

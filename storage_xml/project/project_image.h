@@ -212,6 +212,16 @@ struct _S_initialConditionsEntry
     _S_threeValues m_speedSd;
 };
 
+// A water profile of the density-profile method: its database and where and when it was taken.
+struct _S_waterProfileEntry
+{
+    TTextValue m_path;
+    TTextValue m_label;
+    TDateValue m_dateTime;
+    TAdaptedValue m_latitude;
+    TAdaptedValue m_longitude;
+};
+
 struct CInsProcessingEntry
 {
     TKeywordValue m_algorithm{1};
@@ -234,8 +244,13 @@ struct CInsProcessingEntry
     _S_dataSourceEntry m_atmosphericDataSource;
     TAdaptedValue m_smoothingTime;
     bool m_waterPresent = false;
+    // The GUI writes the method; a project of the older form gives the type of water instead.
+    TKeywordValue m_waterMethod{0};
     TKeywordValue m_waterType{0};
     TAdaptedValue m_waterDensity;
+    TKeywordValue m_profileSelection{0};
+    TFlagValue m_interpolateProfiles{false};
+    std::vector<_S_waterProfileEntry> m_waterProfiles;
     std::vector<_S_zuptEntry> m_zupts;
     std::vector<_S_modeEntry> m_altitudeModes;
     std::vector<_S_modeEntry> m_navigationModes;

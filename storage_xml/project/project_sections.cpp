@@ -464,6 +464,41 @@ bool F_readInitialConditions(CCormalInsProjectFile& context, _S_initialCondition
                               });
 }
 
+// The water model as the GUI writes it: its method (beside it the older type of water, which a
+// project without the method must give), the density, and for the density-profile method the
+// profile selection, the interpolation and the profiles.
+bool F_readWater(CCormalInsProjectFile& context, CInsProcessingEntry& processing)
+{
+    // What only the GUI's newer form has is traced when given, so that the older form's trace stays.
+    const auto given = [&](const char* name) { return F_hasAttribute(context.F_getCurrentNode(), name); };
+    if ((given("method") && !F_readKeywordField(context, "method", processing.m_waterMethod,
+                                                Business::Keywords::s_waterMethod, c_optional)) ||
+        !F_readKeywordField(context, "type", processing.m_waterType, ProjectKeywords::s_waterType,
+                            processing.m_waterMethod.m_present ? c_optional : c_mandatory) ||
+        !F_readAdaptedField(context, "density", processing.m_waterDensity,
+                            F_adaptor(context, TLibrary::E_density), c_optional) ||
+        (given("profileSelection") &&
+         !F_readKeywordField(context, "profileSelection", processing.m_profileSelection,
+                             Business::Keywords::s_profileSelection, c_optional)) ||
+        (given("interpolateProfiles") &&
+         !F_readFlagField(context, "interpolateProfiles", processing.m_interpolateProfiles)))
+        return false;
+    const Business_UserInterface_Text::CDateTimeAdaptor& dates =
+        context.F_getAdaptorLibrary().F_getProcessingTimeAdaptor().F_getDateAdaptor();
+    return F_readListElements<_S_waterProfileEntry>(
+        context, "profile", processing.m_waterProfiles, F_fresh<_S_waterProfileEntry>(),
+        [&](_S_waterProfileEntry& profile)
+        {
+            return F_readTextField(context, "path", profile.m_path, c_mandatory) &&
+                   F_readTextField(context, "label", profile.m_label, c_optional) &&
+                   F_readAdaptedDateField(context, "dateTime", profile.m_dateTime, dates) &&
+                   F_readAdaptedField(context, "latitude", profile.m_latitude, F_latitudeAdaptor(context),
+                                      c_optional) &&
+                   F_readAdaptedField(context, "longitude", profile.m_longitude, F_longitudeAdaptor(context),
+                                      c_optional);
+        });
+}
+
 bool F_readInsProcessing(CCormalInsProjectFile& context, CProjectImage& image)
 {
     CInsProcessingEntry& processing = image.m_insProcessing;
@@ -532,14 +567,7 @@ bool F_readInsProcessing(CCormalInsProjectFile& context, CProjectImage& image)
                                       return true;
                                   }) &&
                F_readChildElement(context, "water", c_optional, processing.m_waterPresent,
-                                  [&]
-                                  {
-                                      return F_readKeywordField(context, "type", processing.m_waterType,
-                                                                ProjectKeywords::s_waterType, c_mandatory) &&
-                                             F_readAdaptedField(context, "density", processing.m_waterDensity,
-                                                                F_adaptor(context, TLibrary::E_density),
-                                                                c_optional);
-                                  }) &&
+                                  [&] { return F_readWater(context, processing); }) &&
                F_readListElements<_S_zuptEntry>(
                    context, "zupt", processing.m_zupts, F_fresh<_S_zuptEntry>(),
                    [&](_S_zuptEntry& entry)

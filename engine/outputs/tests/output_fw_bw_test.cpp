@@ -2,6 +2,7 @@
 // packets of each instant in the pass's order, and a step that answers false when any write failed.
 #include "engine/outputs/jyn_output_fw_bw.h"
 #include "engine/tests/engine_test_support.h"
+#include "parameters/output_parameters.h"
 #include "vorna/vorna.h"
 
 #include <gtest/gtest.h>
@@ -158,6 +159,63 @@ TEST_F(OutputFwBw, ChannelsByPassAndHeaveSlot)
     ASSERT_TRUE(
         noHeave->F_outputForwardData(F_at(0.0), F_at(0.01), cache, {}, &m_noCalibration, nullptr, m_noGnss));
     EXPECT_EQ(m_vorna.m_heaveReads, 0);
+}
+
+TEST_F(OutputFwBw, HeaveChannelsFollowTheRequestInTheForwardFileOfARunWithoutSmoothing)
+{
+    using TEngineOutput = PelkorIns::Business_Processing_Ins::COutputParameters;
+    struct _S_case
+    {
+        const char* name;
+        std::int32_t request, pass, mode, slot;
+        bool heave, realTime;
+    };
+    const _S_case cases[] = {
+        {"both, forward file", TEngineOutput::s_heaveBoth, 0, 0, 0, true, true},
+        {"delayed only", TEngineOutput::s_heaveOn, 0, 0, 1, true, false},
+        {"none", TEngineOutput::s_heaveOff, 0, 0, 2, false, false},
+        {"both, backward file", TEngineOutput::s_heaveBoth, 1, 0, 0, false, false},
+        {"both, run with smoothing", TEngineOutput::s_heaveBoth, 0, CJynOutputFwBw::s_smoothingMode, 0, false,
+         false},
+        {"both, no heave slot", TEngineOutput::s_heaveBoth, 0, 0, CJynOutput::s_noHeaveSlot, false, false},
+    };
+    std::uint16_t nextId = 100;
+    int label = 0;
+    for (const _S_case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        TEngineOutput parameters("H" + std::to_string(++label));
+        parameters.P_setUserSpeed(false);
+        parameters.P_setHeave(test.request);
+        parameters.F_addOutputRate(Business_Processing::CUserProcessingPeriod(
+                                       Business_Processing::CUserProcessingPeriod::TTimeInput(F_at(-100)),
+                                       Business_Processing::CUserProcessingPeriod::TTimeInput(F_at(100))),
+                                   Business_Processing_Ins::COutputRate::TInput(0.01));
+        CJynOutputFwBw output(nullptr, m_notifier, m_vorna);
+        ASSERT_TRUE(output.F_configure(parameters, test.slot));
+        const std::uint16_t first = nextId;
+        ASSERT_TRUE(output.F_createChannels(m_file, nextId, test.pass, test.mode, m_creator));
+        EXPECT_EQ(nextId - first, 1 + (test.heave ? 1 : 0) + (test.realTime ? 1 : 0));
+        EXPECT_EQ(output.F_getHeaveChannel() != nullptr, test.heave);
+        ASSERT_EQ(output.F_getRealTimeHeaveChannel() != nullptr, test.realTime);
+        if (!test.realTime)
+            continue;
+        EXPECT_EQ(output.F_getRealTimeHeaveChannel()->F_getName(), parameters.F_getLabel() + "-hrt");
+        EXPECT_EQ(output.F_getRealTimeHeaveChannel()->F_getDescription(),
+                  "RT Heave data for output '" + parameters.F_getLabel() + "'");
+        EXPECT_EQ(output.F_getRealTimeHeaveChannel()->F_getId(), output.F_getHeaveChannel()->F_getId() + 1);
+        // A forward step reads the real-time heave for both channels and writes a packet on each.
+        m_vorna.m_heaveReads = 0;
+        m_file.m_writes.clear();
+        _S_filterStateCache cache;
+        ASSERT_TRUE(output.F_outputForwardData(F_at(0.0), F_at(0.01), cache, {}, nullptr, nullptr, m_noGnss));
+        EXPECT_EQ(m_vorna.m_heaveReads, 2);
+        std::set<std::uint16_t> written;
+        for (const auto& [channel, ticks] : m_file.m_writes)
+            written.insert(channel);
+        EXPECT_EQ(written.count(output.F_getHeaveChannel()->F_getId()), 1u);
+        EXPECT_EQ(written.count(output.F_getRealTimeHeaveChannel()->F_getId()), 1u);
+    }
 }
 
 TEST_F(OutputFwBw, StepsWriteEachInstantInThePassOrderAndReadTheFilterOncePerStep)

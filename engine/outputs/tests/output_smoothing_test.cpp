@@ -2,6 +2,7 @@
 // state handed in, and navigation, speed and zero heave packets at each instant in time order.
 #include "engine/outputs/jyn_output_smoothing.h"
 #include "engine/tests/engine_test_support.h"
+#include "parameters/output_parameters.h"
 #include "vorna/vorna.h"
 
 #include <gtest/gtest.h>
@@ -142,6 +143,48 @@ TEST_F(OutputSmoothing, ChannelsNeedOnlyAHeaveRequestAndASlotForHeave)
     ASSERT_TRUE(again.F_configure(m_parameters, 1));
     EXPECT_FALSE(again.F_createChannels(m_file, taken, m_creator));
     EXPECT_EQ(m_notifier.F_messages().back(), "2 failed to create the navigation channel for output OUT3.");
+}
+
+TEST_F(OutputSmoothing, BothHeavesGetTheirChannelsAndNoPlaceholderBeyondTheirBuffers)
+{
+    PelkorIns::Business_Processing_Ins::COutputParameters parameters("BOTH");
+    parameters.P_setUserSpeed(false);
+    parameters.P_setHeave(PelkorIns::Business_Processing_Ins::COutputParameters::s_heaveBoth);
+    parameters.F_addOutputRate(Business_Processing::CUserProcessingPeriod(
+                                   Business_Processing::CUserProcessingPeriod::TTimeInput(F_at(-100)),
+                                   Business_Processing::CUserProcessingPeriod::TTimeInput(F_at(100))),
+                               Business_Processing_Ins::COutputRate::TInput(0.02));
+    CJynOutputSmoothing output(nullptr, m_notifier, m_vorna);
+    ASSERT_TRUE(output.F_configure(parameters, 0));
+    std::uint16_t nextId = 0xFFFF;
+    ASSERT_TRUE(output.F_createChannels(m_file, nextId, m_creator));
+    ASSERT_NE(output.F_getHeaveChannel(), nullptr);
+    ASSERT_NE(output.F_getRealTimeHeaveChannel(), nullptr);
+    EXPECT_EQ(output.F_getHeaveChannel()->F_getName(), "BOTH-hea");
+    EXPECT_EQ(output.F_getRealTimeHeaveChannel()->F_getName(), "BOTH-hrt");
+    EXPECT_EQ(output.F_getRealTimeHeaveChannel()->F_getDescription(), "RT Heave data for output 'BOTH'");
+    EXPECT_EQ(nextId, 2);
+    // The delayed heave is known up to 0.02 s, the real-time heave to the end: no packet is left
+    // for the heave collection to leave as zero.
+    output.P_setHeaveEnds(F_at(0.02), F_at(0.04));
+    for (int step = 0; step <= 4; ++step)
+        ASSERT_TRUE(F_step(output, 0.01 * (step - 1), 0.01 * step, step));
+    const auto times = [&](const Storage_Qdf::CQdfChannel* channel)
+    {
+        std::vector<std::int64_t> ticks;
+        for (const auto& [at, value] : F_written(channel->F_getId()))
+            ticks.push_back(at);
+        return ticks;
+    };
+    EXPECT_EQ(times(output.F_getHeaveChannel()), (std::vector<std::int64_t>{0, 200000}));
+    EXPECT_EQ(times(output.F_getRealTimeHeaveChannel()), (std::vector<std::int64_t>{0, 200000, 400000}));
+    EXPECT_EQ(times(output.F_getNavigationChannel()), (std::vector<std::int64_t>{0, 200000, 400000}));
+    // The older request form knows the delayed heave alone.
+    m_parameters.P_setLabel("OLD");
+    std::uint16_t oldId = 10;
+    auto old = F_output(1, oldId);
+    EXPECT_NE(old->F_getHeaveChannel(), nullptr);
+    EXPECT_EQ(old->F_getRealTimeHeaveChannel(), nullptr);
 }
 
 TEST_F(OutputSmoothing, MergedStepsWriteEachInstantInTimeOrderWithZeroHeave)

@@ -82,6 +82,37 @@ TEST_F(SmoothingFileChannels, OutputsThenUtcThenEverySensorsMergedStatusThenZupt
     EXPECT_FALSE(back.F_isDamaged());
 }
 
+TEST_F(SmoothingFileChannels, TheRdOptionAddsTheFilterChannelsOfTheSmoothingAfterTheOthers)
+{
+    // The R&D creator makes the filter's channel of the smoothing set, MERGE_STATUS on its own
+    // identifier, its definition after the file's others; a creator without R&D channels makes the
+    // definition alone.
+    for (const bool rd : {true, false})
+    {
+        SCOPED_TRACE(rd ? "R&D creator" : "user creator");
+        _S_smoothingFileChannels channels;
+        COutputRdChannelCreator rdCreator(false);
+        COutputMobMapChannelCreator userCreator;
+        COutputChannelCreator& creator = rd ? static_cast<COutputChannelCreator&>(rdCreator) : userCreator;
+        const std::string path = m_folder.F_path(rd ? "rd.qdf" : "user.qdf");
+        auto file = F_createSmoothingFile(path, {}, {&m_output}, {}, false, creator, m_notifier, channels,
+                                          &CVornaInterface::F_getLibrary());
+        ASSERT_NE(file, nullptr) << ::testing::PrintToString(m_notifier.F_messages());
+        const auto names = F_channels(*file);
+        EXPECT_EQ(names,
+                  rd ? (std::vector<std::string>{"0 OUT1-nav", "1 OUT1-spd", "2 UTC", "517 MERGE_STATUS"})
+                     : (std::vector<std::string>{"0 OUT1-nav", "1 OUT1-spd", "2 UTC"}));
+        ASSERT_FALSE(file->F_getPacketDefs().empty());
+        EXPECT_EQ(file->F_getPacketDefs().back()->F_getId(), 1060);
+        EXPECT_TRUE(channels.m_vorna.m_everySample.empty());
+        ASSERT_EQ(channels.m_vorna.m_perCycle.size(), rd ? 1u : 0u);
+        if (rd)
+        {
+            EXPECT_EQ(channels.m_vorna.m_perCycle[0].m_channel->F_getPacketDef().F_getTotalSize(), 16u);
+        }
+    }
+}
+
 TEST_F(SmoothingFileChannels, AFileThatCannotBeCreatedIsWorded)
 {
     COutputRdChannelCreator creator(true);

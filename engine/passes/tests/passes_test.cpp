@@ -368,8 +368,9 @@ TEST(Passes, OutputsGetHeaveSlotsInOrderAndTheFilesTheirNames)
               "2 failed to prepare outputs. At least one output should be defined in the parameter file.");
     EXPECT_TRUE(std::filesystem::exists(stale));
 
-    // Six outputs with the heave calculation on: the first four take slots 0 to 3 and those that ask
-    // for heave get a delayed heave buffer; the others get none.
+    // Six outputs with the heave calculation on, the second without heave: the first four that ask
+    // for heave take slots 0 to 3 (the filter's heave points, in the order it got their lever arms),
+    // each with a delayed heave buffer; the second and the sixth get none.
     parameters.P_setHeaveRequested(true);
     for (int i = 1; i <= 6; ++i)
     {
@@ -383,13 +384,13 @@ TEST(Passes, OutputsGetHeaveSlotsInOrderAndTheFilesTheirNames)
     std::vector<std::int32_t> slots;
     for (const auto& output : run.m_worker.F_getPassOutputs())
         slots.push_back(output->F_getHeaveSlot());
-    EXPECT_EQ(slots, (std::vector<std::int32_t>{0, 1, 2, 3, 4, 4}));
+    EXPECT_EQ(slots, (std::vector<std::int32_t>{0, 4, 1, 2, 3, 4}));
     EXPECT_TRUE(run.m_worker.F_getSmoothingOutputs().empty());
     std::vector<std::int32_t> buffered;
     for (const auto& [slot, buffers] : run.m_worker.F_getHeaveBuffers())
         if (buffers.m_delayed)
             buffered.push_back(slot);
-    EXPECT_EQ(buffered, (std::vector<std::int32_t>{0, 2, 3}));
+    EXPECT_EQ(buffered, (std::vector<std::int32_t>{0, 1, 2, 3}));
     // The run's checks have passed: the earlier results under its names are gone.
     EXPECT_FALSE(std::filesystem::exists(stale));
 }
@@ -518,6 +519,10 @@ TEST(Passes, TheHeaveGoesIntoTheSmoothedOutputAfterThePasses)
             << ::testing::PrintToString(run.m_notifier.F_messages());
         const auto messages = run.m_notifier.F_messages();
         EXPECT_NE(std::find(messages.begin(), messages.end(), delayed), messages.end())
+            << ::testing::PrintToString(messages);
+        // "both" hands the real-time heave over to the smoothed file's "-hrt".
+        const std::string realTime = "0     integrating real time heave to output 'OUT1'.";
+        EXPECT_EQ(std::find(messages.begin(), messages.end(), realTime) != messages.end(), choice == 2)
             << ::testing::PrintToString(messages);
         // The slot's buffers are handed over and freed.
         EXPECT_TRUE(run.m_worker.F_getHeaveBuffers().empty());

@@ -37,6 +37,8 @@ class CTestWorker : public CPelkorInsWorkerThread
     int64_t m_lastImuSeconds = 600;
     // An equipment with a default ZUPT status.
     int32_t m_equipment = 13;
+    // The system type the filter runs with (0 "default").
+    int32_t m_system = 0;
     std::atomic<int> m_deleteCount{0};
     Tools_DateTime::CDateTime m_outputOrigin;
     bool m_outputOriginGiven = false;
@@ -61,8 +63,9 @@ class CTestWorker : public CPelkorInsWorkerThread
         return true;
     }
     bool F_checkVornaVersion() override { return true; }
-    bool F_initializeVorna(TParameters&, int32_t&, int32_t, int32_t, uint32_t, int32_t&) override
+    bool F_initializeVorna(TParameters&, int32_t&, int32_t, int32_t, uint32_t, int32_t& systemType) override
     {
+        systemType = m_system;
         return true;
     }
     bool F_readFirstImuTime(Business_Processing::CProcessingTime& time) override
@@ -298,13 +301,25 @@ TEST_F(RunSequence, OptionsThatChangeNothingOfTheRunAreReportedWhereTheyAreMet)
     std::ofstream(path) << job;
     m_files.push_back(path);
     m_worker->m_equipment = 7;
-    EXPECT_EQ(F_shapes(F_run(path)),
-              (Events{"1 the output 'nav' has no output rate and no synchronized output: it will hold no "
-                      "navigation packet.",
-                      "0 outOfStraightness option is enabled",
-                      "1 failed to get default zupt status for equipment " +
-                          PelkorIns::Business_Inertial::CIns::F_getEquipmentTypeKeyword(7) + ".",
-                      "0 starting processing (100 Hz) at ...", "0     performing forward pass...",
+    EXPECT_EQ(
+        F_shapes(F_run(path)),
+        (Events{"1 the output 'nav' has no output rate and no synchronized output: it will hold no "
+                "navigation packet.",
+                "0 outOfStraightness option is enabled",
+                "1 the equipment " + PelkorIns::Business_Inertial::CIns::F_getEquipmentTypeKeyword(7) +
+                    " has no default ZUPT mode for the system 'default': outside the ZUPT periods of the "
+                    "job, the run applies no ZUPT mode.",
+                "0 starting processing (100 Hz) at ...", "0     performing forward pass...",
+                "0 processing completed in ..."}));
+}
+
+TEST_F(RunSequence, AnEquipmentWithoutDefaultZuptIsNotToldOnAShip)
+{
+    // On a ship no equipment has a ZUPT by default: the missing entry changes nothing of the run.
+    m_worker->m_equipment = 7;
+    m_worker->m_system = 1;
+    EXPECT_EQ(F_shapes(F_run(c_data + "/job.xml")),
+              (Events{"0 starting processing (100 Hz) at ...", "0     performing forward pass...",
                       "0 processing completed in ..."}));
 }
 

@@ -793,11 +793,17 @@ TEST_F(VornaInitialization, HeaveOnFourOutputsAtMostAndNeverWithoutAnOutputAskin
     EXPECT_FALSE(m_vorna.F_called("SetHeaveComputation 0"));
     const auto messages = F_messages();
     ASSERT_GE(messages.size(), 2u);
+    // The run goes on without their heave: warned.
     EXPECT_EQ(messages[messages.size() - 2],
-              "2 heave calculation will not be performed for output OUT5. Heave "
+              "1 heave calculation will not be performed for output OUT5. Heave "
               "can be monitored on 4 outputs maximum.");
-    EXPECT_EQ(messages.back(), "2 heave calculation will not be performed for output OUT6. Heave can be "
+    EXPECT_EQ(messages.back(), "1 heave calculation will not be performed for output OUT6. Heave can be "
                                "monitored on 4 outputs maximum.");
+    // The outputs' heave slots are the points that got the lever arms: the output without heave
+    // takes none, so the first one asking for heave reads point 0.
+    EXPECT_EQ(CPelkorInsWorkerThread::F_getHeaveSlots(m_parameters),
+              (std::vector<int32_t>{CJynOutput::s_noHeaveSlot, 0, 1, 2, 3, CJynOutput::s_noHeaveSlot,
+                                    CJynOutput::s_noHeaveSlot}));
 }
 
 TEST_F(VornaInitialization, UnknownAdvancedParameterWarnsAndTheNextOneFollows)

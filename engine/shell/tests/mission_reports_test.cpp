@@ -5,12 +5,11 @@
 #include "engine/tests/engine_test_support.h"
 #include "engine/tests/job_run.h"
 #include "engine/tests/sample/sample_mission.h"
+#include "engine/tests/water_profile_database.h"
 #include "qdf/qdf_channel.h"
 #include "qdf/qdf_file.h"
 
 #include <gtest/gtest.h>
-
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -23,22 +22,6 @@ using Engine_Test::P_replace;
 
 namespace
 {
-
-// A water-profile database of one profile of three levels.
-void P_writeProfile(const std::string& path)
-{
-    sqlite3* database = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &database), SQLITE_OK);
-    for (const char* statement :
-         {"CREATE TABLE WATER_PROFILE (WATER_PROFILE_ID INTEGER)", "INSERT INTO WATER_PROFILE VALUES (1)",
-          "CREATE TABLE WATER_RECORD (WATER_PROFILE_ID INTEGER, CONDUCTIVITY REAL, TEMPERATURE REAL, "
-          "PRESSURE REAL, SALINITY REAL, DENSITY REAL, SPEED_OF_SOUND REAL)",
-          "INSERT INTO WATER_RECORD VALUES (1, 4.2, 15, 0, 35, 1025, 1500)",
-          "INSERT INTO WATER_RECORD VALUES (1, 4.2, 12, 100000, 35, 1026, 1495)",
-          "INSERT INTO WATER_RECORD VALUES (1, 4.2, 10, 500000, 35, 1027, 1490)"})
-        ASSERT_EQ(sqlite3_exec(database, statement, nullptr, nullptr, nullptr), SQLITE_OK) << statement;
-    sqlite3_close(database);
-}
 
 // The packets of one channel of a result file; 0 without the file or the channel.
 std::size_t F_countPackets(const std::string& path, const std::string& channelName)
@@ -155,7 +138,7 @@ TEST_F(MissionReports, ACleanMissionRejectsNothingAndMergesItsStatusesWithoutRdP
     P_writeMission();
     // The water of the job: one density profile, chosen by time.
     const std::string profile = m_folder.F_path("cast.db");
-    P_writeProfile(profile);
+    Engine_Test::P_writeWaterProfile(profile);
     P_replace(m_job, "    </initialConditions>\n",
               "    </initialConditions>\n    <water method=\"density-profile\" profileSelection=\"time\">\n"
               "      <profile path=\"cast.db\" dateTime=\"2026-06-01T09:00:00.000\"/>\n    </water>\n");

@@ -14,6 +14,8 @@
 //   --gnss-interval S   the seconds between two epochs of both receivers' files (1 by default)
 //   --base-interval S   the seconds between two epochs of the base station's file alone
 //   --fix-interval S    the seconds between two fixes of the mission's GPS channel (1 by default)
+//   --heave A:T         a swell that heaves the vehicle by A metres with a period of T seconds once
+//                       it moves (none by default)
 //   --imu-bias-scale F, --imu-noise-scale F, --gnss-noise-scale F
 //                       the IMU biases, the IMU noise or the GNSS noise drawn into the data, as a
 //                       multiple of the figures the job gives (1 by default; 0 leaves them out)
@@ -38,10 +40,12 @@ bool F_number(const char* text, double& value)
 int F_usage(const char* why)
 {
     std::fprintf(stderr, "make_sample_mission: %s\n", why);
-    std::fprintf(stderr, "usage: make_sample_mission [--tactical] [--given-start] [--rest SECONDS] "
-                         "[--outage START:SECONDS]... [--gnss-files] [--gnss-interval S] [--base-interval S] "
-                         "[--fix-interval S] [--imu-bias-scale F] [--imu-noise-scale F] [--gnss-noise-scale "
-                         "F] FOLDER [MINUTES [OUTAGE]]\n");
+    std::fprintf(
+        stderr,
+        "usage: make_sample_mission [--tactical] [--given-start] [--rest SECONDS] "
+        "[--outage START:SECONDS]... [--gnss-files] [--gnss-interval S] [--base-interval S] "
+        "[--fix-interval S] [--heave A:T] [--imu-bias-scale F] [--imu-noise-scale F] [--gnss-noise-scale "
+        "F] FOLDER [MINUTES [OUTAGE]]\n");
     return 2;
 }
 
@@ -57,6 +61,7 @@ int main(int argc, char** argv)
     double fixRate = 0.0; // Hz; 0 keeps the rate of the settings chosen
     std::vector<Engine_Sample::_S_outage> outages;
     double errorScales[3] = {1.0, 1.0, 1.0}; // IMU biases, IMU noise, GNSS noise
+    double heave[2] = {settings.heaveAmplitude, settings.heavePeriod};
     int intervals[2] = {settings.roverObservationInterval,
                         0}; // rover (and base), base alone (0: the rover's)
     int next = 1;
@@ -92,6 +97,15 @@ int main(int argc, char** argv)
                 return F_usage((option + " must be a whole number of seconds from 1 to 3600").c_str());
             intervals[option == "--base-interval" ? 1 : 0] = static_cast<int>(seconds);
         }
+        else if (option == "--heave" && next + 1 < argc)
+        {
+            const std::string text = argv[++next];
+            const auto colon = text.find(':');
+            if (colon == std::string::npos || !F_number(text.substr(0, colon).c_str(), heave[0]) ||
+                !F_number(text.substr(colon + 1).c_str(), heave[1]) ||
+                !(heave[0] >= 0.0 && heave[0] <= 20.0) || !(heave[1] >= 1.0 && heave[1] <= 60.0))
+                return F_usage("--heave must be AMPLITUDE:PERIOD, 0 to 20 m and 1 to 60 s");
+        }
         else if (option == "--fix-interval" && next + 1 < argc)
         {
             double seconds = 0.0;
@@ -122,6 +136,8 @@ int main(int argc, char** argv)
     settings.imuBiasScale = errorScales[0];
     settings.imuNoiseScale = errorScales[1];
     settings.gnssNoiseScale = errorScales[2];
+    settings.heaveAmplitude = heave[0];
+    settings.heavePeriod = heave[1];
     settings.roverObservationInterval = intervals[0];
     settings.baseObservationInterval = intervals[1] > 0 ? intervals[1] : intervals[0];
     const char* folder = argv[next];

@@ -65,7 +65,9 @@ Jet F_atan2(Jet y, Jet x)
 class CFigureOfEight : public vorna_sim::Trajectory
 {
   public:
-    explicit CFigureOfEight(double restSeconds) : m_rest(restSeconds)
+    explicit CFigureOfEight(const _S_missionSettings& settings)
+        : m_rest(settings.restSeconds), m_heaveAmplitude(settings.heaveAmplitude),
+          m_heavePeriod(settings.heavePeriod)
     {
         const double s = std::sin(c_startLatitude);
         const double w = 1.0 - c_eccentricitySquared * s * s;
@@ -80,7 +82,11 @@ class CFigureOfEight : public vorna_sim::Trajectory
         const Jet phase = m_rate * F_warp(t);
         latitude = c_startLatitude + m_northScale * (c_northExtent * sin(phase));
         longitude = c_startLongitude + m_eastScale * (c_eastExtent * sin(2.0 * phase));
+        // The swell heaves the vehicle once it moves.
         height = Jet::constant(c_startHeight);
+        if (m_heaveAmplitude != 0.0 && m_heavePeriod > 0.0)
+            height =
+                height + m_heaveAmplitude * F_warpRate(t) * sin((2.0 * std::numbers::pi / m_heavePeriod) * t);
     }
 
     void attitude(Jet t, Jet* q) const override
@@ -118,6 +124,8 @@ class CFigureOfEight : public vorna_sim::Trajectory
     }
 
     double m_rest;
+    double m_heaveAmplitude;
+    double m_heavePeriod;
     double m_rate = 2.0 * std::numbers::pi / c_loopSeconds;
     double m_northScale = 0.0;
     double m_eastScale = 0.0;
@@ -170,7 +178,7 @@ std::string F_writeQdf(const _S_missionSettings& settings, const std::string& pa
     if (!imu || !utc || !gps || !navigation)
         return "cannot declare the channels of " + path;
 
-    const CFigureOfEight trajectory(settings.restSeconds);
+    const CFigureOfEight trajectory(settings);
     std::mt19937_64 random(settings.seed);
     std::normal_distribution<double> normal(0.0, 1.0);
     const double period = 1.0 / settings.imuRate;
@@ -436,7 +444,7 @@ std::string F_writeJob(const _S_missionSettings& settings, const std::string& pa
 
 _S_truth F_truthAt(const _S_missionSettings& settings, double t)
 {
-    const CFigureOfEight trajectory(settings.restSeconds);
+    const CFigureOfEight trajectory(settings);
     const vorna_sim::TrueState state = vorna_sim::trueState(trajectory, t);
     // The simulator's velocity is north, west, up.
     return {state.latitude / c_degree,
@@ -453,7 +461,7 @@ _S_truth F_truthAt(const _S_missionSettings& settings, double t)
 void F_gnssAntennaAt(const _S_missionSettings& settings, double t, double& latitude, double& longitude,
                      double& height)
 {
-    F_antenna(CFigureOfEight(settings.restSeconds), t, latitude, longitude, height);
+    F_antenna(CFigureOfEight(settings), t, latitude, longitude, height);
 }
 
 bool F_inGnssOutage(const _S_missionSettings& settings, double t)

@@ -27,6 +27,9 @@ struct _S_missionSettings
     double imuRate = 200.0;        // Hz
     double gnssRate = 1.0;         // Hz
     std::vector<_S_outage> outages{{900.0, 60.0}};
+    // A swell that heaves the vehicle up and down once it moves (m, s); 0 keeps its height.
+    double heaveAmplitude = 0.0;
+    double heavePeriod = 8.0;
     double gnssHorizontalSd = 0.02; // m, the noise drawn and the SD written
     double gnssVerticalSd = 0.04;
     // The IMU of the equipment the mission names (VESKER) as the engine's default model of it has it: the
@@ -68,6 +71,16 @@ inline constexpr int c_utcOriginHour = 10;
 // A tactical-grade IMU (constant gyro bias 1 deg/h, ARW 0.05 deg/sqrt(h), constant accelerometer bias
 // 50 mGal, VRW 0.05 m/s/sqrt(h)) on a land vehicle whose job gives the filter those figures.
 _S_missionSettings F_tacticalSettings();
+
+// The sample's mission cut short for a test: the rest and the motion given, no GNSS outage.
+inline _S_missionSettings F_shortSettings(double restSeconds, double motionSeconds)
+{
+    _S_missionSettings settings;
+    settings.restSeconds = restSeconds;
+    settings.motionSeconds = motionSeconds;
+    settings.outages.clear();
+    return settings;
+}
 
 // The true state at time t (s from the start of the file) as the truth file writes it.
 struct _S_truth

@@ -1,6 +1,8 @@
 #include "business/sensors/dvl.h"
+#include "parameters/adaptor_library.h"
 #include "parameters/pelkor_ins_parameters.h"
 #include "platform/tests/support/temporary_folder.h"
+#include "storage_xml/dom/element_readers.h"
 #include "storage_xml/project/cormal_ins_project_file.h"
 #include "storage_xml/project/tests/project_loader_test_support.h"
 
@@ -193,6 +195,92 @@ TEST_F(ProjectLoader, RefusalsGiveNoneAndTheirMessages)
         ASSERT_EQ(messages.size(), c.m_messages.size());
         for (std::size_t index = 0; index < messages.size(); ++index)
             EXPECT_EQ(messages[index].substr(0, c.m_messages[index].size()), c.m_messages[index]);
+    }
+}
+
+TEST_F(ProjectLoader, TheWaterModelIsReadByItsMethodOrByTheOlderTypeOfWater)
+{
+    using TWater = ::Business_Processing_Ins::CWaterParameters;
+    struct _S_case
+    {
+        const char* m_water;
+        int32_t m_method;
+        int32_t m_selection;
+        bool m_interpolate;
+    };
+    // The profiles' dates as the project's adaptors write them (the fixture keeps the default ones).
+    Tools_DateTime::CDateTime first;
+    Tools_DateTime::CDateTime second;
+    ASSERT_TRUE(Storage_Xml::F_parseFileDateTime("2021-06-01T09:30:00.250", first));
+    ASSERT_TRUE(Storage_Xml::F_parseFileDateTime("2021-06-01T11:00:00.000", second));
+    const PelkorIns::Business_Project::CAdaptorLibrary library;
+    std::string firstText;
+    std::string secondText;
+    library.F_getProcessingTimeAdaptor().F_getDateAdaptor().F_format(first, firstText, 3);
+    library.F_getProcessingTimeAdaptor().F_getDateAdaptor().F_format(second, secondText, 3);
+    const std::string profileWater =
+        R"(<water method="density-profile" profileSelection="location" density="1025">
+      <profile path="ctd/cast1.db" label="cast 1" dateTime=")" +
+        firstText + R"(" latitude="48.25" longitude="-4.5"/>
+      <profile path="/data/cast2.db" label="cast 2" dateTime=")" +
+        secondText + R"("/>
+    </water>)";
+    // As the GUI writes them: the method, the type of water beside it for the two methods that
+    // have one, and for density profiles their selection and the profiles.
+    const _S_case cases[] = {
+        {R"(<water type="fresh" density="1025"/>)", TWater::s_methodAverageDensity, 0, false},
+        {R"(<water method="average-density" type="salty" density="1025"/>)", TWater::s_methodAverageDensity,
+         0, false},
+        {profileWater.c_str(), TWater::s_methodDensityProfile, 1, false},
+        {R"(<water method="density-profile" profileSelection="time" interpolateProfiles="true"/>)",
+         TWater::s_methodDensityProfile, 0, true},
+    };
+    for (const _S_case& c : cases)
+    {
+        SCOPED_TRACE(c.m_water);
+        m_notifier.m_messages.clear();
+        auto parameters =
+            load(variant("project_job.xml", R"(<water type="salty" density="1025"/>)", c.m_water));
+        ASSERT_NE(parameters, nullptr)
+            << (m_notifier.m_messages.empty() ? "" : m_notifier.m_messages[0].second);
+        const auto& filter = parameters->F_getFilterParameters();
+        EXPECT_EQ(filter.F_getWaterMethod(), c.m_method);
+        EXPECT_EQ(filter.F_getProfileSelection(), c.m_selection);
+        EXPECT_EQ(filter.F_isInterpolateProfiles(), c.m_interpolate);
+        const auto& profiles = filter.F_getWaterDensityProfiles();
+        if (c.m_method != TWater::s_methodDensityProfile || c.m_interpolate)
+        {
+            EXPECT_TRUE(profiles.empty());
+            continue;
+        }
+        ASSERT_EQ(profiles.size(), 2u);
+        // A relative database path is the project folder's; a profile without a position has none.
+        EXPECT_EQ(profiles[0]->F_getDatabasePath(), (m_folder / "ctd/cast1.db").string());
+        EXPECT_DOUBLE_EQ(profiles[0]->F_getLatitude(), 48.25);
+        EXPECT_DOUBLE_EQ(profiles[0]->F_getLongitude(), -4.5);
+        EXPECT_EQ(profiles[1]->F_getDatabasePath(), "/data/cast2.db");
+        EXPECT_DOUBLE_EQ(profiles[1]->F_getLatitude(), 360.0);
+        EXPECT_EQ(profiles[0]->F_getDate().F_getTicks(), first.F_getTicks());
+        EXPECT_EQ(profiles[1]->F_getDate().F_getTicks(), second.F_getTicks());
+    }
+    // Without method and type, or with a profile that names no database or a date that does not
+    // read, the project is refused with what is missing.
+    const std::pair<const char*, const char*> refused[] = {
+        {R"(<water density="1025"/>)", "cannot access to attribute 'type' on element 'water'"},
+        {R"(<water method="density-profile"><profile label="x"/></water>)",
+         "cannot access to attribute 'path' on element 'profile'"},
+        {R"(<water method="density-profile"><profile path="a.db" dateTime="June"/></water>)",
+         "bad attribute value ('dateTime'=\"June\") on element 'profile'"},
+    };
+    for (const auto& [water, message] : refused)
+    {
+        SCOPED_TRACE(water);
+        m_notifier.m_messages.clear();
+        EXPECT_EQ(load(variant("project_job.xml", R"(<water type="salty" density="1025"/>)", water)),
+                  nullptr);
+        ASSERT_EQ(m_notifier.m_messages.size(), 1u);
+        EXPECT_NE(m_notifier.m_messages[0].second.find(message), std::string::npos)
+            << m_notifier.m_messages[0].second;
     }
 }
 

@@ -21,9 +21,9 @@ TEST_F(CFolderTest, EngineReadsTheGuiProjectAsItsParametersFile)
     const auto project = WriterProjects::makeFullProject(m_folder.string());
     using TInput = Business_UserInterface_Text::CNumericalInput<double>;
     // What the two engine readers take differently is left out: the project loader reads one
-    // output, no water profiles, every sensor (the parameters file holds the enabled ones only)
+    // output, every sensor (the parameters file holds the enabled ones only)
     // and no disabled minimum standard deviation; the parameters file keeps 6 decimals of time
-    // offsets and 8 of scale factors, and the data files in the order their sources come.
+    // offsets, 8 of scale factors and 3 of dates, and the data files in the order their sources come.
     project->F_removeOutput(project->F_getOutputs()[1].get());
     const auto& sensors = project->F_getAidingSensors();
     const Business_Processing::CQdfDataFile* unused =
@@ -41,9 +41,14 @@ TEST_F(CFolderTest, EngineReadsTheGuiProjectAsItsParametersFile)
     for (const auto& sensor : sensors)
         if (auto* dvl = dynamic_cast<Business_Inertial::CDvl*>(sensor.get()))
             dvl->P_setScaleFactor(TInput(1.00000125));
+    // The water model with its density profiles, as the GUI writes it: the method, which the
+    // parameters file names alike, and no type of water beside it.
     auto& water = project->F_getVornaParameters().F_getWater();
-    water.P_setMethod(Business_Processing_Ins::CWaterParameters::s_methodAverageDensity);
-    water.P_setDensity(Business_UserInterface_Text::CNumericalInput<double>(1025.5));
+    ASSERT_EQ(water.F_getMethod(), Business_Processing_Ins::CWaterParameters::s_methodDensityProfile);
+    ASSERT_FALSE(water.F_getProfileDefinitions().empty());
+    water.F_getProfileDefinitions()[0]->P_setDateTime(
+        Business_Processing_Ins::CWaterProfileDefinition::TDateInput(
+            WriterProjects::date(2024, 3, 5, 9, 0, 0, 1230000)));
     const std::string projectPath = P_save(*project, "job.tkprjx");
     const std::string parametersPath = (m_folder / "job-parameters.xml").string();
     std::unique_ptr<Storage_Xml::CStorageXmlException> error;
