@@ -339,7 +339,7 @@ TEST_F(DecoderProcess, RefusedCommandLineAndMissingInputStartNothing)
         std::string output;
         std::string error;
         EXPECT_EQ(child.F_finish(output, error), 255);
-        EXPECT_EQ(error, "command line syntax is not valid.\n");
+        EXPECT_EQ(error, "command line syntax is not valid.\n/o: the output is missing\n");
         EXPECT_EQ(output.rfind("Usage : PelkorDecode", 0), 0u);
     }
     {

@@ -421,18 +421,21 @@ TEST_F(DopplinProcess, AutostartOffWaitsForStart)
 
 TEST_F(DopplinProcess, CommandLineErrorsPrintTheUsage)
 {
-    const std::vector<std::vector<std::string>> lines = {
-        {DOPPLIN_PROGRAM, "/autostart", "maybe", "in", "out"},
-        {DOPPLIN_PROGRAM, "in", "out", "/autostart"},
-        {DOPPLIN_PROGRAM, "/Remote", "in", "out"},
-        {DOPPLIN_PROGRAM, "in"},
-        {DOPPLIN_PROGRAM, "/version"},
+    // Each refusal says which option or argument it refuses.
+    const std::vector<std::pair<std::vector<std::string>, std::string>> lines = {
+        {{DOPPLIN_PROGRAM, "/autostart", "maybe", "in", "out"},
+         "/autostart: on or off expected, not 'maybe'"},
+        {{DOPPLIN_PROGRAM, "in", "out", "/autostart"}, "/autostart: on or off expected, none given"},
+        {{DOPPLIN_PROGRAM, "/Remote", "in", "out"},
+         "an input and an output expected, 3 given: '/Remote', 'in', 'out'"},
+        {{DOPPLIN_PROGRAM, "in"}, "an input and an output expected, 1 given: 'in'"},
+        {{DOPPLIN_PROGRAM, "/version"}, "an input and an output expected, none given"},
     };
-    for (const auto& line : lines)
+    for (const auto& [line, reason] : lines)
     {
         CChild child(line);
         EXPECT_EQ(child.F_finish(), 255) << line[1];
-        EXPECT_EQ(child.F_error(), "command line syntax is not valid!\n");
+        EXPECT_EQ(child.F_error(), "command line syntax is not valid!\n" + reason + "\n");
         EXPECT_NE(child.F_output().find("Usage : Dopplin [/version] [/remote] [/autostart {on|off}]\n"
                                         "        input output\n\n"),
                   std::string::npos);

@@ -440,30 +440,33 @@ TEST(SentrelProcess, InteractiveRunWithoutAutostartWaitsForStart)
 
 TEST(SentrelProcess, CommandLineErrorsPrintTheUsage)
 {
-    const std::vector<std::vector<std::string>> refused = {
-        {},
-        {"a"},
-        {"a", "b", "c"},
-        {"/version"},
-        {"/autostart", "maybe", "a", "b"},
-        {"/verifyChecksum", "a", "b"},
-        {"/beacon", "0", "a", "b"},
-        {"/beacon", "128", "a", "b"},
-        {"/beacon", "-3", "a", "b"},
-        {"/beacon", "12a", "a", "b"},
-        {"/beacon", "5", "7", "a", "b"},
-        {"/AUTOSTART", "on", "a", "b"},
-        {"/remote", "/remote", "a", "b"},
-        {"a", "b", "/beacon"},
+    // Each refusal says which option or argument it refuses.
+    const std::vector<std::pair<std::vector<std::string>, std::string>> refused = {
+        {{}, "an input and an output expected, none given"},
+        {{"a"}, "an input and an output expected, 1 given: 'a'"},
+        {{"a", "b", "c"}, "an input and an output expected, 3 given: 'a', 'b', 'c'"},
+        {{"/version"}, "an input and an output expected, none given"},
+        {{"/autostart", "maybe", "a", "b"}, "/autostart: on or off expected, not 'maybe'"},
+        {{"/verifyChecksum", "a", "b"}, "/verifyChecksum: yes or no expected, not 'a'"},
+        {{"/beacon", "0", "a", "b"}, "/beacon: a list of beacon numbers from 1 to 127 expected, not '0'"},
+        {{"/beacon", "128", "a", "b"}, "/beacon: a list of beacon numbers from 1 to 127 expected, not '128'"},
+        {{"/beacon", "-3", "a", "b"}, "/beacon: a list of beacon numbers from 1 to 127 expected, not '-3'"},
+        {{"/beacon", "3,12a", "a", "b"},
+         "/beacon: a list of beacon numbers from 1 to 127 expected, not '12a'"},
+        {{"/beacon", "5", "7", "a", "b"}, "an input and an output expected, 3 given: '7', 'a', 'b'"},
+        {{"/AUTOSTART", "on", "a", "b"},
+         "an input and an output expected, 4 given: '/AUTOSTART', 'on', 'a', 'b'"},
+        {{"/remote", "/remote", "a", "b"}, "an input and an output expected, 3 given: '/remote', 'a', 'b'"},
+        {{"a", "b", "/beacon"}, "/beacon: a list of beacon numbers from 1 to 127 expected, none given"},
     };
-    for (const auto& arguments : refused)
+    for (const auto& [arguments, reason] : refused)
     {
         const auto result = F_run(arguments);
         std::string line;
         for (const auto& argument : arguments)
             line += argument + " ";
         EXPECT_EQ(result.exitCode, 255) << line;
-        EXPECT_EQ(result.error, "command line syntax is not valid!\n") << line;
+        EXPECT_EQ(result.error, "command line syntax is not valid!\n" + reason + "\n") << line;
         EXPECT_NE(
             result.output.find("Usage : Sentrel [/version] [/remote] [/autostart {on|off}]\n"
                                "                 [/verifyChecksum {yes|no}] [/beacon list] input output\n\n"),
