@@ -42,9 +42,9 @@ CTrackscanApp::CTrackscanApp(int argumentCount, const char* const* arguments, in
 {
 }
 
-bool CTrackscanApp::F_refuse()
+bool CTrackscanApp::F_refuse(const std::string& reason)
 {
-    P_printError(F_formatMessage(MessageId::commandLineSyntax));
+    P_printCommandLineError(F_formatMessage(MessageId::commandLineSyntax), reason);
     return false;
 }
 
@@ -55,13 +55,13 @@ bool CTrackscanApp::F_takeTime(std::vector<std::string>& arguments, const char* 
     if (found == arguments.end())
         return true;
     if (arguments.end() - found < 2)
-        return F_refuse();
+        return F_refuse(F_optionValueError(option, "a time in seconds", nullptr));
     const std::string value = found[1];
     arguments.erase(found, found + 2);
     double seconds = 0.0;
     if (!Tools::F_textToDouble(value, seconds) || !std::isfinite(seconds) ||
         std::fabs(seconds * 1e7) >= 9.2e18)
-        return F_refuse();
+        return F_refuse(F_optionValueError(option, "a time in seconds", &value));
     // Truncated toward zero to whole ticks.
     time = Tools_DateTime::CDateTimeSpan(static_cast<int64_t>(std::trunc(seconds * 1e7)));
     return true;
@@ -72,11 +72,15 @@ bool CTrackscanApp::F_parseCommandLine()
     const std::vector<std::string>& all = F_getArguments();
     std::vector<std::string> arguments(all.empty() ? all.end() : all.begin() + 1, all.end());
     if (!F_readStandardOptions(arguments))
-        return F_refuse();
+        return F_refuse(F_getStandardOptionError());
     if (!F_takeTime(arguments, "/from", m_run.m_from) || !F_takeTime(arguments, "/to", m_run.m_to))
         return false;
+    // A window that ends before it begins holds nothing to report on.
+    if (m_run.m_from.F_isValid() && m_run.m_to.F_isValid() &&
+        m_run.m_from.F_getTicks() > m_run.m_to.F_getTicks())
+        return F_refuse("/from is after /to: the window holds no time");
     if (arguments.size() != 2)
-        return F_refuse();
+        return F_refuse(F_fileArgumentsError(arguments, "an input and an output"));
     m_run.m_inputPath = arguments[0];
     m_run.m_outputPath = arguments[1];
     return true;

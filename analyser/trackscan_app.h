@@ -32,7 +32,8 @@ class CTrackscanApp : public Application::CConsoleApp
     const _S_runParameters& F_getRunParameters() const { return m_run; }
 
   private:
-    bool F_refuse();
+    // The command line is refused for the reason given (the option or argument named).
+    bool F_refuse(const std::string& reason);
     bool F_takeTime(std::vector<std::string>& arguments, const char* option,
                     Tools_DateTime::CDateTimeSpan& time);
 

@@ -164,15 +164,18 @@ bool CCommandInterpreter::F_readInteractiveLine(CStandardInput& input, std::stri
     return true;
 }
 
-bool CCommandInterpreter::F_readLine(std::istream& stream, std::string& line)
+bool CCommandInterpreter::F_readLine(std::istream& stream, std::string& line, bool& tooLong)
 {
     // Taken from the stream's buffer a character at a time, keeping no more than a line's bound:
     // the rest of a longer line is passed over, so that a file's huge line costs no memory.
     line.clear();
+    tooLong = false;
     std::streambuf* buffer = stream.rdbuf();
     if (buffer == nullptr || !stream.good())
         return false;
     bool any = false;
+    std::size_t beyond = 0;
+    int lastBeyond = 0;
     while (true)
     {
         const int character = buffer->sbumpc();
@@ -186,14 +189,23 @@ bool CCommandInterpreter::F_readLine(std::istream& stream, std::string& line)
         any = true;
         if (character == '\n')
             break;
-        if (line.size() < c_interactiveLineLength)
+        if (line.size() < c_maxFileLineLength)
             line.push_back(static_cast<char>(character));
+        else
+        {
+            ++beyond;
+            lastBeyond = character;
+        }
     }
+    // The CR of a CR LF line end is no character of the line.
+    tooLong = beyond > 1 || (beyond == 1 && lastBeyond != '\r');
+    if (tooLong)
+        line.clear();
     P_cutAtZero(line);
     return true;
 }
 
-template <class T_input> int CCommandInterpreter::F_runLoop(T_input& input)
+int CCommandInterpreter::F_runCommands(CStandardInput& input)
 {
     std::string line;
     while (!F_isQuit())
@@ -207,14 +219,29 @@ template <class T_input> int CCommandInterpreter::F_runLoop(T_input& input)
     return 0;
 }
 
-int CCommandInterpreter::F_runCommands(CStandardInput& input)
+int CCommandInterpreter::F_runCommands(std::istream& stream, const std::string& name)
 {
-    return F_runLoop(input);
-}
-
-int CCommandInterpreter::F_runCommands(std::istream& stream)
-{
-    return F_runLoop(stream);
+    std::string line;
+    std::uint64_t lineNumber = 0;
+    while (!F_isQuit())
+    {
+        if (m_prompt)
+            m_output.P_writeOutput("\r\n? ");
+        bool tooLong = false;
+        if (!F_readLine(stream, line, tooLong))
+            break;
+        ++lineNumber;
+        // Its head is no command the file meant: run nothing of it.
+        if (tooLong)
+        {
+            m_output.P_writeError(name + " line " + std::to_string(lineNumber) +
+                                  ": command line longer than " + std::to_string(c_maxFileLineLength) +
+                                  " characters ignored\n");
+            continue;
+        }
+        P_executeLine(line);
+    }
+    return 0;
 }
 
 void CCommandInterpreter::P_executeLine(std::string line)
@@ -271,9 +298,17 @@ int CCommandInterpreter::F_call(const std::vector<std::string>& words)
                               " nested calls\n");
         return -1;
     }
+    // A folder, a device or a pipe is no file of commands: /dev/zero would never end, a FIFO would
+    // block the open.
     std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(name, error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+    {
+        m_output.P_writeError("failed to open " + name + ": not a regular file\n");
+        return -1;
+    }
     Platform::CInputFileStream file;
-    if (!std::filesystem::is_directory(name, error))
+    if (!error)
         file.open(name);
     if (!file.is_open())
     {
@@ -283,7 +318,7 @@ int CCommandInterpreter::F_call(const std::vector<std::string>& words)
     // A "quit" in the file ends only the file.
     P_setQuit(false);
     ++m_callDepth;
-    F_runCommands(file);
+    F_runCommands(file, name);
     --m_callDepth;
     P_setQuit(false);
     return 0;

@@ -4,6 +4,7 @@
 #include "console/standard_input.h"
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -26,6 +27,8 @@ class CCommandInterpreter
     static constexpr int c_maxCallDepth = 16;
     // The longest line that remote mode takes.
     static constexpr std::size_t c_maxRemoteLineLength = 1024;
+    // The longest line of a called file (a buffer of 1024 with its zero).
+    static constexpr std::size_t c_maxFileLineLength = 1023;
 
     explicit CCommandInterpreter(bool interactive, CConsoleOutput& output = CConsoleOutput::F_standard());
     virtual ~CCommandInterpreter() = default;
@@ -42,12 +45,15 @@ class CCommandInterpreter
     // A remote line longer than c_maxRemoteLineLength or holding a zero byte is refused with an
     // error and skipped whole; the lines after it are read as usual.
     bool F_readLine(CStandardInput& input, std::string& line);
-    // The next line of a file; false at its end.
-    bool F_readLine(std::istream& stream, std::string& line);
+    // The next line of a file; false at its end. A line longer than c_maxFileLineLength characters
+    // is passed over whole, without its characters being kept: tooLong is set and the line is empty.
+    bool F_readLine(std::istream& stream, std::string& line, bool& tooLong);
 
     // Reads and executes lines until the quit flag is set or the input ends. Answers 0.
     int F_runCommands(CStandardInput& input);
-    int F_runCommands(std::istream& stream);
+    // The same for the lines of a file named name; a line too long to be a command is refused with
+    // the file's name and its line number, and the lines after it run.
+    int F_runCommands(std::istream& stream, const std::string& name);
 
     // Executes one line: cuts it into words and calls its command (comment lines do nothing).
     void P_executeLine(std::string line);
@@ -64,8 +70,6 @@ class CCommandInterpreter
         std::string m_helpText;
         T_callback m_callback;
     };
-
-    template <class T_input> int F_runLoop(T_input& input);
 
     bool F_readRemoteLine(CStandardInput& input, std::string& line);
     bool F_readInteractiveLine(CStandardInput& input, std::string& line);

@@ -76,6 +76,30 @@ void CConsoleApp::P_printError(const std::string& text)
     m_output.P_writeError(text + "\n");
 }
 
+void CConsoleApp::P_printCommandLineError(const std::string& message, const std::string& reason)
+{
+    m_output.P_writeError(message + "\n" + reason + "\n");
+}
+
+std::string CConsoleApp::F_fileArgumentsError(const std::vector<std::string>& left,
+                                              const std::string& expected)
+{
+    // An absolute path and an option both begin with '/': an unknown option, one given twice or
+    // without its value is listed among the names.
+    std::string given;
+    for (const std::string& argument : left)
+        given += (given.empty() ? "'" : ", '") + argument + "'";
+    return expected + " expected, " +
+           (left.empty() ? std::string("none given") : std::to_string(left.size()) + " given: " + given);
+}
+
+std::string CConsoleApp::F_optionValueError(const std::string& option, const std::string& expected,
+                                            const std::string* given)
+{
+    return option + ": " + expected + " expected, " +
+           (given ? "not '" + *given + "'" : std::string("none given"));
+}
+
 void CConsoleApp::P_printVersion()
 {
     CVersionInfo version;
@@ -105,7 +129,11 @@ bool CConsoleApp::F_readStandardOptions(std::vector<std::string>& arguments)
         std::transform(word.begin(), word.end(), word.begin(),
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         if (word != "on" && word != "off")
+        {
+            m_standardOptionError =
+                F_optionValueError("/autostart", "on or off", value != arguments.end() ? &*value : nullptr);
             return false;
+        }
         m_autostart = word == "on";
         arguments.erase(autostart, value + 1);
     }

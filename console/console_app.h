@@ -50,6 +50,17 @@ class CConsoleApp
 
     // Writes the text and a line end to the standard error.
     void P_printError(const std::string& text);
+    // A refused command line: the program's message, then on a line of its own why, naming the
+    // option or argument refused.
+    void P_printCommandLineError(const std::string& message, const std::string& reason);
+    // Why the arguments left once the options are taken are not the files expected ("an input
+    // and an output"): their count and each of them.
+    static std::string F_fileArgumentsError(const std::vector<std::string>& left,
+                                            const std::string& expected);
+    // Why an option's value is refused: "/tr: week or day expected, not 'hour'", or "..., none
+    // given" without a value.
+    static std::string F_optionValueError(const std::string& option, const std::string& expected,
+                                          const std::string* given);
     // Writes the program's version block to the standard output.
     void P_printVersion();
 
@@ -57,8 +68,9 @@ class CConsoleApp
     // each one taken: the first "/remote" (remote mode), the first "/autostart" with its value "on"
     // or "off" in any case, the first "/version" (prints the version block at once; the caller goes
     // on with its other arguments). False when "/autostart" has no value or another one: the caller
-    // reports it with its own message.
+    // reports it with its own message and F_getStandardOptionError.
     bool F_readStandardOptions(std::vector<std::string>& arguments);
+    const std::string& F_getStandardOptionError() const { return m_standardOptionError; }
 
     bool F_isRemote() const { return m_remote; }
     bool F_isAutostart() const { return m_autostart; }
@@ -110,6 +122,7 @@ class CConsoleApp
     bool m_remote = false;
     bool m_autostart = true;
     bool m_interruptInstalled = false;
+    std::string m_standardOptionError;
 };
 
 } // namespace Application

@@ -246,6 +246,9 @@ bool CFrameDecoderInternalKey::F_onProtected(const std::uint8_t* frame, std::siz
     ++m_protectedCount;
     if (m_started && keyField != m_keyField)
     {
+        std::uint16_t ruled = 0;
+        m_changesFollowRule = m_changesFollowRule && m_cipher != nullptr &&
+                              m_cipher->F_getNextKeyField(m_keyField, ruled) && ruled == keyField;
         ++m_keyChanges;
         if (!F_replayAll() || !F_swapFiles())
             return false;
@@ -261,6 +264,14 @@ bool CFrameDecoderInternalKey::F_onProtected(const std::uint8_t* frame, std::siz
         return false;
     m_keyField = keyField;
     return !F_hasReplayableFrames() || F_replayFrame();
+}
+
+void CFrameDecoderInternalKey::P_prepareLastRun()
+{
+    std::uint16_t next = 0;
+    m_waitingKeyKnown =
+        m_cipher != nullptr && m_changesFollowRule && m_cipher->F_getNextKeyField(m_keyField, next);
+    m_waitingKeyWord = m_waitingKeyKnown ? m_cipher->F_deriveKeyWord(next) : 0;
 }
 
 bool CFrameDecoderInternalKey::F_getKeyWords(const std::uint8_t*, std::size_t,

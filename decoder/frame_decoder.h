@@ -14,15 +14,23 @@
 namespace Application_PelkorDecode
 {
 
-// The deciphering of protected IMU sensor words. The program has no cipher of its own: one is
-// installed from outside (the tests install one), and without it protected telegrams cannot be
-// deciphered.
+// The deciphering of protected IMU sensor words. The program's own is CPelkorCipher
+// (decoder/pelkor_cipher.h), keyed by its settings; another maker's operation is plugged in by
+// implementing this interface and installing it on the decoding worker
+// (CPelkorDecodeWorkerThread::P_setCipher). Without a cipher, protected telegrams cannot be
+// deciphered and are left out.
 class IFrameCipher
 {
   public:
     virtual ~IFrameCipher() = default;
     // The key word of a run of IMU telegrams from the key field of the run that follows it.
     virtual std::uint32_t F_deriveKeyWord(std::uint16_t keyField) const = 0;
+    // The key field of the run after a run of keyField, when the INS of this cipher follows a rule
+    // for it: the last run of a log, which no run follows, can then be deciphered. False: no rule.
+    virtual bool F_getNextKeyField(std::uint16_t /*keyField*/, std::uint16_t& /*next*/) const
+    {
+        return false;
+    }
     // Deciphers the frame's sensor words in place with the key words: one for the key carried by
     // the IMU telegrams, the six of a key block otherwise.
     virtual void P_decipher(std::uint8_t* frame, std::size_t length, const std::uint32_t* keyWords,
@@ -117,11 +125,13 @@ class CFrameDecoderInternalKey : public CFrameDecoder
     bool F_onProtected(const std::uint8_t* frame, std::size_t length, std::uint64_t position) override;
     bool F_getKeyWords(const std::uint8_t* frame, std::size_t length, std::array<std::uint32_t, 6>& keyWords,
                        std::size_t& count) const override;
-    // No run follows the last one: its key cannot be derived.
-    void P_prepareLastRun() override { m_waitingKeyKnown = false; }
+    // No run follows the last one: its key is derived from the key field that the cipher's rule gives
+    // after the last one, when every key change of the log followed that rule; else it cannot be.
+    void P_prepareLastRun() override;
 
   private:
     std::uint16_t m_keyField = 0;
+    bool m_changesFollowRule = true;
     bool m_waitingKeyKnown = false;
     std::uint32_t m_waitingKeyWord = 0;
 };

@@ -123,9 +123,9 @@ CPelkorDecodeApp::CPelkorDecodeApp(int argumentCount, const char* const* argumen
 {
 }
 
-bool CPelkorDecodeApp::F_syntaxError(uint32_t id)
+bool CPelkorDecodeApp::F_syntaxError(const std::string& reason, uint32_t id)
 {
-    P_printError(F_formatMessage(id));
+    P_printCommandLineError(F_formatMessage(id), reason);
     return false;
 }
 
@@ -135,87 +135,90 @@ bool CPelkorDecodeApp::F_parseCommandLine()
     std::vector<std::string> copy(all.empty() ? all.end() : all.begin() + 1, all.end());
     // "/remote", "/autostart" and "/version", in this order.
     if (!F_readStandardOptions(copy))
-        return F_syntaxError(MessageId::commandLineSyntax);
+        return F_syntaxError(F_getStandardOptionError());
     CArguments arguments(std::move(copy));
     std::string value;
     bool missing = false;
     int32_t code = 0;
+    // The option's value refused, named with what it takes.
+    const auto refuse =
+        [&](const char* option, const char* expected, uint32_t id = MessageId::commandLineSyntax)
+    { return F_syntaxError(F_optionValueError(option, expected, missing ? nullptr : &value), id); };
+    const char* const flag = "yes or no";
 
-    if (!arguments.F_take("/f", value, missing) || missing || !F_findKeyword(s_formats, value, code))
-        return F_syntaxError(MessageId::commandLineSyntax);
+    if (!arguments.F_take("/f", value, missing))
+        return F_syntaxError("/f: the output format is missing");
+    if (missing || !F_findKeyword(s_formats, value, code))
+        return refuse("/f", "text, xml, qdf or script");
     m_parameters.m_format = code;
 
     if (arguments.F_take("/sort", value, missing))
     {
         if (missing || !F_findKeyword(s_sortMethods, value, code))
-            return F_syntaxError(MessageId::commandLineSyntax);
+            return refuse("/sort", "none, alpha or smart");
         m_parameters.m_sortMethod = code;
     }
     if (arguments.F_take("/utc", value, missing))
     {
-        if (missing)
-            return F_syntaxError(MessageId::commandLineSyntax);
         uint16_t year = 0;
         uint16_t month = 0;
         uint16_t day = 0;
         Tools_DateTime::CDateTime date;
-        if (Tools_DateTime::F_parseDate(value, year, month, day))
+        if (!missing && Tools_DateTime::F_parseDate(value, year, month, day))
             date.P_setDateTime(year, month, day, 0, 0, 0);
         if (!date.F_isValid())
-            return F_syntaxError(MessageId::commandLineUtcDate);
+            return refuse("/utc", "a date yyyy-mm-dd",
+                          missing ? MessageId::commandLineSyntax : MessageId::commandLineUtcDate);
         m_parameters.m_utcDate = date;
     }
     if (arguments.F_take("/maxMissed", value, missing))
     {
-        if (missing)
-            return F_syntaxError(MessageId::commandLineSyntax);
         uint16_t count = 0;
-        if (!Tools::F_textToUShort(value, count))
-            return F_syntaxError(MessageId::commandLineMissingFrames);
+        if (missing || !Tools::F_textToUShort(value, count))
+            return refuse("/maxMissed", "a count from 0 to 65535",
+                          missing ? MessageId::commandLineSyntax : MessageId::commandLineMissingFrames);
         // 65535 is the pattern of -1: not given.
         m_parameters.m_maxMissed = static_cast<int16_t>(count);
     }
     if (arguments.F_take("/cud", value, missing))
     {
         if (missing || !F_findKeyword(s_compensations, value, code))
-            return F_syntaxError(MessageId::commandLineSyntax);
+            return refuse("/cud", "auto, yes or no");
         m_parameters.m_clockDriftCompensation = code;
     }
     if (arguments.F_take("/usc", value, missing))
     {
         if (missing || !F_findKeyword(s_flags, value, code))
-            return F_syntaxError(MessageId::commandLineSyntax);
+            return refuse("/usc", flag);
         m_parameters.m_syntheticClock = code != 0;
     }
-    if (arguments.F_take("/skip", value, missing))
-    {
-        if (missing || !Tools::F_textToUInt64(value, m_parameters.m_skipOffset))
-            return F_syntaxError(MessageId::commandLineSyntax);
-    }
-    if (arguments.F_take("/stop", value, missing))
-    {
-        if (missing || !Tools::F_textToUInt64(value, m_parameters.m_stopOffset))
-            return F_syntaxError(MessageId::commandLineSyntax);
-    }
+    if (arguments.F_take("/skip", value, missing) &&
+        (missing || !Tools::F_textToUInt64(value, m_parameters.m_skipOffset)))
+        return refuse("/skip", "a byte count");
+    if (arguments.F_take("/stop", value, missing) &&
+        (missing || !Tools::F_textToUInt64(value, m_parameters.m_stopOffset)))
+        return refuse("/stop", "a byte offset");
     if (arguments.F_take("/decipher", value, missing))
     {
         if (missing || !F_findKeyword(s_flags, value, code))
-            return F_syntaxError(MessageId::commandLineSyntax);
+            return refuse("/decipher", flag);
         m_parameters.m_decipher = code != 0;
     }
     if (arguments.F_take("/imu5msOffset", value, missing))
     {
         if (missing || !F_findKeyword(s_flags, value, code))
-            return F_syntaxError(MessageId::commandLineSyntax);
+            return refuse("/imu5msOffset", flag);
         m_parameters.m_imu5msOffset = code != 0;
     }
-    if (!arguments.F_take("/o", value, missing) || missing)
-        return F_syntaxError(MessageId::commandLineSyntax);
+    if (!arguments.F_take("/o", value, missing))
+        return F_syntaxError("/o: the output is missing");
+    if (missing)
+        return refuse("/o", "an output file");
     m_parameters.m_output = value;
 
     // Every other argument, a second occurrence of an option too, is an input path.
     if (arguments.F_remaining().empty())
-        return F_syntaxError(MessageId::commandLineSyntax);
+        return F_syntaxError("no input file given");
     m_parameters.m_inputs = arguments.F_remaining();
     return true;
 }

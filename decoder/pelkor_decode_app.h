@@ -2,6 +2,7 @@
 
 #include "console/console_app.h"
 #include "decoder/pelkor_decode_manager.h"
+#include "decoder/pelkor_decode_messages.h"
 #include "decoder/pelkor_decode_worker_thread.h"
 
 #include <string>
@@ -46,7 +47,9 @@ class CPelkorDecodeApp : public Application::CConsoleApp
     static int F_exitCodeOf(E_decodingResult result);
 
   private:
-    bool F_syntaxError(uint32_t id);
+    // The catalogue's message (the syntax message unless another is given), then the reason that
+    // names the option or argument refused.
+    bool F_syntaxError(const std::string& reason, uint32_t id = MessageId::commandLineSyntax);
 
     _S_runParameters m_parameters;
     CPelkorDecodeManager::TWorkerFactory m_workerFactory;

@@ -69,6 +69,7 @@ CPelkorDecodeCnfIns::CPelkorDecodeCnfIns(CXmlConfigFile& file, CXmlConfigItem* p
       m_maxSearchCount(P_addItem<CXmlConfigReadOnlyValue>(*this, "maxSearchCount", "100000")),
       m_insClockCycle(P_addItem<CXmlConfigReadOnlyValue>(*this, "insClockCycle", "86400")),
       m_keyNeededThreshold(P_addItem<CXmlConfigReadOnlyValue>(*this, "keyNeededThreshold", "24000")),
+      m_cipherKey(P_addItem<CXmlConfigReadOnlyValue>(*this, "cipherKey", "")),
       m_confStyleSheet(P_addItem<CXmlConfigReadOnlyValue>(*this, "confStyleSheet", "conf-ins.html.xsl")),
       m_imuFrequencyDetection(P_addItem<CPelkorDecodeCnfImuFrequencyDetection>(file, this)),
       m_missingImuFrame(P_addItem<CPelkorDecodeCnfMissingImuFrame>(file, this))

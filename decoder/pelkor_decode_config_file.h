@@ -84,6 +84,10 @@ class CPelkorDecodeCnfIns : public CXmlConfigSection
     CXmlConfigReadOnlyValue& m_maxSearchCount;
     CXmlConfigReadOnlyValue& m_insClockCycle;
     CXmlConfigReadOnlyValue& m_keyNeededThreshold;
+    // The key of the decoder's cipher of protected IMU telegrams (CPelkorCipher): 32 hexadecimal
+    // digits. No key is built in: empty, protected telegrams cannot be deciphered. A secret: never
+    // shown nor written anywhere by the decoder.
+    CXmlConfigReadOnlyValue& m_cipherKey;
     CXmlConfigReadOnlyValue& m_confStyleSheet;
     CPelkorDecodeCnfImuFrequencyDetection& m_imuFrequencyDetection;
     CPelkorDecodeCnfMissingImuFrame& m_missingImuFrame;

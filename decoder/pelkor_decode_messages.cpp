@@ -143,7 +143,8 @@ constexpr Application::_S_messageText s_texts[] = {
     {112, "failed to write packet to output channel %1."},
     {113, "%1!u! more packets could not be written to output channel %2."},
     {115, "%1!I64u! protected IMU telegrams could not be deciphered and were left out."},
-    {116, "no cipher is installed to decipher the protected IMU telegrams."},
+    {116, "no cipher key is set (the value cipherKey of section ins of the decoder's settings): the "
+          "protected IMU telegrams cannot be deciphered."},
     {117, "the input file %1 is empty: it holds no telegram."},
     {118, "the input ends inside a frame at byte offset %1!I64u!: its last %2!I64u! bytes are lost."},
     {119, "%1!I64u! input bytes were passed over without being decoded, in %2!u! span(s)."},
@@ -151,6 +152,8 @@ constexpr Application::_S_messageText s_texts[] = {
     {131, "the output file %1 is a folder; nothing is written."},
     {132, "%1!I64u! temporary files left by interrupted runs were removed, %2!I64u! bytes freed."},
     {133, "failed to write the output file %1: %2."},
+    {134, "the cipher key of the decoder's settings (the value cipherKey of section ins) is not 32 "
+          "hexadecimal digits: the protected IMU telegrams cannot be deciphered."},
 };
 static_assert(Application::F_hasDistinctIds(s_texts));
 

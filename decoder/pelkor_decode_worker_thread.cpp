@@ -1,6 +1,7 @@
 #include "decoder/pelkor_decode_worker_thread.h"
 
 #include "console/console_app.h"
+#include "decoder/pelkor_cipher.h"
 #include "decoder/pelkor_frame.h"
 #include "decoder/program_path.h"
 #include "decoder/qdf_generator.h"
@@ -68,6 +69,7 @@ constexpr uint32_t c_skipNotBelowStop = 6;
 constexpr uint32_t c_sorting = 10;
 constexpr uint32_t c_sortFailed = 11;
 constexpr uint32_t c_cipherMethodNotFound = 12;
+constexpr uint32_t c_cipherKeyInvalid = 134;
 constexpr uint32_t c_inputNotOpened = 13;
 constexpr uint32_t c_totalSizeFailed = 17;
 constexpr uint32_t c_skipFailed = 18;
@@ -520,6 +522,7 @@ E_decodingResult CPelkorDecodeWorkerThread::F_decodeInto(CPelkorFileSet& fileSet
     const TSettings& settings = *m_settings;
     m_skipped.clear();
     bool succeeded = true;
+    std::unique_ptr<CPelkorCipher> ownCipher;
     std::unique_ptr<CFrameDecoder> frameDecoder;
     if (m_parameters.m_decipher)
     {
@@ -534,12 +537,29 @@ E_decodingResult CPelkorDecodeWorkerThread::F_decodeInto(CPelkorFileSet& fileSet
             succeeded = false;
         }
         const std::uint64_t threshold = settings.m_general.m_ins.m_keyNeededThreshold.F_getUInt64();
+        // The program's own cipher, unless one was installed; without a key, none.
+        const IFrameCipher* cipher = m_cipher;
+        const std::string keyText = settings.m_general.m_ins.m_cipherKey.F_getText();
+        CPelkorCipher::TKey key{};
+        if (succeeded && method != 0 && cipher == nullptr &&
+            keyText.find_first_not_of(" \t\r\n") != std::string::npos)
+        {
+            if (CPelkorCipher::F_parseKey(keyText, key))
+                ownCipher = std::make_unique<CPelkorCipher>(key);
+            else
+            {
+                P_sendMessage(E_error, c_cipherKeyInvalid);
+                succeeded = false;
+            }
+            key.fill(0);
+            cipher = ownCipher.get();
+        }
         if (succeeded && method == 1)
             frameDecoder =
-                std::make_unique<CFrameDecoderInternalKey>(m_notifier, threshold, generator, m_cipher);
+                std::make_unique<CFrameDecoderInternalKey>(m_notifier, threshold, generator, cipher);
         else if (succeeded && method == 2)
             frameDecoder =
-                std::make_unique<CFrameDecoderExternalKey>(m_notifier, threshold, generator, m_cipher);
+                std::make_unique<CFrameDecoderExternalKey>(m_notifier, threshold, generator, cipher);
     }
     bool stopped = false;
     if (succeeded)
@@ -553,6 +573,9 @@ E_decodingResult CPelkorDecodeWorkerThread::F_decodeInto(CPelkorFileSet& fileSet
     // Whatever the frame decoder still holds reaches the generator before it closes.
     if (frameDecoder && !frameDecoder->P_finish())
         succeeded = false;
+    // Telegrams left out for want of their key are input lost.
+    if (frameDecoder && frameDecoder->F_getUndecipheredCount() > 0)
+        m_incomplete = true;
     fileSet.P_closeFile();
     E_decodingResult result = !succeeded ? E_decodingResult::failed
                               : stopped  ? E_decodingResult::stopped

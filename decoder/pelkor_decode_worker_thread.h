@@ -95,7 +95,8 @@ class CPelkorDecodeWorkerThread : public Tools::CThread
     void P_setRunParameters(const _S_runParameters& parameters) { m_parameters = parameters; }
     const _S_runParameters& F_getRunParameters() const { return m_parameters; }
 
-    // The cipher of the protected IMU telegrams; none by default (not owned).
+    // A cipher of the protected IMU telegrams in place of the program's own (CPelkorCipher, keyed
+    // by the settings): another maker's operation (not owned).
     void P_setCipher(const IFrameCipher* cipher) { m_cipher = cipher; }
 
     // How the last run ended.

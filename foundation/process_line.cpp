@@ -13,6 +13,53 @@ bool F_isBlank(char c)
     return c == ' ' || c == '\t';
 }
 
+// A character that would end the line or act on the reader's display: every C0 control but the
+// tab (which a quoted word carries), DEL, and the Unicode line ends NEL, LS and PS in UTF-8.
+std::size_t F_controlLength(const std::string& word, std::size_t at)
+{
+    const auto byte = static_cast<unsigned char>(word[at]);
+    if ((byte < 0x20 && byte != '\t') || byte == 0x7F)
+        return 1;
+    const auto next = [&](std::size_t offset)
+    { return at + offset < word.size() ? static_cast<unsigned char>(word[at + offset]) : 0u; };
+    if (byte == 0xC2 && next(1) == 0x85)
+        return 2;
+    if (byte == 0xE2 && next(1) == 0x80 && (next(2) == 0xA8 || next(2) == 0xA9))
+        return 3;
+    return 0;
+}
+
+// The word with each such character written as an escape ("\n", "\r", "\x1b", "\u2028"), so that
+// text from any source (a file name holding line ends) cannot end the line and forge another.
+std::string F_withoutControls(const std::string& word)
+{
+    std::string shown;
+    shown.reserve(word.size());
+    static const char* const s_hex = "0123456789abcdef";
+    for (std::size_t at = 0; at < word.size();)
+    {
+        const std::size_t length = F_controlLength(word, at);
+        if (length == 0)
+        {
+            shown += word[at++];
+            continue;
+        }
+        const auto byte = static_cast<unsigned char>(word[at]);
+        if (byte == '\n')
+            shown += "\\n";
+        else if (byte == '\r')
+            shown += "\\r";
+        else if (length == 1)
+            shown.append("\\x").append(1, s_hex[byte >> 4]).append(1, s_hex[byte & 0x0F]);
+        else if (length == 2)
+            shown += "\\u0085";
+        else
+            shown += word[at + 2] == '\xA8' ? "\\u2028" : "\\u2029";
+        at += length;
+    }
+    return shown;
+}
+
 bool F_needsQuotes(const std::string& word)
 {
     // A bare word opening with a double quote would read back as a quoted word.
@@ -78,7 +125,7 @@ std::string CProcessLine::F_joinWords(const std::vector<std::string>& words)
     {
         if (n > 0)
             line += ' ';
-        const std::string& word = words[n];
+        const std::string word = F_withoutControls(words[n]);
         if (!F_needsQuotes(word))
         {
             line += word;

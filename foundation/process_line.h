@@ -24,6 +24,9 @@ class CProcessLine
 
     // The line of the given words, without its line end: one blank between words, a word that holds
     // a blank or a tab, opens with a double quote or is empty is quoted with its double quotes doubled.
+    // No word puts a line end or another control character (the tab excepted) into the line raw:
+    // each is written as an escape ("\n", "\r", "\x1b"; NEL, LS and PS as "\u0085", "\u2028",
+    // "\u2029"), so that no text, whatever its source, can end the line and forge the next.
     static std::string F_joinWords(const std::vector<std::string>& words);
 
     // Accepts a progress line: exactly "progress" and a number from 0 to 100.

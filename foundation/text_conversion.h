@@ -28,4 +28,14 @@ bool F_textToUShort(const std::string& text, uint16_t& value, int base = 10);
 bool F_textToUChar(const std::string& text, uint8_t& value, int base = 10);
 bool F_textToUInt64(const std::string& text, uint64_t& value);
 
+// The largest magnitude of a measured value that the suite takes from a file: that of a 32-bit real
+// (3.4e38). No instrument gives more; a value beyond it turns infinite in a 32-bit field, and its
+// square (a variance, a distance) overflows a double.
+inline constexpr double c_largestMeasurement = 3.4028234663852886e38;
+// A finite value within c_largestMeasurement either way.
+inline bool F_isMeasurement(double value)
+{
+    return value >= -c_largestMeasurement && value <= c_largestMeasurement;
+}
+
 } // namespace Tools

@@ -83,6 +83,7 @@ const _S_text s_texts[] = {
     {9067, "Wrong navigation mode values."},
     {9068, "Wrong calibration mode values."},
     {9069, "Gps Id reused, or partially filled in configuration file"},
+    {9070, "%1 m out of range: a lever arm member lies within 1000 m either way."},
 };
 
 } // namespace

@@ -6,7 +6,7 @@
 namespace PelkorIns
 {
 
-// The engine's texts of its parameter rules and parameter review (ids 9000 to 9069).
+// The engine's texts of its parameter rules and parameter review (ids 9000 to 9070).
 class CPelkorInsMessageCatalogue
 {
   public:
@@ -83,6 +83,7 @@ constexpr uint32_t sensorLabelReplaced = 9066;
 constexpr uint32_t wrongNavigationMode = 9067;
 constexpr uint32_t wrongCalibrationMode = 9068;
 constexpr uint32_t gpsIdReused = 9069;
+constexpr uint32_t leverArmOutOfRange = 9070;
 } // namespace MessageId
 
 } // namespace PelkorIns

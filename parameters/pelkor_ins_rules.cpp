@@ -4,6 +4,7 @@
 #include "parameters/pelkor_ins_message_catalogue.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace PelkorIns
 {
@@ -31,6 +32,14 @@ bool F_requireValidUnlessBlank(const TInput& input, uint32_t messageId, uint32_t
     if (input.F_isBlank())
         return true;
     return F_requireValid(input, messageId, code, object, violations);
+}
+
+// A number as the messages show it (1e+308, 12.5).
+std::string F_numberText(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
 }
 
 } // namespace
@@ -102,14 +111,36 @@ bool F_checkProcessingPeriod(const Business_Processing::CProcessingPeriod& perio
 bool F_checkLeverArm(const Business_Installation::CLeverArm& leverArm,
                      Business::TRuleViolationList& violations)
 {
-    bool ok = F_requireValid(leverArm.F_getXv1(), MessageId::xv1Invalid, RuleCode::xv1Invalid, leverArm,
-                             violations);
-    ok = F_requireValid(leverArm.F_getXv2(), MessageId::xv2Invalid, RuleCode::xv2Invalid, leverArm,
-                        violations) &&
-         ok;
-    ok = F_requireValid(leverArm.F_getXv3(), MessageId::xv3Invalid, RuleCode::xv3Invalid, leverArm,
-                        violations) &&
-         ok;
+    struct _S_member
+    {
+        const TInput& input;
+        uint32_t messageId;
+        uint32_t code;
+        const char* name;
+    };
+    const _S_member members[] = {
+        {leverArm.F_getXv1(), MessageId::xv1Invalid, RuleCode::xv1Invalid, "XV1"},
+        {leverArm.F_getXv2(), MessageId::xv2Invalid, RuleCode::xv2Invalid, "XV2"},
+        {leverArm.F_getXv3(), MessageId::xv3Invalid, RuleCode::xv3Invalid, "XV3"},
+    };
+    bool ok = true;
+    for (const _S_member& member : members)
+    {
+        if (!F_requireValid(member.input, member.messageId, member.code, leverArm, violations))
+        {
+            ok = false;
+            continue;
+        }
+        // No vehicle is a kilometre long: a larger offset is a typing or unit slip, which the filter
+        // would only meet, far from its cause, as a failure of its passes.
+        const double value = member.input.F_getValue();
+        if (!(value >= -c_maxLeverArm && value <= c_maxLeverArm))
+        {
+            const std::string insert = std::string(member.name) + " value " + F_numberText(value);
+            P_addViolation(MessageId::leverArmOutOfRange, member.code, leverArm, violations, &insert);
+            ok = false;
+        }
+    }
     return ok;
 }
 

@@ -112,6 +112,9 @@ bool F_checkUserPeriod(const Business_Processing::CUserProcessingPeriod& period,
 bool F_checkProcessingPeriod(const Business_Processing::CProcessingPeriod& period,
                              Business::TRuleViolationList& violations);
 
+// The largest lever arm member taken, in metres either way.
+inline constexpr double c_maxLeverArm = 1000.0;
+// Each member valid and within c_maxLeverArm.
 bool F_checkLeverArm(const Business_Installation::CLeverArm& leverArm,
                      Business::TRuleViolationList& violations);
 // Heading, pitch, roll in that order.

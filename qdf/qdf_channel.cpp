@@ -184,8 +184,18 @@ bool CQdfChannel::F_readPayload(std::uint64_t position, const _S_qdfPacketHead& 
     return count == payloadSize;
 }
 
+bool CQdfChannel::F_passNextPacket(_S_qdfPacketHead* head, std::uint64_t* position)
+{
+    std::uint32_t countRead = 0;
+    if (!F_readNextPacketSlow(nullptr, 0, countRead, head, false))
+        return false;
+    if (position)
+        *position = m_previousPacket;
+    return true;
+}
+
 bool CQdfChannel::F_readNextPacketSlow(void* buffer, std::uint32_t bufferSize, std::uint32_t& countRead,
-                                       _S_qdfPacketHead* head)
+                                       _S_qdfPacketHead* head, bool payload)
 {
     countRead = 0;
     if (!m_file->F_isOpen())
@@ -231,7 +241,7 @@ bool CQdfChannel::F_readNextPacketSlow(void* buffer, std::uint32_t bufferSize, s
         if (found || damagedLink)
             m_file->P_setDamaged(E_qdfDamage::brokenLink, m_previousPacket, m_cursor);
     }
-    if (!found || !F_readPayload(position, packetHead, bytes, buffer, bufferSize, countRead))
+    if (!found || (payload && !F_readPayload(position, packetHead, bytes, buffer, bufferSize, countRead)))
         return P_restorePosition(false);
 
     if (position > m_lastPacket)

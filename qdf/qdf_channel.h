@@ -84,6 +84,10 @@ class CQdfChannel
         }
         return F_readNextPacketSlow(buffer, bufferSize, countRead, head);
     }
+    // After F_readNextPacket answered false for a packet larger than its buffer: moves past that
+    // packet without reading its payload, head and position (when given) receiving the packet's.
+    // False at the end of the channel.
+    bool F_passNextPacket(_S_qdfPacketHead* head = nullptr, std::uint64_t* position = nullptr);
     // Reads the payload of the channel's packet before the cursor; false before the first packet.
     bool F_readPreviousPacket(void* buffer, std::uint32_t bufferSize, std::uint32_t& countRead,
                               _S_qdfPacketHead* head = nullptr)
@@ -148,7 +152,7 @@ class CQdfChannel
 
   private:
     bool F_readNextPacketSlow(void* buffer, std::uint32_t bufferSize, std::uint32_t& countRead,
-                              _S_qdfPacketHead* head);
+                              _S_qdfPacketHead* head, bool payload = true);
     bool F_readPreviousPacketSlow(void* buffer, std::uint32_t bufferSize, std::uint32_t& countRead,
                                   _S_qdfPacketHead* head);
     // Whether the packet at position (of size bytes, forward link forward) is the one whose link

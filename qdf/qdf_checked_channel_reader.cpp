@@ -102,17 +102,15 @@ void CQdfCheckedChannelReader::P_fill()
         const bool read =
             m_channel->F_readNextPacket(slot.payload.data(), m_payloadSize, countRead, &slot.head);
         P_takeDamages();
-        if (!read)
+        // A packet of the channel larger than its definition did not fit: passed over as one smaller
+        // than it is, the reading goes on after it.
+        const bool larger = !read && countRead > 0 && m_channel->F_passNextPacket(&slot.head);
+        if (larger)
+            P_takeDamages();
+        if (!read && !larger)
         {
             m_ended = true;
-            // A packet of the channel larger than its definition: the reading cannot pass it.
-            if (countRead > 0)
-            {
-                const std::uint64_t position = m_channel->F_getPosition();
-                P_addToGap(E_qdfLoss::wrongSize, position, position + kQdfMinPacketSize);
-            }
-            else
-                m_cutShort = m_channel->F_isCutShort();
+            m_cutShort = m_channel->F_isCutShort();
             // After a packet that links to no next one the reading walked on in case the channel goes
             // on unlinked: damage it passed without finding any is not this channel's loss.
             if (m_hasGap && m_previousLinkEnds && m_gap.reason != E_qdfLoss::wrongSize)
@@ -122,7 +120,7 @@ void CQdfCheckedChannelReader::P_fill()
             break;
         }
         slot.position = m_channel->F_getPreviousPacketPosition();
-        if (countRead != m_payloadSize)
+        if (larger || countRead != m_payloadSize)
         {
             P_addToGap(E_qdfLoss::wrongSize, slot.position, slot.position + slot.head.size);
             m_previousEnd = slot.position + slot.head.size;

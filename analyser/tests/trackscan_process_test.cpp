@@ -648,20 +648,24 @@ TEST(TrackscanRecording, DirectModeBindsTheFirstChannelsOfEachKind)
 TEST(TrackscanCommandLine, RefusedLinesPrintTheUsage)
 {
     const CSandbox sandbox;
-    const std::vector<std::vector<std::string>> lines = {
-        {},
-        {"in.qdf"},
-        {"/autostart", "maybe", "in.qdf", "out.html"},
-        {"in.qdf", "out.html", "/from"},
-        {"/from", ".0", "in.qdf", "out.html"},
-        {"/Remote", "in.qdf", "out.html"},
-        {"/version"},
+    // Each refusal says which option or argument it refuses.
+    const std::vector<std::pair<std::vector<std::string>, std::string>> lines = {
+        {{}, "an input and an output expected, none given"},
+        {{"in.qdf"}, "an input and an output expected, 1 given: 'in.qdf'"},
+        {{"/autostart", "maybe", "in.qdf", "out.html"}, "/autostart: on or off expected, not 'maybe'"},
+        {{"in.qdf", "out.html", "/from"}, "/from: a time in seconds expected, none given"},
+        {{"/from", ".0", "in.qdf", "out.html"}, "/from: a time in seconds expected, not '.0'"},
+        {{"/from", "30", "/to", "29.5", "in.qdf", "out.html"},
+         "/from is after /to: the window holds no time"},
+        {{"/Remote", "in.qdf", "out.html"},
+         "an input and an output expected, 3 given: '/Remote', 'in.qdf', 'out.html'"},
+        {{"/version"}, "an input and an output expected, none given"},
     };
-    for (const auto& line : lines)
+    for (const auto& [line, reason] : lines)
     {
         const _S_result result = sandbox.F_run(line);
         EXPECT_EQ(result.m_exitCode, 255) << (line.empty() ? "" : line[0]);
-        EXPECT_EQ(result.m_error, "command line syntax is not valid.\n");
+        EXPECT_EQ(result.m_error, "command line syntax is not valid.\n" + reason + "\n");
         EXPECT_NE(result.m_output.find("Usage: Trackscan [/version] [/remote] [/autostart {on|off}]"),
                   std::string::npos);
     }

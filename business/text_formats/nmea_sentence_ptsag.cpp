@@ -24,7 +24,8 @@ std::string F_print(const char* format, long long value)
 bool F_readFloat(const std::string& text, float& value)
 {
     double number = 0.0;
-    if (!Tools::F_textToDouble(text, number))
+    // Beyond a measured value's range the float would be infinite.
+    if (!Tools::F_textToDouble(text, number) || !Tools::F_isMeasurement(number))
         return false;
     value = static_cast<float>(number);
     return true;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Application;
@@ -238,14 +239,33 @@ TEST_F(CommandFiles, CallRunsAFileAndItsQuitEndsOnlyTheFile)
     EXPECT_EQ(run.m_starts, 1);
 }
 
-TEST_F(CommandFiles, CallCutsALongLineAndRunsTheNextOnes)
+TEST_F(CommandFiles, CallRefusesALongLineWithItsNumberAndRunsTheNextOnes)
 {
-    // A line of megabytes is cut as one of standard input is; its rest is passed over.
-    const std::string path =
-        F_write("long.txt", "echo " + std::string(8 << 20, 'a') + "\necho next\necho last");
+    // The head of a line too long is no command the file meant: "echo aaa..." cut would echo, a
+    // cut "stop" or path would do something else again. A line of megabytes costs no memory; one
+    // of 1023 characters and its CR LF is the longest taken.
+    const std::string longest = "echo " + std::string(1018, 'b');
+    const std::string path = F_write("long.txt", "echo first\necho " + std::string(8 << 20, 'a') + "\necho " +
+                                                     std::string(1019, 'c') + "\n" + longest +
+                                                     "\r\necho last\necho " + std::string(2000, 'd'));
     const _S_run run = F_run("call " + path + "\necho after\n", false);
-    EXPECT_EQ(run.m_output, std::string(1018, 'a') + "\nnext\nlast\nafter\n");
-    EXPECT_EQ(run.m_error, "");
+    EXPECT_EQ(run.m_output, "first\n" + std::string(1018, 'b') + "\nlast\nafter\n");
+    EXPECT_EQ(run.m_error, path + " line 2: command line longer than 1023 characters ignored\n" + path +
+                               " line 3: command line longer than 1023 characters ignored\n" + path +
+                               " line 6: command line longer than 1023 characters ignored\n");
+}
+
+TEST_F(CommandFiles, CallRefusesWhatIsNoRegularFile)
+{
+    // /dev/zero never ends a line nor the file, a FIFO would block the open: neither is read.
+    const std::string fifo = (m_folder / "commands.fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& name : {std::string("/dev/zero"), fifo, m_folder.string()})
+    {
+        const _S_run run = F_run("call " + name + "\necho after\n", false);
+        EXPECT_EQ(run.m_output, "after\n") << name;
+        EXPECT_EQ(run.m_error, "failed to open " + name + ": not a regular file\n");
+    }
 }
 
 TEST_F(CommandFiles, CallOfAFileThatCallsItselfStopsAtTheDepthLimit)

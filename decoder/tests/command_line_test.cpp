@@ -74,31 +74,59 @@ TEST_P(RefusedCommandLine, PrintsTheMessageAndTheUsage)
 INSTANTIATE_TEST_SUITE_P(
     Decoder, RefusedCommandLine,
     ::testing::Values(
-        _S_refusedCase{"NoArgument", {}, c_syntax},
-        _S_refusedCase{"FormatMissing", {"/o", "out.qdf", "in.log"}, c_syntax},
-        _S_refusedCase{"FormatUnknown", {"/f", "csv", "/o", "out.qdf", "in.log"}, c_syntax},
-        _S_refusedCase{"FormatInCapitalsIsNoOption", {"/F", "qdf", "/o", "out.qdf", "in.log"}, c_syntax},
-        _S_refusedCase{"FormatWithoutValue", {"/o", "out.qdf", "in.log", "/f"}, c_syntax},
-        _S_refusedCase{"OutputMissing", {"/f", "qdf", "in.log"}, c_syntax},
-        _S_refusedCase{"OutputWithoutValue", {"/f", "qdf", "in.log", "/o"}, c_syntax},
-        _S_refusedCase{"NoInputAfterOutput", {"/f", "qdf", "/o", "out.qdf"}, c_syntax},
-        _S_refusedCase{"AutostartOtherValue", F_with({"/autostart", "maybe"}), c_syntax},
-        _S_refusedCase{"SortUnknown", F_with({"/sort", "random"}), c_syntax},
-        _S_refusedCase{"UtcWithoutValue", {"/f", "qdf", "/o", "out.qdf", "in.log", "/utc"}, c_syntax},
-        _S_refusedCase{"UtcThirtiethOfFebruary", F_with({"/utc", "2019-02-30"}), c_wrongDate},
-        _S_refusedCase{"UtcWithDots", F_with({"/utc", "2019.05.14"}), c_wrongDate},
-        _S_refusedCase{"UtcMonthThirteen", F_with({"/utc", "2019-13-01"}), c_wrongDate},
-        _S_refusedCase{"UtcBeforeTheCalendar", F_with({"/utc", "1500-01-01"}), c_wrongDate},
-        _S_refusedCase{"MaxMissedNegative", F_with({"/maxMissed", "-1"}), c_wrongCount},
-        _S_refusedCase{"MaxMissedBeyond16Bits", F_with({"/maxMissed", "65536"}), c_wrongCount},
-        _S_refusedCase{"MaxMissedNoNumber", F_with({"/maxMissed", "ten"}), c_wrongCount},
-        _S_refusedCase{"CudUnknown", F_with({"/cud", "sometimes"}), c_syntax},
-        _S_refusedCase{"UscUnknown", F_with({"/usc", "auto"}), c_syntax},
-        _S_refusedCase{"SkipNoNumber", F_with({"/skip", "ten"}), c_syntax},
-        _S_refusedCase{"SkipNegative", F_with({"/skip", "-4"}), c_syntax},
-        _S_refusedCase{"StopTrailingText", F_with({"/stop", "12 bytes"}), c_syntax},
-        _S_refusedCase{"DecipherUnknown", F_with({"/decipher", "maybe"}), c_syntax},
-        _S_refusedCase{"Imu5msOffsetUnknown", F_with({"/imu5msOffset", "auto"}), c_syntax}),
+        _S_refusedCase{"NoArgument", {}, c_syntax + "/f: the output format is missing\n"},
+        _S_refusedCase{
+            "FormatMissing", {"/o", "out.qdf", "in.log"}, c_syntax + "/f: the output format is missing\n"},
+        _S_refusedCase{"FormatUnknown",
+                       {"/f", "csv", "/o", "out.qdf", "in.log"},
+                       c_syntax + "/f: text, xml, qdf or script expected, not 'csv'\n"},
+        _S_refusedCase{"FormatInCapitalsIsNoOption",
+                       {"/F", "qdf", "/o", "out.qdf", "in.log"},
+                       c_syntax + "/f: the output format is missing\n"},
+        _S_refusedCase{"FormatWithoutValue",
+                       {"/o", "out.qdf", "in.log", "/f"},
+                       c_syntax + "/f: text, xml, qdf or script expected, none given\n"},
+        _S_refusedCase{"OutputMissing", {"/f", "qdf", "in.log"}, c_syntax + "/o: the output is missing\n"},
+        _S_refusedCase{"OutputWithoutValue",
+                       {"/f", "qdf", "in.log", "/o"},
+                       c_syntax + "/o: an output file expected, none given\n"},
+        _S_refusedCase{
+            "NoInputAfterOutput", {"/f", "qdf", "/o", "out.qdf"}, c_syntax + "no input file given\n"},
+        _S_refusedCase{"AutostartOtherValue", F_with({"/autostart", "maybe"}),
+                       c_syntax + "/autostart: on or off expected, not 'maybe'\n"},
+        _S_refusedCase{"SortUnknown", F_with({"/sort", "random"}),
+                       c_syntax + "/sort: none, alpha or smart expected, not 'random'\n"},
+        _S_refusedCase{"UtcWithoutValue",
+                       {"/f", "qdf", "/o", "out.qdf", "in.log", "/utc"},
+                       c_syntax + "/utc: a date yyyy-mm-dd expected, none given\n"},
+        _S_refusedCase{"UtcThirtiethOfFebruary", F_with({"/utc", "2019-02-30"}),
+                       c_wrongDate + "/utc: a date yyyy-mm-dd expected, not '2019-02-30'\n"},
+        _S_refusedCase{"UtcWithDots", F_with({"/utc", "2019.05.14"}),
+                       c_wrongDate + "/utc: a date yyyy-mm-dd expected, not '2019.05.14'\n"},
+        _S_refusedCase{"UtcMonthThirteen", F_with({"/utc", "2019-13-01"}),
+                       c_wrongDate + "/utc: a date yyyy-mm-dd expected, not '2019-13-01'\n"},
+        _S_refusedCase{"UtcBeforeTheCalendar", F_with({"/utc", "1500-01-01"}),
+                       c_wrongDate + "/utc: a date yyyy-mm-dd expected, not '1500-01-01'\n"},
+        _S_refusedCase{"MaxMissedNegative", F_with({"/maxMissed", "-1"}),
+                       c_wrongCount + "/maxMissed: a count from 0 to 65535 expected, not '-1'\n"},
+        _S_refusedCase{"MaxMissedBeyond16Bits", F_with({"/maxMissed", "65536"}),
+                       c_wrongCount + "/maxMissed: a count from 0 to 65535 expected, not '65536'\n"},
+        _S_refusedCase{"MaxMissedNoNumber", F_with({"/maxMissed", "ten"}),
+                       c_wrongCount + "/maxMissed: a count from 0 to 65535 expected, not 'ten'\n"},
+        _S_refusedCase{"CudUnknown", F_with({"/cud", "sometimes"}),
+                       c_syntax + "/cud: auto, yes or no expected, not 'sometimes'\n"},
+        _S_refusedCase{"UscUnknown", F_with({"/usc", "auto"}),
+                       c_syntax + "/usc: yes or no expected, not 'auto'\n"},
+        _S_refusedCase{"SkipNoNumber", F_with({"/skip", "ten"}),
+                       c_syntax + "/skip: a byte count expected, not 'ten'\n"},
+        _S_refusedCase{"SkipNegative", F_with({"/skip", "-4"}),
+                       c_syntax + "/skip: a byte count expected, not '-4'\n"},
+        _S_refusedCase{"StopTrailingText", F_with({"/stop", "12 bytes"}),
+                       c_syntax + "/stop: a byte offset expected, not '12 bytes'\n"},
+        _S_refusedCase{"DecipherUnknown", F_with({"/decipher", "maybe"}),
+                       c_syntax + "/decipher: yes or no expected, not 'maybe'\n"},
+        _S_refusedCase{"Imu5msOffsetUnknown", F_with({"/imu5msOffset", "auto"}),
+                       c_syntax + "/imu5msOffset: yes or no expected, not 'auto'\n"}),
     [](const ::testing::TestParamInfo<_S_refusedCase>& info) { return std::string(info.param.m_name); });
 
 TEST(DecoderCommandLine, VersionAloneShowsTheVersionThenRefusesTheMissingFormat)
@@ -107,7 +135,7 @@ TEST(DecoderCommandLine, VersionAloneShowsTheVersionThenRefusesTheMissingFormat)
     const F_argv argv = F_argv({"/version"});
     CPelkorDecodeApp application(static_cast<int>(argv.size()), argv.data(), -1, console.m_console);
     EXPECT_EQ(application.F_run(), Application::c_exitCommandLine);
-    EXPECT_EQ(console.m_error.F_text(), c_syntax);
+    EXPECT_EQ(console.m_error.F_text(), c_syntax + "/f: the output format is missing\n");
     const std::string output = console.m_output.F_text();
     const std::size_t version = output.find("File version: ");
     const std::size_t usage = output.find("Usage : PelkorDecode");
@@ -275,5 +303,5 @@ TEST(DecoderMessages, CatalogueTextsWithTheirInserts)
     uint32_t found = 0;
     for (uint32_t id = 0; id < 200; ++id)
         found += F_findMessageText(id) != nullptr ? 1 : 0;
-    EXPECT_EQ(found, 95u + 25u);
+    EXPECT_EQ(found, 95u + 26u);
 }

@@ -159,19 +159,20 @@ TEST_F(DecoderProcess, WithoutItsStyleSheetsTheProgramWritesTheLogsAndNoPage)
 
 TEST_F(DecoderProcess, ProtectedTelegramsWithoutCipherAreLeftOutAndCounted)
 {
-    // Two runs of key fields: the telegrams are taken as protected, and no cipher is installed.
+    // Two runs of key fields: the telegrams are taken as protected, and the settings hold no key. The
+    // telegrams left out are input lost: exit code 4.
     PelkorTest::T_bytes log = PelkorTest::F_imuLog(10, 1000000, 30);
     const std::string input = m_folder.F_write("protected.log", log);
     const std::string output = (m_folder.F_folder() / "out.txt").string();
     CChild child({PELKOR_DECODE_PROGRAM, "/remote", "/f", "text", "/o", output, input});
     std::string lines;
     std::string error;
-    EXPECT_EQ(child.F_finish(lines, error), 0) << lines;
-    EXPECT_NE(
-        lines.find("message warning \"no cipher is installed to decipher the protected IMU telegrams.\"\r\n"
-                   "message warning \"30 protected IMU telegrams could not be deciphered and were left "
-                   "out.\"\r\n"),
-        std::string::npos)
+    EXPECT_EQ(child.F_finish(lines, error), 4) << lines;
+    EXPECT_NE(lines.find("message warning \"no cipher key is set (the value cipherKey of section ins of the "
+                         "decoder's settings): the protected IMU telegrams cannot be deciphered.\"\r\n"
+                         "message warning \"30 protected IMU telegrams could not be deciphered and were left "
+                         "out.\"\r\n"),
+              std::string::npos)
         << lines;
     EXPECT_EQ(PelkorTest::F_readFile(output).find("ImuV10"), std::string::npos);
 }
@@ -339,7 +340,7 @@ TEST_F(DecoderProcess, RefusedCommandLineAndMissingInputStartNothing)
         std::string output;
         std::string error;
         EXPECT_EQ(child.F_finish(output, error), 255);
-        EXPECT_EQ(error, "command line syntax is not valid.\n");
+        EXPECT_EQ(error, "command line syntax is not valid.\n/o: the output is missing\n");
         EXPECT_EQ(output.rfind("Usage : PelkorDecode", 0), 0u);
     }
     {

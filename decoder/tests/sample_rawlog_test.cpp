@@ -17,7 +17,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <filesystem>
+#include <map>
 #include <thread>
 #include <unistd.h>
 
@@ -310,6 +313,126 @@ TEST(SampleRawLog, DecodedSampleMissionEqualsTheMission)
 #endif
 }
 
+namespace
+{
+
+// Every packet of every channel of a QDF file, by channel name, as its bytes.
+std::map<std::string, std::vector<std::vector<std::uint8_t>>> F_allPackets(const std::string& path)
+{
+    std::map<std::string, std::vector<std::vector<std::uint8_t>>> packets;
+    Storage_Qdf::CQdfFile file;
+    if (!file.F_open(path, 0) || !file.F_readHeader())
+    {
+        ADD_FAILURE() << "cannot read " << path;
+        return packets;
+    }
+    std::vector<std::uint8_t> buffer(1 << 16);
+    for (std::uint16_t id = 0; id < 1024; ++id)
+    {
+        Storage_Qdf::CQdfChannel* channel = file.F_getChannel(id);
+        if (channel == nullptr)
+            continue;
+        auto& read = packets[channel->F_getName()];
+        std::uint32_t count = 0;
+        while (channel->F_readNextPacket(buffer.data(), static_cast<std::uint32_t>(buffer.size()), count))
+            read.emplace_back(buffer.begin(), buffer.begin() + count);
+    }
+    return packets;
+}
+
+} // namespace
+
+// The sample mission written as a protected log by an INS with the decoder's own cipher: decoded
+// through the deciphering pre-pass (its frames held in temporary files until their key is known),
+// it gives the very packets of the unprotected log. Without the key, its IMU telegrams are left
+// out, each loss said.
+TEST(SampleRawLog, ProtectedSampleLogDecodesToTheUnprotectedOnesPackets)
+{
+#ifndef SAMPLE_MISSION_PROGRAM
+    GTEST_SKIP() << "the sample mission program is not built";
+#else
+    PelkorTest::CTempDirectory folder;
+    const std::string base = folder.F_folder().string();
+    const std::string mission = base + "/mission.qdf";
+    ASSERT_EQ(F_run({SAMPLE_MISSION_PROGRAM, base, "2"}).exitCode, 0);
+    // The decoder reads its settings beside itself: a copy of it, with the site's key.
+    const std::string decoder = base + "/bin/PelkorDecode";
+    std::filesystem::create_directories(base + "/bin");
+    std::filesystem::copy_file(PELKOR_DECODE_PROGRAM, decoder);
+    const std::string settings =
+        folder.F_write("bin/PelkorDecode.conf.xml", "<?xml version=\"1.0\"?>\n<configuration><general><ins>"
+                                                    "<cipherKey>8f3e0c27a1d94b6650f2e7c31ab8094d</cipherKey>"
+                                                    "</ins></general></configuration>\n");
+    const _S_run plainLog = F_run({SAMPLE_RAWLOG_PROGRAM, mission, base + "/plain.log"});
+    ASSERT_EQ(plainLog.exitCode, 0) << plainLog.error;
+    const _S_run protectedLog =
+        F_run({SAMPLE_RAWLOG_PROGRAM, "--protect", settings, mission, base + "/protected.log"});
+    ASSERT_EQ(protectedLog.exitCode, 0) << protectedLog.error;
+    EXPECT_NE(protectedLog.output.find("IMU telegrams protected (internal key) in 29 runs"),
+              std::string::npos)
+        << protectedLog.output;
+    const std::string plainBytes = PelkorTest::F_readFile(base + "/plain.log");
+    const std::string protectedBytes = PelkorTest::F_readFile(base + "/protected.log");
+    ASSERT_EQ(plainBytes.size(), protectedBytes.size());
+    EXPECT_NE(plainBytes, protectedBytes);
+
+    // The temporary folder of the runs, watched while the protected log is decoded.
+    const std::string temporary = base + "/tmp";
+    std::filesystem::create_directories(temporary);
+    std::atomic<bool> decoding{true};
+    std::atomic<bool> heldFrames{false};
+    std::thread watcher(
+        [&]
+        {
+            while (decoding && !heldFrames)
+            {
+                for (const auto& entry : std::filesystem::directory_iterator(temporary))
+                    if (entry.path().filename().string().rfind("ZQ2", 0) == 0)
+                        heldFrames = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        });
+    const _S_run deciphered = F_run({"/usr/bin/env", "TMPDIR=" + temporary, decoder, "/f", "qdf", "/o",
+                                     base + "/deciphered.qdf", base + "/protected.log"});
+    decoding = false;
+    watcher.join();
+    ASSERT_EQ(deciphered.exitCode, 0) << deciphered.output << deciphered.error;
+    EXPECT_EQ(deciphered.output.find("warning"), std::string::npos) << deciphered.output;
+    EXPECT_EQ(deciphered.output.find("error"), std::string::npos) << deciphered.output;
+    EXPECT_TRUE(heldFrames) << "the frames went through the pre-pass's temporary files";
+    EXPECT_TRUE(std::filesystem::is_empty(temporary));
+    // Neither the key nor its words appear in what the decoder writes.
+    for (const std::string& written :
+         {deciphered.output, deciphered.error, PelkorTest::F_readFile(base + "/deciphered.log.xml")})
+        EXPECT_EQ(written.find("8f3e0c27"), std::string::npos);
+
+    const _S_run plain =
+        F_run({decoder, "/f", "qdf", "/decipher", "no", "/o", base + "/plain.qdf", base + "/plain.log"});
+    ASSERT_EQ(plain.exitCode, 0) << plain.output << plain.error;
+    const auto expected = F_allPackets(base + "/plain-ins.qdf");
+    const auto got = F_allPackets(base + "/deciphered-ins.qdf");
+    ASSERT_EQ(expected.count("IMU"), 1u);
+    EXPECT_EQ(expected.at("IMU").size(), 84001u);
+    for (const auto& [channel, packets] : expected)
+    {
+        ASSERT_EQ(got.count(channel), 1u) << channel;
+        EXPECT_TRUE(got.at(channel) == packets)
+            << channel << ": " << got.at(channel).size() << " packets, " << packets.size() << " expected";
+    }
+    EXPECT_EQ(got.size(), expected.size());
+
+    // The same log without the key: its IMU telegrams cannot be deciphered, and the run says so.
+    const _S_run withoutKey =
+        F_run({PELKOR_DECODE_PROGRAM, "/f", "qdf", "/o", base + "/nokey.qdf", base + "/protected.log"});
+    EXPECT_EQ(withoutKey.exitCode, 4) << withoutKey.output << withoutKey.error;
+    EXPECT_NE(withoutKey.output.find("no cipher key is set"), std::string::npos) << withoutKey.output;
+    EXPECT_NE(
+        withoutKey.output.find("84001 protected IMU telegrams could not be deciphered and were left out."),
+        std::string::npos)
+        << withoutKey.output;
+#endif
+}
+
 TEST(SampleRawLog, WriterRefusesWhatItCannotConvert)
 {
     PelkorTest::CTempDirectory folder;
@@ -335,7 +458,10 @@ TEST(SampleRawLog, WriterRefusesWhatItCannotConvert)
     const _S_case cases[] = {
         {{base + "/missing.qdf", base + "/out.log"}, 1, "cannot read " + base + "/missing.qdf"},
         {{empty, base + "/out.log"}, 1, "the UTC channel has no packet"},
-        {{empty}, 2, "usage: make_sample_rawlog MISSION.qdf OUTPUT.log"},
+        {{empty}, 2, "usage: make_sample_rawlog [--protect SETTINGS] MISSION.qdf OUTPUT.log"},
+        {{"--protect", base + "/none.conf.xml", empty, base + "/out.log"},
+         2,
+         base + "/none.conf.xml holds no cipher key"},
     };
     for (const _S_case& entry : cases)
     {

@@ -1,5 +1,7 @@
 #include "exporters/common/exporter_options.h"
 
+#include "console/console_app.h"
+
 #include "foundation/date_time_adaptor.h"
 #include "foundation/text_conversion.h"
 
@@ -39,25 +41,30 @@ E_optionResult F_takeValue(std::vector<std::string>& arguments, const std::strin
 
 bool F_takeSelectionOptions(std::vector<std::string>& arguments, _S_selectionParameters& selection,
                             Tools_DateTime::CDateTime& utcOrigin, bool& failed,
-                            const std::function<bool()>& syntaxError)
+                            const std::function<bool(const std::string& reason)>& syntaxError)
 {
+    using Application::CConsoleApp;
     std::string value;
     for (const char* option : {"/from", "/to"})
     {
         const E_optionResult found = F_takeValue(arguments, option, value);
         if (found == E_optionResult::missingValue)
-            return syntaxError();
+            return syntaxError(CConsoleApp::F_optionValueError(option, "a time in seconds", nullptr));
         if (found == E_optionResult::taken &&
             !F_parseSeconds(value, option[1] == 'f' ? selection.from : selection.to))
-            return syntaxError();
+            return syntaxError(CConsoleApp::F_optionValueError(option, "a time in seconds", &value));
     }
+    // A window that ends before it begins holds nothing to export.
+    if (selection.from.F_isValid() && selection.to.F_isValid() &&
+        selection.from.F_getTicks() > selection.to.F_getTicks())
+        return syntaxError("/from is after /to: the window holds no time");
 
     const int decimation = F_findArgument(arguments, "/dec");
     if (decimation >= 0)
     {
         const std::size_t index = static_cast<std::size_t>(decimation);
         if (index + 1 >= arguments.size())
-            return syntaxError();
+            return syntaxError(CConsoleApp::F_optionValueError("/dec", "a count from 1", nullptr));
         std::uint32_t count = 0;
         if (Tools::F_textToUInt(arguments[index + 1], count) && count != 0)
         {
@@ -65,17 +72,21 @@ bool F_takeSelectionOptions(std::vector<std::string>& arguments, _S_selectionPar
             arguments.erase(arguments.begin() + decimation, arguments.begin() + decimation + 2);
         }
         else
-            failed = !syntaxError();
+            failed = !syntaxError(
+                CConsoleApp::F_optionValueError("/dec", "a count from 1", &arguments[index + 1]));
     }
 
     const E_optionResult offset = F_takeValue(arguments, "/toffset", value);
     if (offset == E_optionResult::missingValue ||
         (offset == E_optionResult::taken && !F_parseSeconds(value, selection.timeOffset)))
-        return syntaxError();
+        return syntaxError(CConsoleApp::F_optionValueError(
+            "/toffset", "an offset in seconds", offset == E_optionResult::taken ? &value : nullptr));
     const E_optionResult origin = F_takeValue(arguments, "/utcOrigin", value);
     if (origin == E_optionResult::missingValue ||
         (origin == E_optionResult::taken && !F_parseUtcOrigin(value, utcOrigin)))
-        return syntaxError();
+        return syntaxError(
+            CConsoleApp::F_optionValueError("/utcOrigin", "a UTC date and time yyyy-mm-ddThh:mm:ss.sss",
+                                            origin == E_optionResult::taken ? &value : nullptr));
     return true;
 }
 

@@ -36,11 +36,12 @@ bool F_parseUtcOrigin(const std::string& text, Tools_DateTime::CDateTime& date);
 std::string F_formatIsoDate(const Tools_DateTime::CDateTime& date);
 
 // Takes the packet selection options /from, /to, /dec, /toffset and /utcOrigin, in that order.
-// syntaxError reports a bad option and answers false. A bad decimation is reported, left in the list
-// (so that the count of paths fails too) and sets failed; any other bad option answers false at once.
+// syntaxError reports a bad option with the reason that names it and answers false. A bad decimation
+// is reported, left in the list (so that the count of paths fails too) and sets failed; any other bad
+// option, and a /from after /to, answers false at once.
 bool F_takeSelectionOptions(std::vector<std::string>& arguments, _S_selectionParameters& selection,
                             Tools_DateTime::CDateTime& utcOrigin, bool& failed,
-                            const std::function<bool()>& syntaxError);
+                            const std::function<bool(const std::string& reason)>& syntaxError);
 
 // Compares two words without regard to case (ASCII).
 bool F_equalsNoCase(const std::string& first, const std::string& second);

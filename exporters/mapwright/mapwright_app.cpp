@@ -49,9 +49,9 @@ CMapwrightApp::CMapwrightApp(int argumentCount, const char* const* arguments, in
 {
 }
 
-bool CMapwrightApp::F_syntaxError()
+bool CMapwrightApp::F_syntaxError(const std::string& reason)
 {
-    P_printError(F_formatMessage(MessageId::commandLineSyntax));
+    P_printCommandLineError(F_formatMessage(MessageId::commandLineSyntax), reason);
     return false;
 }
 
@@ -60,34 +60,38 @@ bool CMapwrightApp::F_parseCommandLine()
     const std::vector<std::string>& all = F_getArguments();
     std::vector<std::string> arguments(all.empty() ? all.end() : all.begin() + 1, all.end());
     if (!F_readStandardOptions(arguments))
-        return F_syntaxError();
+        return F_syntaxError(F_getStandardOptionError());
 
     std::string value;
-    if (F_takeValue(arguments, "/c", value) != E_optionResult::taken)
-        return F_syntaxError();
+    if (const E_optionResult channel = F_takeValue(arguments, "/c", value); channel != E_optionResult::taken)
+        return F_syntaxError(channel == E_optionResult::absent
+                                 ? std::string("/c: the channel to export is missing")
+                                 : F_optionValueError("/c", "a channel label", nullptr));
     m_parameters.channel = value;
-    if (F_takeValue(arguments, "/f", value) != E_optionResult::taken)
-        return F_syntaxError();
+    if (const E_optionResult format = F_takeValue(arguments, "/f", value); format != E_optionResult::taken)
+        return F_syntaxError(format == E_optionResult::absent
+                                 ? std::string("/f: the format (an OGR driver's name) is missing")
+                                 : F_optionValueError("/f", "an OGR driver's name", nullptr));
     m_parameters.format = value;
     switch (F_takeValue(arguments, "/l", value))
     {
     case E_optionResult::absent:
         break;
     case E_optionResult::missingValue:
-        return F_syntaxError();
+        return F_syntaxError(F_optionValueError("/l", "a field name", nullptr));
     case E_optionResult::taken:
         m_parameters.latitudeField = value;
         break;
     }
 
     bool failed = false;
-    if (!Application_Exporters::F_takeSelectionOptions(arguments, m_parameters.selection,
-                                                       m_parameters.utcOrigin, failed,
-                                                       [this] { return F_syntaxError(); }))
+    if (!Application_Exporters::F_takeSelectionOptions(
+            arguments, m_parameters.selection, m_parameters.utcOrigin, failed,
+            [this](const std::string& reason) { return F_syntaxError(reason); }))
         return false;
 
     if (arguments.size() != 2)
-        return F_syntaxError();
+        return F_syntaxError(F_fileArgumentsError(arguments, "an input and an output"));
     m_parameters.inputPath = arguments[0];
     m_parameters.outputPath = arguments[1];
     return !failed;

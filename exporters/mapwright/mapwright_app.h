@@ -30,7 +30,8 @@ class CMapwrightApp : public Application::CConsoleApp
     const _S_mapwrightParameters& F_getParameters() const { return m_parameters; }
 
   private:
-    bool F_syntaxError();
+    // The command line is refused for the reason given (the option or argument named).
+    bool F_syntaxError(const std::string& reason);
 
     _S_mapwrightParameters m_parameters;
 };

@@ -74,19 +74,25 @@ bool CTemplexApp::F_refuse(uint32_t messageId, const std::vector<std::string>& i
     return false;
 }
 
+bool CTemplexApp::F_syntaxError(const std::string& reason)
+{
+    P_printCommandLineError(F_formatMessage(MessageId::commandLineSyntax), reason);
+    return false;
+}
+
 bool CTemplexApp::F_takeTime(TArguments& arguments, const char* option, Tools_DateTime::CDateTimeSpan& time)
 {
     const auto found = F_find(arguments, option);
     if (found == arguments.end())
         return true;
     if (arguments.end() - found < 2)
-        return F_refuse(MessageId::commandLineSyntax);
+        return F_syntaxError(F_optionValueError(option, "a time in seconds", nullptr));
     const std::string value = found[1];
     arguments.erase(found, found + 2);
     double seconds = 0.0;
     if (!Tools::F_textToDouble(value, seconds) || !std::isfinite(seconds) ||
         std::fabs(seconds * 1e7) >= 9.2e18)
-        return F_refuse(MessageId::commandLineSyntax);
+        return F_syntaxError(F_optionValueError(option, "a time in seconds", &value));
     // Truncated toward zero to whole ticks.
     time = Tools_DateTime::CDateTimeSpan(static_cast<int64_t>(std::trunc(seconds * 1e7)));
     return true;
@@ -99,27 +105,35 @@ bool CTemplexApp::F_parseCommandLine()
 
     // "/remote", "/autostart" and "/version", in this order.
     if (!F_readStandardOptions(arguments))
-        return F_refuse(MessageId::commandLineSyntax);
+        return F_syntaxError(F_getStandardOptionError());
     if (!F_takeTime(arguments, "/from", m_run.m_from) || !F_takeTime(arguments, "/to", m_run.m_to))
         return false;
+    // A window that ends before it begins holds nothing to export.
+    if (m_run.m_from.F_isValid() && m_run.m_to.F_isValid() &&
+        m_run.m_from.F_getTicks() > m_run.m_to.F_getTicks())
+        return F_syntaxError("/from is after /to: the window holds no time");
 
     for (auto found = F_find(arguments, "/p"); found != arguments.end(); found = F_find(arguments, "/p"))
     {
-        if (arguments.end() - found < 3 || !m_run.m_parameterValues.emplace(found[1], found[2]).second)
-            return F_refuse(MessageId::commandLineSyntax);
+        if (arguments.end() - found < 3)
+            return F_syntaxError("/p: a parameter name and its value expected");
+        if (!m_run.m_parameterValues.emplace(found[1], found[2]).second)
+            return F_syntaxError("/p: the parameter " + found[1] + " is given twice");
         arguments.erase(found, found + 3);
     }
 
     const auto templateOption = F_find(arguments, "/t");
-    if (templateOption == arguments.end() || arguments.end() - templateOption < 2)
-        return F_refuse(MessageId::commandLineSyntax);
+    if (templateOption == arguments.end())
+        return F_syntaxError("/t: the template is missing");
+    if (arguments.end() - templateOption < 2)
+        return F_syntaxError(F_optionValueError("/t", "a template file", nullptr));
     m_run.m_templatePath = templateOption[1];
     arguments.erase(templateOption, templateOption + 2);
 
     for (auto found = F_find(arguments, "/if"); found != arguments.end(); found = F_find(arguments, "/if"))
     {
         if (arguments.end() - found < 3)
-            return F_refuse(MessageId::commandLineSyntax);
+            return F_syntaxError("/if: a file identifier and its path expected");
         const std::string identifier = found[1];
         const std::string path = found[2];
         arguments.erase(found, found + 3);
@@ -134,7 +148,7 @@ bool CTemplexApp::F_parseCommandLine()
     for (auto found = F_find(arguments, "/ds"); found != arguments.end(); found = F_find(arguments, "/ds"))
     {
         if (arguments.end() - found < 3)
-            return F_refuse(MessageId::commandLineSyntax);
+            return F_syntaxError("/ds: a data source identifier and its file (with its channel) expected");
         const std::string dataSource = found[1];
         const std::string target = found[2];
         arguments.erase(found, found + 3);
@@ -161,7 +175,8 @@ bool CTemplexApp::F_parseCommandLine()
          found = F_find(arguments, "/toffset"))
     {
         if (arguments.end() - found < 3)
-            return F_refuse(MessageId::commandLineSyntax);
+            return F_syntaxError(
+                "/toffset: a file identifier (with its channel) and an offset in seconds expected");
         const std::string key = found[1];
         const std::string text = found[2];
         arguments.erase(found, found + 3);
@@ -191,7 +206,7 @@ bool CTemplexApp::F_parseCommandLine()
          found = F_find(arguments, "/utcOrigin"))
     {
         if (arguments.end() - found < 3)
-            return F_refuse(MessageId::commandLineSyntax);
+            return F_syntaxError("/utcOrigin: a file identifier and a UTC date and time expected");
         const std::string identifier = found[1];
         const std::string text = found[2];
         arguments.erase(found, found + 3);
@@ -206,7 +221,7 @@ bool CTemplexApp::F_parseCommandLine()
     }
 
     if (arguments.size() != 2)
-        return F_refuse(MessageId::commandLineSyntax);
+        return F_syntaxError(F_fileArgumentsError(arguments, "an input and an output"));
     m_run.m_inputPath = arguments[0];
     m_run.m_outputPath = arguments[1];
     return true;

@@ -34,6 +34,8 @@ class CTemplexApp : public Application::CConsoleApp
   private:
     // Writes the message to the standard error; answers false.
     bool F_refuse(uint32_t messageId, const std::vector<std::string>& inserts = {});
+    // The syntax message, then the reason given (the option or argument named).
+    bool F_syntaxError(const std::string& reason);
     bool F_takeTime(std::vector<std::string>& arguments, const char* option,
                     Tools_DateTime::CDateTimeSpan& time);
 

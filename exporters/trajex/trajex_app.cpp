@@ -52,9 +52,9 @@ CTrajexApp::CTrajexApp(int argumentCount, const char* const* arguments, int inpu
 {
 }
 
-bool CTrajexApp::F_syntaxError()
+bool CTrajexApp::F_syntaxError(const std::string& reason)
 {
-    P_printError(F_formatMessage(MessageId::commandLineSyntax));
+    P_printCommandLineError(F_formatMessage(MessageId::commandLineSyntax), reason);
     return false;
 }
 
@@ -63,11 +63,13 @@ bool CTrajexApp::F_parseCommandLine()
     const std::vector<std::string>& all = F_getArguments();
     std::vector<std::string> arguments(all.empty() ? all.end() : all.begin() + 1, all.end());
     if (!F_readStandardOptions(arguments))
-        return F_syntaxError();
+        return F_syntaxError(F_getStandardOptionError());
 
     std::string value;
-    if (F_takeValue(arguments, "/c", value) != E_optionResult::taken)
-        return F_syntaxError();
+    if (const E_optionResult channel = F_takeValue(arguments, "/c", value); channel != E_optionResult::taken)
+        return F_syntaxError(channel == E_optionResult::absent
+                                 ? std::string("/c: the channel to export is missing")
+                                 : F_optionValueError("/c", "a channel label", nullptr));
     m_parameters.channel = value;
 
     switch (F_takeValue(arguments, "/tr", value))
@@ -75,14 +77,14 @@ bool CTrajexApp::F_parseCommandLine()
     case E_optionResult::absent:
         break;
     case E_optionResult::missingValue:
-        return F_syntaxError();
+        return F_syntaxError(F_optionValueError("/tr", "week or day", nullptr));
     case E_optionResult::taken:
         if (F_equalsNoCase(value, "week"))
             m_parameters.timeReference = Storage_Sbet::E_timeReference::weekSeconds;
         else if (F_equalsNoCase(value, "day"))
             m_parameters.timeReference = Storage_Sbet::E_timeReference::daySeconds;
         else
-            return F_syntaxError();
+            return F_syntaxError(F_optionValueError("/tr", "week or day", &value));
         break;
     }
 
@@ -93,25 +95,25 @@ bool CTrajexApp::F_parseCommandLine()
     case E_optionResult::absent:
         break;
     case E_optionResult::missingValue:
-        return F_syntaxError();
+        return F_syntaxError(F_optionValueError("/an", "smrmsg or accuracy", nullptr));
     case E_optionResult::taken:
         if (F_equalsNoCase(value, "smrmsg"))
             m_parameters.accuracyNaming = Storage_Sbet::E_accuracyNaming::smrmsgPrefix;
         else if (F_equalsNoCase(value, "accuracy"))
             m_parameters.accuracyNaming = Storage_Sbet::E_accuracyNaming::accuracySuffix;
         else
-            return F_syntaxError();
+            return F_syntaxError(F_optionValueError("/an", "smrmsg or accuracy", &value));
         break;
     }
 
     bool failed = false;
-    if (!Application_Exporters::F_takeSelectionOptions(arguments, m_parameters.selection,
-                                                       m_parameters.utcOrigin, failed,
-                                                       [this] { return F_syntaxError(); }))
+    if (!Application_Exporters::F_takeSelectionOptions(
+            arguments, m_parameters.selection, m_parameters.utcOrigin, failed,
+            [this](const std::string& reason) { return F_syntaxError(reason); }))
         return false;
 
     if (arguments.size() != 2)
-        return F_syntaxError();
+        return F_syntaxError(F_fileArgumentsError(arguments, "an input and an output"));
     m_parameters.inputPath = arguments[0];
     m_parameters.outputPath = arguments[1];
     return !failed;

@@ -70,6 +70,39 @@ TEST(ProcessLine, JoinsWordsSoThatTheyReadBack)
     }
 }
 
+// Text from outside (a file name holding line ends, a terminal escape) never ends the line: the GUI
+// reads one message whose text shows each control character as an escape.
+TEST(ProcessLine, WritesNoControlCharacterRaw)
+{
+    struct Case
+    {
+        std::string text;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"nofile\nmessage info \"process complete. 999 records accepted\"\nx.nmea",
+         "nofile\\nmessage info \"process complete. 999 records accepted\"\\nx.nmea"},
+        {"a\r\nb", "a\\r\\nb"},
+        {std::string("nul\0bell\a esc\x1b[2J del\x7f", 22), "nul\\x00bell\\x07 esc\\x1b[2J del\\x7f"},
+        {"nel\xc2\x85ls\xe2\x80\xa8ps\xe2\x80\xa9", "nel\\u0085ls\\u2028ps\\u2029"},
+        // Other UTF-8 text and the tab, which a quoted word carries, stay as they are.
+        {"caf\xc3\xa9 \xe2\x80\x99\tx", "caf\xc3\xa9 \xe2\x80\x99\tx"},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string line = CProcessLine::F_joinWords({"message", "error", c.text});
+        EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
+        for (char byte : line)
+            EXPECT_TRUE(static_cast<unsigned char>(byte) >= 0x20 || byte == '\t') << line;
+        Words words;
+        ASSERT_TRUE(CProcessLine::F_splitWords(line, words, true)) << line;
+        int level = -1;
+        std::string text;
+        ASSERT_TRUE(CProcessLine::F_readMessage(words, level, text)) << line;
+        EXPECT_EQ(text, c.shown);
+    }
+}
+
 TEST(ProcessLine, AcceptsOnlyWellFormedProgressLines)
 {
     struct Case

@@ -30,7 +30,10 @@ bool CDopplinApp::F_parseCommandLine()
     std::vector<std::string> arguments(all.empty() ? all.end() : all.begin() + 1, all.end());
     if (!F_readStandardOptions(arguments) || arguments.size() != 2)
     {
-        P_printError(F_formatMessage(MessageId::commandLineSyntax));
+        P_printCommandLineError(F_formatMessage(MessageId::commandLineSyntax),
+                                !F_getStandardOptionError().empty()
+                                    ? F_getStandardOptionError()
+                                    : F_fileArgumentsError(arguments, "an input and an output"));
         return false;
     }
     m_inputPath = arguments[0];

@@ -398,7 +398,12 @@ bool CDopplinWorkerThread::F_convertLines(std::FILE* input, uint64_t inputLength
                                  : kind + " before its ensemble's :TS";
         };
         const auto doesNotRead = [&](const char* fields)
-        { return "the " + kind + " sentence does not read (" + fields + "): '" + F_shown(line, 40) + "'"; };
+        {
+            if (const std::string value = F_valueBeyondRange(line); !value.empty())
+                return "the " + kind + " sentence's " + value +
+                       " is beyond any measured value (at most 3.4e38): '" + F_shown(line, 40) + "'";
+            return "the " + kind + " sentence does not read (" + fields + "): '" + F_shown(line, 40) + "'";
+        };
 
         switch (F_classifySentence(line))
         {

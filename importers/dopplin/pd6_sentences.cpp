@@ -45,6 +45,13 @@ bool F_isDigit(char character)
     return character >= '0' && character <= '9';
 }
 
+// A real number that an instrument can give (Tools::F_isMeasurement): a float field would store an
+// infinity for more.
+bool F_readMeasurement(const std::string& text, double& value)
+{
+    return Tools::F_textToDouble(text, value) && Tools::F_isMeasurement(value);
+}
+
 bool F_parseVelocitySentence(const std::string& line, const char* identifier, int32_t& x, int32_t& y,
                              int32_t& z, char& status)
 {
@@ -122,7 +129,7 @@ bool F_parseTsSentence(const std::string& line, Tools_DateTime::CDateTime& timeS
                             pairs[5], static_cast<int32_t>(pairs[6]) * 100000);
     if (!timeStamp.F_isValid())
         return false;
-    return Tools::F_textToDouble(fields[4], depth) && Tools::F_textToDouble(fields[5], speedOfSound);
+    return F_readMeasurement(fields[4], depth) && F_readMeasurement(fields[5], speedOfSound);
 }
 
 bool F_parseWiSentence(const std::string& line, int32_t& x, int32_t& y, int32_t& z, char& status)
@@ -140,7 +147,33 @@ bool F_parseBdSentence(const std::string& line, double& range)
     const std::vector<std::string> fields = F_splitFields(line);
     if (fields.size() < 5 || fields[0] != ":BD")
         return false;
-    return Tools::F_textToDouble(fields[4], range);
+    return F_readMeasurement(fields[4], range);
+}
+
+std::string F_valueBeyondRange(const std::string& line)
+{
+    struct _S_value
+    {
+        const char* identifier;
+        std::size_t field;
+        const char* name;
+    };
+    static constexpr _S_value s_values[] = {
+        {":TS", 4, "depth"}, {":TS", 5, "speed of sound"}, {":BD", 4, "range to the bottom"}};
+    const std::vector<std::string> fields = F_splitFields(line);
+    for (const _S_value& value : s_values)
+    {
+        double read = 0.0;
+        if (!fields.empty() && fields[0] == value.identifier && value.field < fields.size() &&
+            Tools::F_textToDouble(fields[value.field], read) && !Tools::F_isMeasurement(read))
+        {
+            const std::string& text = fields[value.field];
+            const std::size_t first = text.find_first_not_of(" \t");
+            return std::string(value.name) + " ('" +
+                   text.substr(first, text.find_last_not_of(" \t") + 1 - first) + "')";
+        }
+    }
+    return {};
 }
 
 } // namespace Application_Dopplin

@@ -44,8 +44,8 @@ bool F_isHealthLine(const std::string& line);
 bool F_isBlankLine(const std::string& line);
 
 // ":TS": the time stamp YYMMDDHHmmsshh (14 digits forming a valid date and time), the depth of the
-// transducer face (m) and the speed of sound (m/s). False when the sentence is not usable; the
-// outputs are then meaningless.
+// transducer face (m) and the speed of sound (m/s), each a measured value. False when the sentence
+// is not usable; the outputs are then meaningless.
 bool F_parseTsSentence(const std::string& line, Tools_DateTime::CDateTime& timeStamp, double& depth,
                        double& speedOfSound);
 // ":WI" and ":BI": the X, Y and Z velocities (mm/s) and the status character ('A' for good data).
@@ -53,5 +53,8 @@ bool F_parseWiSentence(const std::string& line, int32_t& x, int32_t& y, int32_t&
 bool F_parseBiSentence(const std::string& line, int32_t& x, int32_t& y, int32_t& z, char& status);
 // ":BD": the range to the bottom (m).
 bool F_parseBdSentence(const std::string& line, double& range);
+// A real value that the two parsers above refuse though it reads as a number, beyond any measured
+// value (Tools::F_isMeasurement): its name and text ("speed of sound ('1e308')"), empty for none.
+std::string F_valueBeyondRange(const std::string& line);
 
 } // namespace Application_Dopplin

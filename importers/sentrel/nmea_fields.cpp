@@ -80,13 +80,13 @@ bool F_parseStatusLetter(const std::string& text, int32_t& status)
 
 bool F_readReal(const std::string& text, double& value)
 {
-    return Tools::F_textToDouble(text, value);
+    return Tools::F_textToDouble(text, value) && Tools::F_isMeasurement(value);
 }
 
 bool F_readReal(const std::string& text, float& value)
 {
     double number = 0.0;
-    if (!Tools::F_textToDouble(text, number))
+    if (!F_readReal(text, number))
         return false;
     value = static_cast<float>(number);
     return true;
@@ -95,7 +95,7 @@ bool F_readReal(const std::string& text, float& value)
 bool F_readRadians(const std::string& text, double& degrees)
 {
     double radians = 0.0;
-    if (!Tools::F_textToDouble(text, radians))
+    if (!F_readReal(text, radians) || !Tools::F_isMeasurement(radians * c_degreesPerRadian))
         return false;
     degrees = radians * c_degreesPerRadian;
     return true;

@@ -24,7 +24,8 @@ bool F_parseRmcMode(const std::string& text, int32_t& mode);
 // $PKSEL status letters: "T" 0, "E" 1, "I" 2.
 bool F_parseStatusLetter(const std::string& text, int32_t& status);
 
-// A real number of the strict text form (blanks around it allowed, nothing else).
+// A real number of the strict text form (blanks around it allowed, nothing else), within the range
+// of a measured value (Tools::F_isMeasurement).
 bool F_readReal(const std::string& text, double& value);
 bool F_readReal(const std::string& text, float& value);
 // A real number of radians, stored in degrees.

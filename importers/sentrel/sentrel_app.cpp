@@ -35,8 +35,9 @@ std::string F_lowerCase(std::string text)
     return text;
 }
 
-// Beacon identifiers separated by ",", ";" or blanks; false at the first that is not 1 to 127.
-bool F_parseBeaconList(const std::string& list, TBeaconSet& beacons)
+// Beacon identifiers separated by ",", ";" or blanks; false at the first that is not 1 to 127,
+// which bad receives.
+bool F_parseBeaconList(const std::string& list, TBeaconSet& beacons, std::string& bad)
 {
     std::size_t position = 0;
     while (position <= list.size())
@@ -50,7 +51,10 @@ bool F_parseBeaconList(const std::string& list, TBeaconSet& beacons)
         {
             uint16_t beacon = 0;
             if (!Tools::F_textToUShort(token, beacon) || beacon < 1 || beacon > 127)
+            {
+                bad = token;
                 return false;
+            }
             beacons.insert(beacon);
         }
         position = end + 1;
@@ -71,9 +75,9 @@ CSentrelApp::CSentrelApp(int argumentCount, const char* const* arguments, int in
 {
 }
 
-bool CSentrelApp::F_syntaxError()
+bool CSentrelApp::F_syntaxError(const std::string& reason)
 {
-    P_printError(F_formatMessage(MessageId::commandLineSyntax));
+    P_printCommandLineError(F_formatMessage(MessageId::commandLineSyntax), reason);
     return false;
 }
 
@@ -83,30 +87,34 @@ bool CSentrelApp::F_parseCommandLine()
     std::vector<std::string> arguments(all.empty() ? all.end() : all.begin() + 1, all.end());
     // "/remote", "/autostart" and "/version", in this order.
     if (!F_readStandardOptions(arguments))
-        return F_syntaxError();
+        return F_syntaxError(F_getStandardOptionError());
 
     if (auto option = std::find(arguments.begin(), arguments.end(), "/verifyChecksum");
         option != arguments.end())
     {
-        const std::string value = option + 1 != arguments.end() ? F_lowerCase(option[1]) : std::string();
+        const bool given = option + 1 != arguments.end();
+        const std::string value = given ? F_lowerCase(option[1]) : std::string();
         if (value != "yes" && value != "no")
-            return F_syntaxError();
+            return F_syntaxError(
+                F_optionValueError("/verifyChecksum", "yes or no", given ? &option[1] : nullptr));
         m_verifyChecksum = value == "yes";
         arguments.erase(option, option + 2);
     }
     if (auto option = std::find(arguments.begin(), arguments.end(), "/beacon"); option != arguments.end())
     {
+        const char* expected = "a list of beacon numbers from 1 to 127";
         if (option + 1 == arguments.end())
-            return F_syntaxError();
+            return F_syntaxError(F_optionValueError("/beacon", expected, nullptr));
         TBeaconSet beacons;
-        if (!F_parseBeaconList(option[1], beacons))
-            return F_syntaxError();
+        std::string bad;
+        if (!F_parseBeaconList(option[1], beacons, bad))
+            return F_syntaxError(F_optionValueError("/beacon", expected, &bad));
         m_beacons = beacons;
         arguments.erase(option, option + 2);
     }
     // Exactly an input and an output.
     if (arguments.size() != 2)
-        return F_syntaxError();
+        return F_syntaxError(F_fileArgumentsError(arguments, "an input and an output"));
     m_inputPath = arguments[0];
     m_outputPath = arguments[1];
     return true;

@@ -35,7 +35,8 @@ class CSentrelApp : public Application::CConsoleApp
     static int F_exitCodeOf(E_runResult result);
 
   private:
-    bool F_syntaxError();
+    // The command line is refused for the reason given (the option or argument named).
+    bool F_syntaxError(const std::string& reason);
 
     std::string m_inputPath;
     std::string m_outputPath;

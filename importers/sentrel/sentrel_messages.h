@@ -43,6 +43,7 @@ constexpr uint32_t unrecognisedSentences = 142;
 constexpr uint32_t nothingImported = 143;
 constexpr uint32_t voidFixesPassedOver = 144;
 constexpr uint32_t courseOrSpeedNotGiven = 145;
+constexpr uint32_t binaryBeforeSentences = 146;
 constexpr uint32_t outputIsFolder = 130;
 constexpr uint32_t staleTemporariesRemoved = 131;
 } // namespace MessageId

@@ -1,6 +1,7 @@
 #include "importers/sentrel/sentrel_worker_thread.h"
 
 #include "console/console_app.h"
+#include "foundation/text_conversion.h"
 #include "foundation/version_info.h"
 #include "importers/sentrel/nmea_fields.h"
 #include "importers/sentrel/nmea_sentence_gprmc.h"
@@ -145,6 +146,22 @@ void P_cutLineEnd(std::string& line)
         line.pop_back();
 }
 
+// A receiver that writes its binary messages into the stream of its sentences leaves their bytes
+// before a sentence on its line: the sentence starts at the line's last '$', since NMEA text holds
+// no other. The position of that '$', or 0 for a line that starts with its '$' or whose bytes before
+// it are all text (no binary message: the line is what it is). The caller takes the rest only when
+// it is a sentence.
+std::size_t F_binaryBefore(const std::string& line)
+{
+    const std::size_t dollar = line.empty() || line[0] == '$' ? std::string::npos : line.rfind('$');
+    if (dollar == std::string::npos)
+        return 0;
+    for (std::size_t i = 0; i < dollar; ++i)
+        if (static_cast<unsigned char>(line[i]) < 0x20 || static_cast<unsigned char>(line[i]) > 0x7E)
+            return dollar;
+    return 0;
+}
+
 // Lines reported one by one before the rest are only counted.
 constexpr uint64_t c_reportedRejections = 20;
 // Distinct sentence kinds counted by name; further ones count together.
@@ -185,6 +202,20 @@ std::string F_notASentence(const std::string& line, bool verifyChecksum)
     return "not a sentence";
 }
 
+// Why the fields of a sentence of that kind ("$PKEON,ECHO,ATT") do not decode: a field that reads as
+// a number no instrument gives is named (the fields count from 1 after the address).
+std::string F_undecodedReason(const std::string& kind, const std::vector<std::string>& fields)
+{
+    for (std::size_t i = 0; i < fields.size(); ++i)
+    {
+        double value = 0.0;
+        if (Tools::F_textToDouble(fields[i], value) && !Tools::F_isMeasurement(value))
+            return "field " + std::to_string(i + 1) + " ('" + F_shown(fields[i], 24) + "') of the " +
+                   F_shown(kind, 24) + " sentence is beyond any measured value (at most 3.4e38)";
+    }
+    return "the fields of the " + F_shown(kind, 24) + " sentence do not decode";
+}
+
 std::string F_print(const char* format, unsigned value)
 {
     char buffer[32];
@@ -210,6 +241,8 @@ struct CSentrelWorkerThread::_S_run
     uint64_t m_total = 0;
     uint64_t m_accepted = 0;
     uint64_t m_unrecognised = 0;
+    // Lines whose sentence followed bytes of binary messages.
+    uint64_t m_binaryPrefixed = 0;
     // The line of the file the part under conversion comes from (1 the first), and whether that
     // part is a piece of a line too long for one part.
     uint64_t m_lineNumber = 0;
@@ -378,7 +411,11 @@ bool CSentrelWorkerThread::F_scanSentenceTags(_S_run& run, std::vector<std::stri
         ++linesRead;
         P_cutLineEnd(part);
         if (!sentence.F_parse(part, m_verifyChecksum))
-            continue;
+        {
+            const std::size_t start = F_binaryBefore(part);
+            if (start == 0 || !sentence.F_parse(part.substr(start), m_verifyChecksum))
+                continue;
+        }
         // Every talker's RMC sentence goes to the one RMC channel.
         const std::string tag = Communication_Protocol_Nmea::F_isRmcAddress(sentence.F_getAddress())
                                     ? std::string("GPRMC")
@@ -555,6 +592,12 @@ void CSentrelWorkerThread::P_convertLines(_S_run& run)
         m_rejection.clear();
         m_passedOver = false;
         P_cutLineEnd(part);
+        if (const std::size_t start = F_binaryBefore(part);
+            start > 0 && run.m_sentence.F_parse(part.substr(start), m_verifyChecksum))
+        {
+            part.erase(0, start);
+            ++run.m_binaryPrefixed;
+        }
         const int outcome = F_convertLine(run, part);
         ++run.m_total;
         if (outcome == 1)
@@ -593,6 +636,9 @@ void CSentrelWorkerThread::P_convertLines(_S_run& run)
                 static_cast<unsigned>(c_reportedRejections)});
     P_send(E_info, run.m_stopped ? MessageId::processStopped : MessageId::processComplete,
            {static_cast<unsigned long long>(run.m_accepted), static_cast<unsigned long long>(rejected)});
+    if (run.m_binaryPrefixed > 0)
+        P_send(E_info, MessageId::binaryBeforeSentences,
+               {static_cast<unsigned long long>(run.m_binaryPrefixed)});
     if (m_voidFixes > 0)
         P_send(E_info, MessageId::voidFixesPassedOver, {static_cast<unsigned long long>(m_voidFixes)});
     if (m_fixesWithoutCourse + m_fixesWithoutSpeed > 0)
@@ -650,7 +696,7 @@ int CSentrelWorkerThread::F_convertLine(_S_run& run, const std::string& line)
                                                        : 0;
             for (std::size_t i = 0; i < words && i < fields.size(); ++i)
                 kind += "," + fields[i];
-            m_rejection = "the fields of the " + F_shown(kind, 24) + " sentence do not decode";
+            m_rejection = F_undecodedReason(kind, fields);
         }
         return written ? 1 : 0;
     };
@@ -692,7 +738,7 @@ int CSentrelWorkerThread::F_convertLine(_S_run& run, const std::string& line)
         Communication_Protocol_Nmea::CNmeaSentencePTSAG ptsag;
         // A sentence that does not decode is a bad line, not a beacon left out.
         if (!Communication_Protocol_Nmea::F_decodePtsag(sentence, ptsag))
-            return reject("the fields of the $PTSAG sentence do not decode");
+            return reject(F_undecodedReason("$PTSAG", fields));
         const auto channel = run.m_beaconChannels.find(ptsag.F_getBeaconId());
         if (channel == run.m_beaconChannels.end())
             return 1;

@@ -31,21 +31,23 @@ bool CTabulonApp::F_parseCommandLine()
 {
     const std::vector<std::string>& all = F_getArguments();
     std::vector<std::string> arguments(all.empty() ? all.end() : all.begin() + 1, all.end());
-    bool valid = F_readStandardOptions(arguments);
-    if (valid)
+    std::string reason;
+    if (!F_readStandardOptions(arguments))
+        reason = F_getStandardOptionError();
+    else if (const auto definition = std::find(arguments.begin(), arguments.end(), "/def");
+             definition == arguments.end() || definition + 1 == arguments.end())
+        reason = definition == arguments.end() ? "/def: the definition file is missing"
+                                               : F_optionValueError("/def", "a definition file", nullptr);
+    else
     {
-        const auto definition = std::find(arguments.begin(), arguments.end(), "/def");
-        valid = definition != arguments.end() && definition + 1 != arguments.end();
-        if (valid)
-        {
-            m_definitionPath = definition[1];
-            arguments.erase(definition, definition + 2);
-            valid = arguments.size() == 2;
-        }
+        m_definitionPath = definition[1];
+        arguments.erase(definition, definition + 2);
+        if (arguments.size() != 2)
+            reason = F_fileArgumentsError(arguments, "an input and an output");
     }
-    if (!valid)
+    if (!reason.empty())
     {
-        P_printError(F_formatMessage(MessageId::commandLineSyntax));
+        P_printCommandLineError(F_formatMessage(MessageId::commandLineSyntax), reason);
         return false;
     }
     m_inputPath = arguments[0];

@@ -73,7 +73,7 @@ bool CTabulonFieldConstant::F_initialize()
     case CQdfFieldDef::typeDouble:
     {
         double value = 0.0;
-        if ((read = Tools::F_textToDouble(text, value)))
+        if ((read = Tools::F_textToDouble(text, value) && Tools::F_isMeasurement(value)))
             m_value.P_setDouble(value);
         break;
     }

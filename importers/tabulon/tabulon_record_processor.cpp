@@ -22,10 +22,11 @@ using Tools_DateTime::CDateTime;
 namespace
 {
 
-// A double narrowed to float; false when it lies beyond the float range (infinities pass).
+// A double narrowed to float; false when it lies beyond the float range, which no measured value
+// does (an infinity, from a divisor of 0 or a huge multiplier, neither).
 bool F_toFloat(double value, float& result)
 {
-    if (std::isfinite(value) && std::fabs(value) > std::numeric_limits<float>::max())
+    if (!Tools::F_isMeasurement(value))
         return false;
     result = static_cast<float>(value);
     return true;
@@ -111,7 +112,8 @@ bool F_parseValue(const std::string& text, CValue::E_type type, double multiplie
     case CValue::E_double:
     {
         double read = 0.0;
-        if (!Tools::F_textToDouble(text, read))
+        if (!Tools::F_textToDouble(text, read) || !Tools::F_isMeasurement(read) ||
+            !Tools::F_isMeasurement(multiplier * read / divisor + offset))
             return false;
         value.P_setDouble(multiplier * read / divisor + offset);
         return true;
@@ -319,10 +321,19 @@ bool CTabulonRecordProcessor::F_parseColumns(const std::vector<std::string>& col
         const _S_column& column = m_columns[position];
         if (!F_parseValue(columns[position], column.m_type, column.m_multiplier, column.m_divisor,
                           column.m_offset, variable->F_getValue()))
-            return F_reject(F_describeColumn(position) +
-                            (columns[position].empty()
-                                 ? std::string(" is empty")
-                                 : " " + F_shown(columns[position]) + " does not read"));
+        {
+            const std::string& text = columns[position];
+            double read = 0.0;
+            const bool real = column.m_type == CValue::E_float || column.m_type == CValue::E_double;
+            if (real && Tools::F_textToDouble(text, read))
+                return F_reject(
+                    F_describeColumn(position) + " " + F_shown(text) +
+                    (Tools::F_isMeasurement(read) ? " with its multiplier, divisor and offset" : "") +
+                    " is beyond any measured value (at most 3.4e38)");
+            return F_reject(F_describeColumn(position) + (text.empty()
+                                                              ? std::string(" is empty")
+                                                              : " " + F_shown(text) + " does not read"));
+        }
     }
     return true;
 }

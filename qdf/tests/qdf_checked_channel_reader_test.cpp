@@ -217,6 +217,64 @@ TEST(QdfCheckedChannelReader, PassesDamageAndSaysWhatItLost)
     std::filesystem::remove(path);
 }
 
+// A packet of the channel whose payload is not the definition's size is passed over, one larger as
+// one smaller: the records after it are read, and the loss names its bytes.
+TEST(QdfCheckedChannelReader, PassesAPacketOfAnotherSizeWhetherSmallerOrLarger)
+{
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("qdf_sizes_" + std::to_string(::getpid()) + ".qdf"))
+            .string();
+    // Entries 0 to 19 alternate between ONE and TWO; ONE's entries 6 and 12 carry 8 bytes fewer or
+    // more, and entry 18 (ONE's last) a payload of 64 kB.
+    const auto sizeOf = [](std::uint32_t entry)
+    {
+        return entry == 6    ? kPayloadSize - 8
+               : entry == 12 ? kPayloadSize + 8
+               : entry == 18 ? 65536u
+                             : kPayloadSize;
+    };
+    TPositions positions;
+    {
+        CQdfFile file;
+        ASSERT_TRUE(file.F_open(path, 1));
+        P_declareTestLayout(file);
+        _S_qdfHeader header;
+        header.P_setCreator("test", "1.0", "test.qdf");
+        ASSERT_TRUE(file.F_writeHeader(header));
+        for (std::uint32_t entry = 0; entry < 20; ++entry)
+        {
+            std::vector<std::uint8_t> payload = F_payload(entry);
+            payload.resize(sizeOf(entry), 0x5A);
+            positions.push_back(file.F_getPosition());
+            ASSERT_TRUE(file.F_writePacket(entry % 2 == 0 ? 1 : 2, payload.data(), sizeOf(entry)));
+        }
+        ASSERT_TRUE(file.F_close());
+    }
+    CQdfFile file;
+    ASSERT_TRUE(file.F_open(path, 0));
+    ASSERT_TRUE(file.F_readHeader());
+    CQdfCheckedChannelReader reader(*file.F_getChannel(1), kPayloadSize);
+    ASSERT_TRUE(reader.F_start());
+    Values kept;
+    std::uint8_t payload[kPayloadSize];
+    using E = CQdfCheckedChannelReader::E_read;
+    E result = E::record;
+    while (kept.size() < 100 && (result = reader.F_readNext(payload)) == E::record)
+        kept.push_back(F_valueOf(payload));
+    EXPECT_EQ(kept, (Values{0, 2, 4, 8, 10, 14, 16}));
+    EXPECT_EQ(result, E::end);
+    std::vector<std::string> losses;
+    for (const _S_qdfChannelLoss& loss : reader.F_getLosses())
+        losses.push_back(F_lossText(loss));
+    const auto span = [&](std::uint32_t entry) {
+        return std::to_string(positions[entry]) + "-" + std::to_string(positions[entry] + sizeOf(entry) + 28);
+    };
+    EXPECT_EQ(losses, (std::vector<std::string>{"wrongSize " + span(6) + " 1 4000..8000",
+                                                "wrongSize " + span(12) + " 1 10000..14000",
+                                                "wrongSize " + span(18) + " >=0 16000..-"}));
+    std::filesystem::remove(path);
+}
+
 // The words of the warnings: what was lost, with the times in seconds whatever the locale.
 TEST(QdfCheckedChannelReader, DescribesALoss)
 {

@@ -1,5 +1,11 @@
 // Writes a QDF mission (IMU, UTC, GPS and INS_NAV channels, as the sample mission writes them) as
-// the raw log the INS would have recorded, unprotected: make_sample_rawlog MISSION.qdf OUTPUT.log
+// the raw log the INS would have recorded: make_sample_rawlog [--protect SETTINGS] MISSION.qdf OUTPUT.log
+//
+// Unprotected by default. With --protect, the IMU telegrams are enciphered as an INS with the
+// decoder's own cipher (internal key, decoder/pelkor_cipher.h) does it, under the key of the decoder
+// settings file SETTINGS (its value cipherKey of section ins): runs of 3000 telegrams (15 s at
+// 200 Hz) carry consecutive key fields, each run enciphered with the key word of the next run's
+// field, and the checksums are those of the enciphered telegrams.
 //
 // Every packet becomes one telegram, in the order of their dates: Imu 0x10, Utc 0x13, OrvikNav
 // 0x22 and Gps 0x15. The recording starts with the first IMU packet: packets before it are left out,
@@ -9,6 +15,8 @@
 // front-left-top mounting). The equipment is the IMU packets' system type, or VESKER (13) when they name
 // none, since the decoder needs one. The INS clock runs on the UTC time of day, in 100-microsecond counts
 // wrapping each day.
+#include "decoder/pelkor_cipher.h"
+#include "decoder/pelkor_decode_config_file.h"
 #include "decoder/tests/pelkor_frame_builder.h"
 #include "decoder/tests/sample/mission_packets.h"
 
@@ -22,6 +30,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,6 +47,9 @@ constexpr std::int64_t c_ticksPerCount = 1000;                 // 100-ns ticks i
 constexpr std::int64_t c_countsPerDay = 864000000;             // the INS clock's cycle
 constexpr double c_radianPerDegree = 0.0174532925199433;       // as the decoder divides by it
 constexpr double c_radianPerAngleStep = 1.4629180792671596e-9; // pi / 2^31
+// The protected log's runs of IMU telegrams, and the key field of its first run.
+constexpr std::size_t c_protectedRun = 3000;
+constexpr std::uint16_t c_firstKeyField = 0x5A00;
 
 // Telegrams of one date in the order the INS sends them.
 enum E_rank : std::uint8_t
@@ -59,7 +71,11 @@ struct _S_telegram
 class CRawLogWriter
 {
   public:
-    explicit CRawLogWriter(Storage_Qdf::CQdfFile& mission) : m_mission(mission) {}
+    // cipher: the INS's cipher of a protected log, none for an unprotected one.
+    CRawLogWriter(Storage_Qdf::CQdfFile& mission, const Application_PelkorDecode::CPelkorCipher* cipher)
+        : m_mission(mission), m_cipher(cipher)
+    {
+    }
 
     // Answers an empty string or what failed.
     std::string F_write(const std::string& outputPath)
@@ -92,6 +108,9 @@ class CRawLogWriter
                     outputPath.c_str(), m_counts[E_imu], m_counts[E_utc], m_counts[E_navigation],
                     m_counts[E_gnss], m_counts[E_configuration]);
         std::printf("INS equipment code %u\n", static_cast<unsigned>(m_equipment));
+        if (m_cipher != nullptr)
+            std::printf("IMU telegrams protected (internal key) in %zu runs\n",
+                        (m_protectedCount + c_protectedRun - 1) / c_protectedRun);
         if (m_roundedDates != 0)
             std::printf("%zu dates were not whole 100-us counts and were rounded\n", m_roundedDates);
         if (m_beforeRecording != 0)
@@ -159,7 +178,20 @@ class CRawLogWriter
                 packet.F_get<"acc2">(record.acc2);
                 packet.F_get<"acc3">(record.acc3);
                 packet.F_get<"sensorStatus">(record.sensorStatus);
-                P_add(date, E_imu, PelkorTest::F_buildFrame(record, E_trailer::unsignedSum));
+                if (m_cipher == nullptr)
+                {
+                    P_add(date, E_imu, PelkorTest::F_buildFrame(record, E_trailer::unsignedSum));
+                    return std::string();
+                }
+                record.key =
+                    static_cast<std::uint16_t>(c_firstKeyField + m_protectedCount++ / c_protectedRun);
+                std::uint16_t nextKeyField = 0;
+                m_cipher->F_getNextKeyField(record.key, nextKeyField);
+                const std::uint32_t keyWord = m_cipher->F_deriveKeyWord(nextKeyField);
+                T_bytes frame = PelkorTest::F_buildFrame(record, E_trailer::unsignedSum);
+                m_cipher->P_encipher(frame.data(), frame.size(), &keyWord, 1);
+                PelkorTest::P_sealFrame(frame, E_trailer::unsignedSum);
+                P_add(date, E_imu, std::move(frame));
                 return std::string();
             });
     }
@@ -432,6 +464,8 @@ class CRawLogWriter
     }
 
     Storage_Qdf::CQdfFile& m_mission;
+    const Application_PelkorDecode::CPelkorCipher* m_cipher;
+    std::size_t m_protectedCount = 0;
     std::int64_t m_clockOffset = 0;
     std::uint8_t m_equipment = 0;
     std::int64_t m_lastImuDate = 0;
@@ -446,24 +480,50 @@ class CRawLogWriter
 
 int main(int argc, char** argv)
 {
-    if (argc != 3)
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    std::string settingsPath;
+    if (arguments.size() == 4 && arguments[0] == "--protect")
     {
-        std::fprintf(stderr, "usage: make_sample_rawlog MISSION.qdf OUTPUT.log\n");
+        settingsPath = arguments[1];
+        arguments.erase(arguments.begin(), arguments.begin() + 2);
+    }
+    if (arguments.size() != 2)
+    {
+        std::fprintf(stderr, "usage: make_sample_rawlog [--protect SETTINGS] MISSION.qdf OUTPUT.log\n");
         return 2;
     }
-    Storage_Qdf::CQdfFile mission(0, Storage_Qdf::E_qdfFileAccess::readOnly);
-    if (!mission.F_open(argv[1], 0) || !mission.F_readHeader())
+    std::unique_ptr<Application_PelkorDecode::CPelkorCipher> cipher;
+    if (!settingsPath.empty())
     {
-        std::fprintf(stderr, "make_sample_rawlog: cannot read %s\n", argv[1]);
+        Application_PelkorDecode_Configuration::CPelkorDecodeConfigFile settings;
+        Application_PelkorDecode::CPelkorCipher::TKey key{};
+        if (!settings.F_load(settingsPath) || !Application_PelkorDecode::CPelkorCipher::F_parseKey(
+                                                  settings.m_general.m_ins.m_cipherKey.F_getText(), key))
+        {
+            std::fprintf(stderr,
+                         "make_sample_rawlog: %s holds no cipher key (cipherKey of section ins, 32 "
+                         "hexadecimal digits)\n",
+                         settingsPath.c_str());
+            return 2;
+        }
+        cipher = std::make_unique<Application_PelkorDecode::CPelkorCipher>(key);
+        key.fill(0);
+    }
+    const std::string& missionPath = arguments[0];
+    const std::string& outputPath = arguments[1];
+    Storage_Qdf::CQdfFile mission(0, Storage_Qdf::E_qdfFileAccess::readOnly);
+    if (!mission.F_open(missionPath, 0) || !mission.F_readHeader())
+    {
+        std::fprintf(stderr, "make_sample_rawlog: cannot read %s\n", missionPath.c_str());
         return 1;
     }
-    CRawLogWriter writer(mission);
-    const std::string failure = writer.F_write(argv[2]);
+    CRawLogWriter writer(mission, cipher.get());
+    const std::string failure = writer.F_write(outputPath);
     if (!failure.empty())
     {
-        std::fprintf(stderr, "make_sample_rawlog: %s: %s\n", argv[1], failure.c_str());
+        std::fprintf(stderr, "make_sample_rawlog: %s: %s\n", missionPath.c_str(), failure.c_str());
         return 1;
     }
-    writer.P_printSummary(argv[2]);
+    writer.P_printSummary(outputPath);
     return 0;
 }

@@ -188,24 +188,30 @@ TEST_F(ChannelReadingTest, DamageIsPassedAndToldAndACutEndsTheReading)
 
 // A packet of the channel larger than its definition cannot be passed: the reading ends there and
 // says so.
-TEST_F(ChannelReadingTest, APacketOfAnotherSizeEndsTheReadingAndIsTold)
+// A packet of the channel whose payload is not its definition's size, larger as smaller, is passed
+// over and told: the records after it are read.
+TEST_F(ChannelReadingTest, APacketOfAnotherSizeIsPassedOverAndTold)
 {
+    for (const std::size_t size : {std::size_t(24), std::size_t(8), std::size_t(4096)})
     {
-        CResultFileWriter writer(m_path);
-        P_declare(writer);
-        ASSERT_TRUE(writer.F_writeValues(0, {0, 1}));
-        ASSERT_TRUE(writer.F_writePayload(0, std::vector<std::uint8_t>(24, 0)));
-        ASSERT_TRUE(writer.F_writeValues(0, {1.0 * c_second, 2}));
+        SCOPED_TRACE(size);
+        {
+            CResultFileWriter writer(m_path);
+            P_declare(writer);
+            ASSERT_TRUE(writer.F_writeValues(0, {0, 1}));
+            ASSERT_TRUE(writer.F_writePayload(0, std::vector<std::uint8_t>(size, 0)));
+            ASSERT_TRUE(writer.F_writeValues(0, {1.0 * c_second, 2}));
+        }
+        std::vector<double> values;
+        std::vector<std::string> warnings;
+        CExporterChannelReader::E_seekResult seek{};
+        EXPECT_EQ(F_readChannel(values, seek, &warnings), CExporterChannelReader::E_readResult::end);
+        EXPECT_EQ(values, (std::vector<double>{1, 2}));
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find("|a packet of another size than its channel's|A|"), std::string::npos)
+            << warnings[0];
+        EXPECT_NE(warnings[0].find(" between 0.000 s and 1.000 s"), std::string::npos) << warnings[0];
     }
-    std::vector<double> values;
-    std::vector<std::string> warnings;
-    CExporterChannelReader::E_seekResult seek{};
-    EXPECT_EQ(F_readChannel(values, seek, &warnings), CExporterChannelReader::E_readResult::end);
-    EXPECT_EQ(values, (std::vector<double>{1}));
-    ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_NE(warnings[0].find("|a packet of another size than its channel's|A|records after 0.000 s"),
-              std::string::npos)
-        << warnings[0];
 }
 
 TEST_F(ChannelReadingTest, UtcOriginIsTheUtcTimeLessThePacketDate)

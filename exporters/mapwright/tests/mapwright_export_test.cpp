@@ -333,9 +333,17 @@ TEST_F(MapwrightExportTest, DamagedInputsAreExportedAsFarAsSoundAndTheLossesSaid
 TEST_F(MapwrightExportTest, WindowAndDecimationChooseThePoints)
 {
     ASSERT_TRUE(F_writeSmoothedResult(m_folder.F_path("result.qdf"), F_demoTrajectory(100), F_origin()));
-    const _S_childRun run =
+    // A window that ends before it begins is refused, naming both bounds.
+    const _S_childRun empty =
         F_runChild({c_program, "/remote", "/c", "demo-nav", "/f", "GeoJSON", "/dec", "10", "/from", "1",
                     "/to", "-1", m_folder.F_path("result.qdf"), m_folder.F_path("w.geojson")});
+    EXPECT_EQ(empty.exitCode, 255);
+    EXPECT_EQ(empty.error,
+              "command line syntax is not valid.\n/from is after /to: the window holds no time\n");
+    EXPECT_FALSE(std::filesystem::exists(m_folder.F_path("w.geojson")));
+    const _S_childRun run =
+        F_runChild({c_program, "/remote", "/c", "demo-nav", "/f", "GeoJSON", "/dec", "10", "/to", "-1",
+                    m_folder.F_path("result.qdf"), m_folder.F_path("w.geojson")});
     EXPECT_EQ(run.exitCode, 0);
     // /to before the first date: no point, and the warning says why.
     EXPECT_NE(run.output.find(
@@ -352,7 +360,11 @@ TEST_F(MapwrightExportTest, WindowAndDecimationChooseThePoints)
     const _S_childRun bad =
         F_runChild({c_program, "/c", "demo-nav", "/f", "GeoJSON", "/dec", "-3", "in", "out"});
     EXPECT_EQ(bad.exitCode, 255);
-    EXPECT_EQ(bad.error, "command line syntax is not valid.\ncommand line syntax is not valid.\n");
+    // The bad count, then the paths that it leaves one too many.
+    EXPECT_EQ(bad.error,
+              "command line syntax is not valid.\n/dec: a count from 1 expected, not '-3'\n"
+              "command line syntax is not valid.\nan input and an output expected, 4 given: '/dec', "
+              "'-3', 'in', 'out'\n");
     const _S_childRun noFormat = F_runChild({c_program, "/c", "demo-nav", "in", "out"});
     EXPECT_EQ(noFormat.exitCode, 255);
     EXPECT_EQ(noFormat.output.rfind("Usage : Mapwright [/version] [/remote] [/autostart {on|off}]\n", 0), 0u);

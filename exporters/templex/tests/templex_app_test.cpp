@@ -94,9 +94,20 @@ TEST(TemplexCommandLine, OptionsGiveTheRunParameters)
 TEST(TemplexCommandLine, RefusedCommandLinesAndTheirMessages)
 {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
-        {{"/t", "t", "/p", "a", "1", "/p", "a", "2", "in", "out"}, "command line syntax is not valid.\n"},
-        {{"/t", "t", "in", "out", "third"}, "command line syntax is not valid.\n"},
-        {{"/t", "t", "/from", "1s", "in", "out"}, "command line syntax is not valid.\n"},
+        {{"/t", "t", "/p", "a", "1", "/p", "a", "2", "in", "out"},
+         "command line syntax is not valid.\n/p: the parameter a is given twice\n"},
+        {{"/t", "t", "in", "out", "third"},
+         "command line syntax is not valid.\nan input and an output expected, 3 given: 'in', 'out', "
+         "'third'\n"},
+        {{"/t", "t", "/from", "1s", "in", "out"},
+         "command line syntax is not valid.\n/from: a time in seconds expected, not '1s'\n"},
+        {{"/t", "t", "/from", "2.5", "/to", "1", "in", "out"},
+         "command line syntax is not valid.\n/from is after /to: the window holds no time\n"},
+        {{"/t", "t", "/p", "a"},
+         "command line syntax is not valid.\n/p: a parameter name and its value expected\n"},
+        {{"in", "out"}, "command line syntax is not valid.\n/t: the template is missing\n"},
+        {{"/t", "t", "in", "out", "/if", "a"},
+         "command line syntax is not valid.\n/if: a file identifier and its path expected\n"},
         {{"/t", "t", "/if", "a", "x", "/if", "a", "y", "in", "out"},
          "the file identifier a is duplicated on the command line.\n"},
         {{"/t", "t", "/ds", "nav", "main.a.b", "in", "out"}, "the channel label a.b is invalid.\n"},

@@ -239,11 +239,14 @@ TEST_F(TemplexProcess, DamagedInputsAreExportedAsFarAsSoundAndTheLossesSaid)
 TEST_F(TemplexProcess, CommandLineErrorsPrintTheUsage)
 {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
-        {{}, "command line syntax is not valid."},
+        {{}, "command line syntax is not valid.\n/t: the template is missing"},
         {{"/t", "t.xml", "/if", "main", "x.qdf", "in", "out"},
          "the 'main' file id is reserved, it can'b be used in the /if option."},
         {{"/t", "t.xml", "/if", "a.b", "x.qdf", "in", "out"}, "invalid file identifier 'a.b'."},
-        {{"/t", "t.xml", "/AUTOSTART", "on", "in", "out"}, "command line syntax is not valid."},
+        {{"/t", "t.xml", "/AUTOSTART", "on", "in", "out"},
+         "command line syntax is not valid.\nan input and an output expected, 4 given: '/AUTOSTART', 'on', "
+         "'in', "
+         "'out'"},
     };
     for (const auto& [options, message] : cases)
     {

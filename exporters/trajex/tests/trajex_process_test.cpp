@@ -58,14 +58,27 @@ TEST(TrajexProcessTest, BadCommandLinesPrintTheUsage)
         std::vector<std::string> arguments;
         std::string error;
     } cases[] = {
-        {{"in.qdf", "out.sbet"}, syntax},
-        {{"in.qdf", "out.sbet", "/c"}, syntax},
-        {{"/c", "NAV", "/tr", "month", "in.qdf", "out.sbet"}, syntax},
-        {{"/c", "NAV", "/from", "soon", "in.qdf", "out.sbet"}, syntax},
-        {{"/c", "NAV", "/dec", "0", "in.qdf", "out.sbet"}, syntax + syntax},
-        {{"/c", "NAV", "/dec", "often", "in.qdf", "out.sbet"}, syntax + syntax},
-        {{"/c", "NAV", "/utcOrigin", "15/01/2021", "in.qdf", "out.sbet"}, syntax},
-        {{"/c", "NAV", "/Remote", "in.qdf", "out.sbet"}, syntax},
+        {{"in.qdf", "out.sbet"}, syntax + "/c: the channel to export is missing\n"},
+        {{"in.qdf", "out.sbet", "/c"}, syntax + "/c: a channel label expected, none given\n"},
+        {{"/c", "NAV", "/tr", "month", "in.qdf", "out.sbet"},
+         syntax + "/tr: week or day expected, not 'month'\n"},
+        {{"/c", "NAV", "/an", "both", "in.qdf", "out.sbet"},
+         syntax + "/an: smrmsg or accuracy expected, not 'both'\n"},
+        {{"/c", "NAV", "/from", "soon", "in.qdf", "out.sbet"},
+         syntax + "/from: a time in seconds expected, not 'soon'\n"},
+        {{"/c", "NAV", "/from", "20", "/to", "10", "in.qdf", "out.sbet"},
+         syntax + "/from is after /to: the window holds no time\n"},
+        // A bad decimation, then the paths that it leaves one too many.
+        {{"/c", "NAV", "/dec", "0", "in.qdf", "out.sbet"},
+         syntax + "/dec: a count from 1 expected, not '0'\n" + syntax +
+             "an input and an output expected, 4 given: '/dec', '0', 'in.qdf', 'out.sbet'\n"},
+        {{"/c", "NAV", "/dec", "often", "in.qdf", "out.sbet"},
+         syntax + "/dec: a count from 1 expected, not 'often'\n" + syntax +
+             "an input and an output expected, 4 given: '/dec', 'often', 'in.qdf', 'out.sbet'\n"},
+        {{"/c", "NAV", "/utcOrigin", "15/01/2021", "in.qdf", "out.sbet"},
+         syntax + "/utcOrigin: a UTC date and time yyyy-mm-ddThh:mm:ss.sss expected, not '15/01/2021'\n"},
+        {{"/c", "NAV", "/Remote", "in.qdf", "out.sbet"},
+         syntax + "an input and an output expected, 3 given: '/Remote', 'in.qdf', 'out.sbet'\n"},
     };
     for (const auto& c : cases)
     {

@@ -421,18 +421,21 @@ TEST_F(DopplinProcess, AutostartOffWaitsForStart)
 
 TEST_F(DopplinProcess, CommandLineErrorsPrintTheUsage)
 {
-    const std::vector<std::vector<std::string>> lines = {
-        {DOPPLIN_PROGRAM, "/autostart", "maybe", "in", "out"},
-        {DOPPLIN_PROGRAM, "in", "out", "/autostart"},
-        {DOPPLIN_PROGRAM, "/Remote", "in", "out"},
-        {DOPPLIN_PROGRAM, "in"},
-        {DOPPLIN_PROGRAM, "/version"},
+    // Each refusal says which option or argument it refuses.
+    const std::vector<std::pair<std::vector<std::string>, std::string>> lines = {
+        {{DOPPLIN_PROGRAM, "/autostart", "maybe", "in", "out"},
+         "/autostart: on or off expected, not 'maybe'"},
+        {{DOPPLIN_PROGRAM, "in", "out", "/autostart"}, "/autostart: on or off expected, none given"},
+        {{DOPPLIN_PROGRAM, "/Remote", "in", "out"},
+         "an input and an output expected, 3 given: '/Remote', 'in', 'out'"},
+        {{DOPPLIN_PROGRAM, "in"}, "an input and an output expected, 1 given: 'in'"},
+        {{DOPPLIN_PROGRAM, "/version"}, "an input and an output expected, none given"},
     };
-    for (const auto& line : lines)
+    for (const auto& [line, reason] : lines)
     {
         CChild child(line);
         EXPECT_EQ(child.F_finish(), 255) << line[1];
-        EXPECT_EQ(child.F_error(), "command line syntax is not valid!\n");
+        EXPECT_EQ(child.F_error(), "command line syntax is not valid!\n" + reason + "\n");
         EXPECT_NE(child.F_output().find("Usage : Dopplin [/version] [/remote] [/autostart {on|off}]\n"
                                         "        input output\n\n"),
                   std::string::npos);
@@ -467,4 +470,36 @@ TEST_F(DopplinProcess, StopEndsTheConversionAfterTheCurrentLine)
     EXPECT_LT(std::stoi(counts[2].str()), 50000); // not every ensemble was converted
     ASSERT_TRUE(F_openOutput());
     EXPECT_EQ(m_output.F_getChannels().size(), 3u);
+}
+
+// Values that no instrument gives are refused with the value named, rather than stored as an
+// infinity in the packets' 32-bit fields: the ensemble of a :TS refused loses its packets, a :BD
+// refused its bottom-track packet.
+TEST_F(DopplinProcess, ValuesNoInstrumentGivesAreRefusedWithTheirName)
+{
+    std::string farSpeed = F_ensemble("21011509301750", "-125,458,-9,32768,A", "102,202,-32,5,A", "12.50");
+    farSpeed.replace(farSpeed.find("1500.0"), 6, "1e308");
+    const std::string log = F_ensemble("21011509301550", "-123,456,-7,32768,A", "100,200,-30,5,A", "12.34") +
+                            F_ensemble("21011509301650", "-124,457,-8,32768,A", "101,201,-31,5,A", "1e39") +
+                            farSpeed +
+                            F_ensemble("21011509301850", "-126,459,-9,32768,A", "103,203,-33,5,A", "3.4e38");
+    ASSERT_EQ(F_run(log), 0) << m_stdout;
+    EXPECT_NE(
+        m_stdout.find("message warning \"bad frame detected at line 20: the :BD sentence's range to the "
+                      "bottom ('1e39') is beyond any measured value (at most 3.4e38): "),
+        std::string::npos)
+        << m_stdout;
+    EXPECT_NE(
+        m_stdout.find("message warning \"bad frame detected at line 22: the :TS sentence's speed of sound "
+                      "('1e308') is beyond any measured value (at most 3.4e38): "),
+        std::string::npos)
+        << m_stdout;
+    ASSERT_TRUE(F_openOutput());
+    const std::vector<_S_dvl> bottom = F_dvlValues(m_output, "DVL_BT");
+    ASSERT_EQ(bottom.size(), 2u);
+    EXPECT_FLOAT_EQ(bottom[0].altitude, 12.34F);
+    EXPECT_FLOAT_EQ(bottom[1].altitude, 3.4e38F);
+    const std::vector<_S_dvl> water = F_dvlValues(m_output, "DVL_WT");
+    ASSERT_EQ(water.size(), 3u);
+    EXPECT_EQ(water[2].date, 3 * c_second);
 }

@@ -1,6 +1,7 @@
 // The importer as a real child over real pipes, as the GUI runs it, on NMEA files written here; the
 // QDF file it writes is read back with the packet classes.
 #include "importers/sentrel/tests/sentrel_test_support.h"
+#include "importers/tests/importer_test_support.h"
 #include "qdf/qdf_channel.h"
 #include "qdf/qdf_common_packets.h"
 #include "qdf/qdf_file.h"
@@ -440,30 +441,33 @@ TEST(SentrelProcess, InteractiveRunWithoutAutostartWaitsForStart)
 
 TEST(SentrelProcess, CommandLineErrorsPrintTheUsage)
 {
-    const std::vector<std::vector<std::string>> refused = {
-        {},
-        {"a"},
-        {"a", "b", "c"},
-        {"/version"},
-        {"/autostart", "maybe", "a", "b"},
-        {"/verifyChecksum", "a", "b"},
-        {"/beacon", "0", "a", "b"},
-        {"/beacon", "128", "a", "b"},
-        {"/beacon", "-3", "a", "b"},
-        {"/beacon", "12a", "a", "b"},
-        {"/beacon", "5", "7", "a", "b"},
-        {"/AUTOSTART", "on", "a", "b"},
-        {"/remote", "/remote", "a", "b"},
-        {"a", "b", "/beacon"},
+    // Each refusal says which option or argument it refuses.
+    const std::vector<std::pair<std::vector<std::string>, std::string>> refused = {
+        {{}, "an input and an output expected, none given"},
+        {{"a"}, "an input and an output expected, 1 given: 'a'"},
+        {{"a", "b", "c"}, "an input and an output expected, 3 given: 'a', 'b', 'c'"},
+        {{"/version"}, "an input and an output expected, none given"},
+        {{"/autostart", "maybe", "a", "b"}, "/autostart: on or off expected, not 'maybe'"},
+        {{"/verifyChecksum", "a", "b"}, "/verifyChecksum: yes or no expected, not 'a'"},
+        {{"/beacon", "0", "a", "b"}, "/beacon: a list of beacon numbers from 1 to 127 expected, not '0'"},
+        {{"/beacon", "128", "a", "b"}, "/beacon: a list of beacon numbers from 1 to 127 expected, not '128'"},
+        {{"/beacon", "-3", "a", "b"}, "/beacon: a list of beacon numbers from 1 to 127 expected, not '-3'"},
+        {{"/beacon", "3,12a", "a", "b"},
+         "/beacon: a list of beacon numbers from 1 to 127 expected, not '12a'"},
+        {{"/beacon", "5", "7", "a", "b"}, "an input and an output expected, 3 given: '7', 'a', 'b'"},
+        {{"/AUTOSTART", "on", "a", "b"},
+         "an input and an output expected, 4 given: '/AUTOSTART', 'on', 'a', 'b'"},
+        {{"/remote", "/remote", "a", "b"}, "an input and an output expected, 3 given: '/remote', 'a', 'b'"},
+        {{"a", "b", "/beacon"}, "/beacon: a list of beacon numbers from 1 to 127 expected, none given"},
     };
-    for (const auto& arguments : refused)
+    for (const auto& [arguments, reason] : refused)
     {
         const auto result = F_run(arguments);
         std::string line;
         for (const auto& argument : arguments)
             line += argument + " ";
         EXPECT_EQ(result.exitCode, 255) << line;
-        EXPECT_EQ(result.error, "command line syntax is not valid!\n") << line;
+        EXPECT_EQ(result.error, "command line syntax is not valid!\n" + reason + "\n") << line;
         EXPECT_NE(
             result.output.find("Usage : Sentrel [/version] [/remote] [/autostart {on|off}]\n"
                                "                 [/verifyChecksum {yes|no}] [/beacon list] input output\n\n"),
@@ -475,4 +479,40 @@ TEST(SentrelProcess, CommandLineErrorsPrintTheUsage)
     const auto version = F_run({"/version"});
     EXPECT_NE(version.output.find("File description: Sentrel NMEA importer"), std::string::npos);
     EXPECT_LT(version.output.find("File description"), version.output.find("Usage : Sentrel"));
+}
+
+// Values that no instrument gives, in fields of 32- and 64-bit reals: the sentence is refused with
+// the field named, rather than stored as an infinity (or as 1e308). The largest float passes.
+TEST(SentrelProcess, ValuesNoInstrumentGivesAreRefusedWithTheirField)
+{
+    const std::vector<std::string> lines = {
+        F_sentence("PKEOH,CEL_IN,000014,8,3,2021,4,1500.5,12"),
+        F_sentence("PKEOH,CEL_IN,000015,8,3,2021,4,1e308,12"),
+        F_sentence("PKEOH,CEL_IN,000016,8,3,2021,4,-4e38,12"),
+        F_sentence("PKEOH,CEL_IN,000017,8,3,2021,4,3.4e38,12"),
+        F_sentence("PKEON,ECHO,POS,000017,8,3,2021,1e308,-5.5,12,1,2,3"),
+        F_sentence("PKSEL,01,000018.5,T,10,1e39,T,2.5,E,3.5,I,0.1,T,0.2,0.3,0.4,0.5,0.6,0.7,0.8"),
+        F_sentence("PKSEL,01,000019.5,T,10,1.5,T,2.5,E,3.5,I,0.1,T,0.2,0.3,0.4,0.5,0.6,0.7,0.8"),
+    };
+    CScratch scratch;
+    const std::string output = scratch.F_path("values.qdf");
+    const auto result = F_run({"/remote", scratch.F_writeLines("values.nmea", lines), output});
+    EXPECT_EQ(result.exitCode, 0);
+    const char* beyond = " is beyond any measured value (at most 3.4e38)\"\r\n";
+    EXPECT_EQ(
+        result.output,
+        std::string("message warning \"line 2 rejected: field 7 ('1e308') of the $PKEOH,CEL_IN sentence") +
+            beyond + "message warning \"line 3 rejected: field 7 ('-4e38') of the $PKEOH,CEL_IN sentence" +
+            beyond + "message warning \"line 5 rejected: field 7 ('1e308') of the $PKEON,ECHO,POS sentence" +
+            beyond + "message warning \"line 6 rejected: field 5 ('1e39') of the $PKSEL sentence" + beyond +
+            "message info \"process complete. 3 records accepted, 4 records rejected.\"\r\n"
+            "progress 100.000000\r\n");
+    Storage_Qdf::CQdfFile file;
+    ASSERT_TRUE(file.F_open(output, 0) && file.F_readHeader());
+    const auto velocities =
+        Importer_Test::F_readChannel<Storage_Qdf_Common::CQdfSoundVelocityPacketV1>(file, "SOUND_VELOCITY");
+    ASSERT_EQ(velocities.size(), 2u);
+    float velocity = 0.0F;
+    ASSERT_TRUE(velocities[1].F_get<"velocity">(velocity));
+    EXPECT_FLOAT_EQ(velocity, 3.4e38F);
 }

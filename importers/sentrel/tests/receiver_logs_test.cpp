@@ -280,3 +280,51 @@ TEST(SentrelReceiverLogs, AnImportThatAcceptsNothingWarnsAndEndsNonZero)
             << result.output;
     }
 }
+
+// A receiver that writes its binary messages (u-blox UBX) into the stream of its sentences: a
+// message that ends right before a sentence leaves its bytes at the start of the sentence's line,
+// '$' and '*' among them. The sentence is taken from its '$'; a line of binary bytes alone, or of
+// text before a '$', is still no sentence.
+TEST(SentrelReceiverLogs, ASentenceAfterBinaryBytesOnItsLineIsTakenFromItsDollar)
+{
+    const std::string ubx("\xb5\x62\x01\x07\x5c\x00\x24\x2a\x00\xff\x10\x24\x47\x4e", 14);
+    std::vector<std::string> lines;
+    for (int t = 0; t < 72; ++t)
+    {
+        char fields[160];
+        std::snprintf(fields, sizeof fields, "GNRMC,%s,A,%09.4f,N,%010.4f,E,4.100,84.40,070321,,,A",
+                      F_time(t).c_str(), 4807.0380 + 0.0137 * t, 1131.0000 + 0.0211 * t);
+        lines.push_back((t == 36 || t == 50 ? ubx : std::string()) + F_sentence(fields));
+    }
+    lines.push_back(ubx + ubx);
+    lines.push_back("junk " + F_sentence("GNRMC,120102.00,A,4808.0000,N,01132.0000,E,4.1,84.4,070321,,,A"));
+    CScratch scratch;
+    const std::string output = scratch.F_path("ubx.qdf");
+    const auto result = F_run({"/remote", scratch.F_writeLines("ubx.nmea", lines), output});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_NE(
+        result.output.find("message info \"process complete. 72 records accepted, 2 records rejected.\""),
+        std::string::npos)
+        << result.output;
+    EXPECT_NE(result.output.find("message info \"2 lines began with bytes of a receiver's binary messages: "
+                                 "they were passed over and the sentence after them read from its '$'.\""),
+              std::string::npos)
+        << result.output;
+    EXPECT_NE(result.output.find("line 73 rejected: not a sentence"), std::string::npos);
+    EXPECT_NE(
+        result.output.find("line 74 rejected: not a sentence: it does not start with '$' ('junk $GNRMC"),
+        std::string::npos);
+
+    Storage_Qdf::CQdfFile file;
+    ASSERT_TRUE(file.F_open(output, 0) && file.F_readHeader());
+    const auto packets = Importer_Test::F_readChannel<CQdfNmeaGPRMCPacketV1>(file, "GPRMC");
+    ASSERT_EQ(packets.size(), 72u);
+    for (const int t : {35, 36, 37, 50})
+    {
+        Tools_DateTime::CDateTimeSpan ticks;
+        double latitude = 0.0;
+        ASSERT_TRUE(packets[t].F_getDate(ticks) && packets[t].F_get<"latitude">(latitude));
+        EXPECT_EQ(ticks.F_getTicks(), int64_t{t} * 10000000) << t;
+        EXPECT_NEAR(latitude, 48.0 + (7.0380 + 0.0137 * t) / 60.0, 1e-9) << t;
+    }
+}

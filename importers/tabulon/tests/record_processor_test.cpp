@@ -276,3 +276,48 @@ TEST_F(RecordBinding, ChannelOfTheRecordMissingInTheOutputStopsTheImport)
               std::vector<std::string>{"2 channel ACHANNELLABELTOOLONG is missing in the output file."});
     EXPECT_FALSE(m_continue);
 }
+
+// Values that no instrument gives, read or once scaled, are refused with their column named, in
+// 64-bit columns as in 32-bit ones; a float constant or column at the float's limit passes.
+TEST_F(RecordProcessor, ValuesNoInstrumentGivesAreRefusedWithTheirColumn)
+{
+    P_define(
+        "<channel label=\"GPS\" description=\"g\" type=\"InsGps\" version=\"2\"/>"
+        "<record channel=\"GPS\"><column name=\"elapsedTime\" type=\"double\"/>"
+        "<column name=\"lat\" type=\"double\"/><column name=\"lon\" type=\"double\" multiplier=\"1e30\"/>"
+        "<column name=\"alt\" type=\"float\" divisor=\"0.5\"/>"
+        "<field name=\"date\" value=\"$elapsedTime\"/><field name=\"latency\" value=\"0\"/>"
+        "<field name=\"horizontalRejection\" value=\"0\"/><field name=\"verticalRejection\" value=\"0\"/>"
+        "<field name=\"gpsMode\" value=\"1\"/><field name=\"latitude\" value=\"$lat\"/>"
+        "<field name=\"longitude\" value=\"$lon\"/><field name=\"altitude\" value=\"$alt\"/>"
+        "<field name=\"northingSd\" value=\"0.5\"/><field name=\"eastingSd\" value=\"0.5\"/>"
+        "<field name=\"altitudeSd\" value=\"1\"/><field name=\"northingEastingCv\" value=\"0\"/>"
+        "<field name=\"geoidalSep\" value=\"49.5\"/></record>");
+    const struct
+    {
+        const char* line;
+        const char* rejection;
+    } cases[] = {
+        {"0;48.5;-5e-30;10", ""},
+        {"1;1e308;-5e-30;10", "column 2 (lat, double) '1e308' is beyond any measured value (at most 3.4e38)"},
+        {"2;-4e38;-5e-30;10", "column 2 (lat, double) '-4e38' is beyond any measured value (at most 3.4e38)"},
+        {"3;48.5;1e10;10",
+         "column 3 (lon, double) '1e10' with its multiplier, divisor and offset is beyond any "
+         "measured value (at most 3.4e38)"},
+        {"4;48.5;-5e-30;2e38",
+         "column 4 (alt, float) '2e38' with its multiplier, divisor and offset is beyond "
+         "any measured value (at most 3.4e38)"},
+        {"5;48.5;-5e-30;1e39", "column 4 (alt, float) '1e39' is beyond any measured value (at most 3.4e38)"},
+        {"6;48.5;-5e-30;1.7e38", ""},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(F_line(c.line), *c.rejection == '\0') << c.line;
+        EXPECT_EQ(m_processor->F_getRejection(), c.rejection) << c.line;
+    }
+    const auto packets = F_packets<Storage_Qdf_Ins::CQdfGpsPacketV2>();
+    ASSERT_EQ(packets.size(), 2u);
+    float altitude = 0.0F;
+    ASSERT_TRUE(packets[1].F_getValue<7>(altitude));
+    EXPECT_FLOAT_EQ(altitude, 3.4e38F);
+}

@@ -380,18 +380,23 @@ TEST_F(TabulonProcess, FailureDuringTheImportLeavesTheEarlierOutput)
 
 TEST_F(TabulonProcess, CommandLineErrorsPrintTheUsage)
 {
-    const std::vector<std::vector<std::string>> lines = {
-        {TABULON_PROGRAM, "/def", "definition.xml", "input.txt"},
-        {TABULON_PROGRAM, "/def", "definition.xml", "a", "b", "c"},
-        {TABULON_PROGRAM, "input.txt", "output.qdf"},
-        {TABULON_PROGRAM, "input.txt", "output.qdf", "/def"},
-        {TABULON_PROGRAM, "/autostart", "/def", "d", "a", "b"},
+    // Each refusal says which option or argument it refuses.
+    const std::vector<std::pair<std::vector<std::string>, std::string>> lines = {
+        {{TABULON_PROGRAM, "/def", "definition.xml", "input.txt"},
+         "an input and an output expected, 1 given: 'input.txt'"},
+        {{TABULON_PROGRAM, "/def", "definition.xml", "a", "b", "c"},
+         "an input and an output expected, 3 given: 'a', 'b', 'c'"},
+        {{TABULON_PROGRAM, "input.txt", "output.qdf"}, "/def: the definition file is missing"},
+        {{TABULON_PROGRAM, "input.txt", "output.qdf", "/def"},
+         "/def: a definition file expected, none given"},
+        {{TABULON_PROGRAM, "/autostart", "/def", "d", "a", "b"},
+         "/autostart: on or off expected, not '/def'"},
     };
-    for (const auto& line : lines)
+    for (const auto& [line, reason] : lines)
     {
         CChild child(line);
         EXPECT_EQ(child.F_finish(), 255);
-        EXPECT_EQ(child.F_error(), "command line syntax is not valid.\n");
+        EXPECT_EQ(child.F_error(), "command line syntax is not valid.\n" + reason + "\n");
         EXPECT_NE(child.F_output().find("Usage : Tabulon [/version] [/remote] [/autostart {on|off}]\n"
                                         "        /def definition input output\n\n"),
                   std::string::npos);
