@@ -45,6 +45,7 @@ constexpr uint32_t voidFixesPassedOver = 144;
 constexpr uint32_t courseOrSpeedNotGiven = 145;
 constexpr uint32_t outputIsFolder = 130;
 constexpr uint32_t staleTemporariesRemoved = 131;
+constexpr uint32_t importStopped = 132;
 } // namespace MessageId
 
 // The text of the id with its inserts; an id without a text gives
