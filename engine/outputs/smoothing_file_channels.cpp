@@ -18,7 +18,6 @@ constexpr std::uint32_t c_zuptStatusFailed = 571;
 constexpr std::uint32_t c_utcFailed = 572;
 constexpr std::uint32_t c_openFailed = 573;
 constexpr std::uint32_t c_sensorChannelFailed = 591;
-constexpr std::uint32_t c_writeFailed = 593;
 constexpr std::uint32_t c_statusName = 207;
 constexpr std::uint32_t c_statusDescription = 208;
 
@@ -89,7 +88,10 @@ std::unique_ptr<Storage_Qdf::CQdfFile> F_createSmoothingFile(
     if (!file->F_writeHeader(header))
         return fail(c_openFailed, {name});
     if (!F_writeFirstUtcPacket(*channels.m_utc, identity.m_utcOrigin))
-        return fail(c_writeFailed, {channels.m_utc->F_getName()});
+    {
+        P_reportChannelWriteFailure(notifier, *channels.m_utc);
+        return nullptr;
+    }
     return file;
 }
 
