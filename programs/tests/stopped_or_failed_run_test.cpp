@@ -124,7 +124,8 @@ TEST_P(StoppedRun, SaysSoAndLeavesTheEarlierOutputsAsTheyWere)
         SCOPED_TRACE(F_stopName(stop));
         CRunningChild run(c.m_arguments(folder, folder, true));
         ASSERT_FALSE(F_waitForGrowth(run, folder, c.m_grown,
-                                     [&c](const std::string& name) { return name.rfind(c.m_watched, 0) == 0; })
+                                     [&c](const std::string& name)
+                                     { return name.rfind(c.m_watched, 0) == 0; })
                          .empty())
             << "the run ended before it was under way:\n"
             << run.F_text();
@@ -150,7 +151,8 @@ TEST_P(StoppedRun, SaysSoAndLeavesTheEarlierOutputsAsTheyWere)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryProgram, StoppedRun, ::testing::ValuesIn(F_stoppableCases()),
-                         [](const ::testing::TestParamInfo<_S_programCase>& info) { return info.param.m_name; });
+                         [](const ::testing::TestParamInfo<_S_programCase>& info)
+                         { return info.param.m_name; });
 
 class FailedWrite : public ::testing::TestWithParam<_S_programCase>
 {
@@ -202,6 +204,7 @@ TEST_P(FailedWrite, SaysWhyAndLeavesTheEarlierOutputsAsTheyWere)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryProgram, FailedWrite, ::testing::ValuesIn(F_programCases()),
-                         [](const ::testing::TestParamInfo<_S_programCase>& info) { return info.param.m_name; });
+                         [](const ::testing::TestParamInfo<_S_programCase>& info)
+                         { return info.param.m_name; });
 
 } // namespace
