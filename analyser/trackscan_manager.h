@@ -28,6 +28,7 @@ class CTrackscanManager : public Communication_Interface::IExporter
     void P_setRunParameters(const _S_runParameters& parameters) { m_parameters = parameters; }
     bool F_hasFailed() const { return m_worker->F_hasFailed(); }
     bool F_isIncomplete() const { return m_worker->F_isIncomplete(); }
+    bool F_wasStopped() const { return m_worker->F_wasStopped(); }
 
   private:
     _S_runParameters m_parameters;

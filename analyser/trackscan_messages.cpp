@@ -58,6 +58,8 @@ constexpr Application::_S_messageText s_texts[] = {
     {41, "failed to create the output file %1."},
     {42, "the file %1 holds no navigation channel: no report is written."},
     {43, "the data of the file %1 could not be read: the report holds no record."},
+    {44, "failed to write the output file %1: %2."},
+    {45, "the analysis was stopped: the output file %1 was not written."},
     {50, "the output file %1 is a folder; nothing is written."},
     {51, "%1!I64u! temporary files left by interrupted runs were removed, %2!I64u! bytes freed."},
     {60, Storage_Qdf::F_lossWarningText(Storage_Qdf::E_qdfLossWarning::cutShort)},

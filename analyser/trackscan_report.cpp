@@ -3,15 +3,15 @@
 #include "analyser/report_criteria.h"
 #include "analyser/trackscan_worker_thread.h"
 #include "analyser/trackscan_worker_thread_internal.h"
+#include "platform/file_stream.h"
 #include "platform/temporary_file.h"
+#include "platform/text_output_file.h"
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
 #include <set>
-#include <unistd.h>
 
 namespace Application_Trackscan
 {
@@ -98,56 +98,6 @@ const char* F_bool(bool value)
 {
     return value ? "true" : "false";
 }
-
-// The report file, closed on every way out; written through the C library's buffer.
-class CFile
-{
-  public:
-    ~CFile()
-    {
-        if (m_file != nullptr)
-            std::fclose(m_file);
-    }
-    bool F_open(const std::string& path, bool write)
-    {
-        const int fd = write ? ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)
-                             : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            return false;
-        m_file = ::fdopen(fd, write ? "wb" : "rb");
-        if (m_file == nullptr)
-            ::close(fd);
-        return m_file != nullptr;
-    }
-    // One line without its line feed; false at the end.
-    bool F_readLine(std::string& line)
-    {
-        line.clear();
-        int c = 0;
-        bool any = false;
-        while ((c = std::fgetc(m_file)) != EOF)
-        {
-            any = true;
-            if (c == '\n')
-                return true;
-            line += static_cast<char>(c);
-        }
-        return any;
-    }
-    bool F_write(const std::string& text)
-    {
-        return text.empty() || std::fwrite(text.data(), 1, text.size(), m_file) == text.size();
-    }
-    bool F_close()
-    {
-        const bool closed = std::fclose(m_file) == 0;
-        m_file = nullptr;
-        return closed;
-    }
-
-  private:
-    std::FILE* m_file = nullptr;
-};
 
 // A chart of the settings, its bins made from the item's keys and labels.
 std::unique_ptr<CReportChart> F_makeChart(const Application_Trackscan_Configuration::CTrackscanCnfChart& item,
@@ -288,22 +238,17 @@ bool CTrackscanWorkerThread::F_buildReport(_S_analysis& analysis)
     // Written under a temporary name: a kill halfway leaves the earlier report whole.
     Platform::CTemporaryFile temporary;
     std::string reason;
-    CFile output;
-    CFile templateFile;
-    if (!temporary.F_createFor(m_run.m_outputPath, reason) || !output.F_open(temporary.F_getPath(), true) ||
-        !templateFile.F_open(m_templatePath, false))
+    Platform::CTextOutputFile output;
+    Platform::CInputFileStream templateFile(m_templatePath, std::ios::binary);
+    if (!temporary.F_createFor(m_run.m_outputPath, reason) || !output.F_open(temporary.F_getPath()) ||
+        !templateFile.is_open())
     {
         P_fail(MessageId::outputNotCreated, {m_run.m_outputPath});
         return false;
     }
-    bool written = true;
     std::string line;
-    while (templateFile.F_readLine(line))
-    {
-        if (line.find(c_marker) != std::string::npos)
-            break;
-        written = output.F_write(line + "\n") && written;
-    }
+    while (std::getline(templateFile, line) && line.find(c_marker) == std::string::npos)
+        output.F_write(line + "\n");
 
     CUdtDataEngine& engine = analysis.m_engine;
     bool runFlag = engine.F_start();
@@ -316,16 +261,25 @@ bool CTrackscanWorkerThread::F_buildReport(_S_analysis& analysis)
     TReportCharts charts;
     _S_runState run;
     P_readReportSettings(criteria, charts, run);
-    if (runFlag)
-        P_scanRecords(analysis, charts, criteria, run);
-
-    written = output.F_write(F_reportDataText(run, charts, criteria.F_toScript())) && written;
-    // The page's own script follows the data: the rest of the template is always written.
-    while (templateFile.F_readLine(line))
-        written = output.F_write(line + "\n") && written;
-    if (!output.F_close() || !written || !temporary.F_commit(reason))
+    if (runFlag && !F_scanRecords(analysis, charts, criteria, run))
     {
-        P_fail(MessageId::outputNotCreated, {m_run.m_outputPath});
+        // A report of the records read so far would look whole: the earlier one stays.
+        m_stopped = true;
+        return false;
+    }
+
+    output.F_write(F_reportDataText(run, charts, criteria.F_toScript()));
+    // The page's own script follows the data: the rest of the template is always written.
+    while (std::getline(templateFile, line))
+        output.F_write(line + "\n");
+    if (!output.F_close())
+    {
+        P_fail(MessageId::outputWriteFailed, {m_run.m_outputPath, output.F_getErrorText()});
+        return false;
+    }
+    if (!temporary.F_commit(reason))
+    {
+        P_fail(MessageId::outputWriteFailed, {m_run.m_outputPath, reason});
         return false;
     }
     return runFlag;
@@ -366,7 +320,7 @@ void CTrackscanWorkerThread::P_readReportSettings(CReportCriteria& criteria, TRe
     }
 }
 
-void CTrackscanWorkerThread::P_scanRecords(_S_analysis& analysis, TReportCharts& charts,
+bool CTrackscanWorkerThread::F_scanRecords(_S_analysis& analysis, TReportCharts& charts,
                                            CReportCriteria& criteria, _S_runState& run)
 {
     CUdtDataEngine& engine = analysis.m_engine;
@@ -380,7 +334,7 @@ void CTrackscanWorkerThread::P_scanRecords(_S_analysis& analysis, TReportCharts&
     {
         const Tools_DateTime::CDateTimeSpan time = engine.F_getPrimaryTime();
         if (F_isStopRequested())
-            break;
+            return false;
         bool skip = false;
         if (m_run.m_from.F_isValid() && time.F_isValid() && time.F_getTicks() < m_run.m_from.F_getTicks())
             skip = true;
@@ -396,6 +350,7 @@ void CTrackscanWorkerThread::P_scanRecords(_S_analysis& analysis, TReportCharts&
             lastReport = now;
         }
     }
+    return true;
 }
 
 void CTrackscanWorkerThread::P_addRecordValues(_S_analysis& analysis, const std::vector<int>& fieldKeys,

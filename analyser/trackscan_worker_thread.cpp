@@ -140,10 +140,14 @@ int CTrackscanWorkerThread::Run()
 {
     m_failed = false;
     m_incomplete = false;
+    m_stopped = false;
     {
         _S_analysis analysis(*this);
         F_runSteps(analysis);
-        P_reportInputLosses(analysis);
+        if (m_stopped)
+            P_send(E_warning, MessageId::analysisStopped, {m_run.m_outputPath});
+        else
+            P_reportInputLosses(analysis);
     }
     m_settings.reset();
     P_finish();
@@ -206,9 +210,14 @@ bool CTrackscanWorkerThread::F_runSteps(_S_analysis& analysis)
     }
     const int32_t maxPacketCount =
         m_settings ? m_settings->m_general.m_utcSearch.m_maxPacketCount.F_getInt() : 200;
-    // The origins first: every reader's time shift counts from them.
-    if (!analysis.m_inputs.F_synchronizeUtc(static_cast<uint32_t>(std::max(maxPacketCount, 0))) ||
-        !F_bindRecord(analysis))
+    // The origins first: every reader's time shift counts from them. The search ends early, and in
+    // silence, on a stop.
+    if (!analysis.m_inputs.F_synchronizeUtc(static_cast<uint32_t>(std::max(maxPacketCount, 0))))
+    {
+        m_stopped = F_isStopRequested();
+        return false;
+    }
+    if (!F_bindRecord(analysis))
         return false;
     return F_buildReport(analysis);
 }

@@ -97,6 +97,9 @@ class CTrackscanWorkerThread : public Tools::CThread
     bool F_hasFailed() const { return m_failed.load(); }
     // True when the last report lost input data: an input file cut short, damage passed (warned).
     bool F_isIncomplete() const { return m_incomplete.load(); }
+    // True when a stop ended the last analysis before its report was complete: no report was
+    // written (warned).
+    bool F_wasStopped() const { return m_stopped.load(); }
 
     static std::string F_getProgramPath();
     static std::string F_getProgramFolder();
@@ -157,8 +160,9 @@ class CTrackscanWorkerThread : public Tools::CThread
     bool F_buildReport(_S_analysis& analysis);
     // The acceptance criteria, the charts and the gyro's limit of the settings.
     void P_readReportSettings(CReportCriteria& criteria, TReportCharts& charts, _S_runState& run);
-    // Every record of the period into the charts and criteria, with progress; ends early on a stop.
-    void P_scanRecords(_S_analysis& analysis, TReportCharts& charts, CReportCriteria& criteria,
+    // Every record of the period into the charts and criteria, with progress; false when a stop
+    // ended it early.
+    bool F_scanRecords(_S_analysis& analysis, TReportCharts& charts, CReportCriteria& criteria,
                        _S_runState& run);
     void P_addRecordValues(_S_analysis& analysis, const std::vector<int>& fieldKeys, int64_t ticks,
                            TReportCharts& charts, CReportCriteria& criteria, _S_runState& run);
@@ -194,6 +198,7 @@ class CTrackscanWorkerThread : public Tools::CThread
     std::map<std::string, uint16_t> m_channelKinds;
     std::atomic<bool> m_failed{false};
     std::atomic<bool> m_incomplete{false};
+    std::atomic<bool> m_stopped{false};
 };
 
 } // namespace Application_Trackscan

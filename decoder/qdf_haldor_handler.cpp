@@ -945,6 +945,8 @@ void CQdfHaldorHandler::P_close()
     m_droppedPending = 0;
     P_writeConfiguration();
     P_saveConfiguration();
+    // Closed before the outputs take their names, so that a failure of its last bytes is told.
+    P_closeOutput(m_channels, m_file);
 }
 
 } // namespace Application_PelkorDecode

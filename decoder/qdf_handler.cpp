@@ -6,6 +6,7 @@
 #include "decoder/program_path.h"
 #include "decoder/style_sheet_rendering.h"
 #include "platform/output_file_set.h"
+#include "platform/output_paths.h"
 #include "qdf/qdf_byte_order.h"
 #include "qdf/qdf_field_def.h"
 #include "storage_xml/dom/xml_document_functions.h"
@@ -99,8 +100,26 @@ bool CQdfHandler::F_writeToFile(Storage_Qdf::CQdfChannel& channel, const Storage
     {
         failures.m_reported = 1;
         P_report(E_error, F_formatMessage(MessageId::packetWriteFailed, {channel.F_getName()}));
+        P_reportFileWriteError(channel.F_getFile());
     }
     return false;
+}
+
+void CQdfHandler::P_reportFileWriteError(const Storage_Qdf::CQdfFile& file)
+{
+    const std::string path = Platform::CTemporaryFile::F_finalPathOf(file.F_getPath());
+    if (file.F_getWriteError() == 0 || !m_writeErrorsTold.insert(path).second)
+        return;
+    P_report(E_error, F_formatMessage(MessageId::outputWriteFailed,
+                                      {path, Platform::F_systemErrorText(file.F_getWriteError())}));
+}
+
+void CQdfHandler::P_closeDataFile(Storage_Qdf::CQdfFile& file)
+{
+    if (!file.F_isOpen() || file.F_close())
+        return;
+    ++m_failedWrites;
+    P_reportFileWriteError(file);
 }
 
 void CQdfHandler::P_reportUnreportedFailures(const Storage_Qdf::CQdfChannel& channel)

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -35,9 +36,9 @@ namespace Application_PelkorDecode
 // packets that arrive slightly out of order back in order first.
 //
 // Writes that fail in the file (a full disk, a read-only target) are never lost in silence: the
-// first failure of a channel is reported (message 112, error), later ones are counted and reported
-// when the buffers are flushed (message 113), and F_hasWriteFailed then answers true, which fails
-// the decoding.
+// first failure of a channel is reported (message 112, error, then the file with the system's
+// reason, message 133, once per file), later ones are counted and reported when the buffers are
+// flushed (message 113), and F_hasWriteFailed then answers true, which fails the decoding.
 class CQdfHandler : public Communication_Protocol_Pelkor::CPelkorParser
 {
   public:
@@ -121,16 +122,24 @@ class CQdfHandler : public Communication_Protocol_Pelkor::CPelkorParser
             file->F_close();
         file.reset();
     }
-    // Releases the channels of an output file (their buffered packets written) and closes it.
+    // Releases the channels of an output file (their buffered packets written) and closes it
+    // (P_closeDataFile).
     template <std::size_t N>
     void P_closeOutput(Storage_Qdf::CQdfChannel* (&channels)[N], std::unique_ptr<Storage_Qdf::CQdfFile>& file)
     {
-        for (Storage_Qdf::CQdfChannel* channel : channels)
+        for (Storage_Qdf::CQdfChannel*& channel : channels)
+        {
             if (channel != nullptr)
                 P_releaseChannel(*channel);
+            channel = nullptr;
+        }
         if (file)
-            file->F_close();
+            P_closeDataFile(*file);
     }
+    // Closes a data file, which writes its last buffered bytes: a failure there counts as a packet
+    // that could not be written (message 133 with the system's reason). Called before the outputs
+    // take their names.
+    void P_closeDataFile(Storage_Qdf::CQdfFile& file);
     // A new, empty configuration log; none, with message 76 reported, when it cannot be made.
     std::unique_ptr<Platform::CXmlDocument> F_newConfigurationLog();
     // Saves the configuration log when its document holds an element of that name, then renders it
@@ -170,6 +179,9 @@ class CQdfHandler : public Communication_Protocol_Pelkor::CPelkorParser
     void P_writeOldest(_S_channelBuffer& buffer);
     // Message 113 for the failures of a channel not yet reported.
     void P_reportUnreportedFailures(const Storage_Qdf::CQdfChannel& channel);
+    // Message 133 with the file and the system's reason for its first write that the system
+    // refused (a full disk, a file-size limit), once per file.
+    void P_reportFileWriteError(const Storage_Qdf::CQdfFile& file);
 
     TNotification& m_notifier;
     std::string m_outputPath;
@@ -188,6 +200,8 @@ class CQdfHandler : public Communication_Protocol_Pelkor::CPelkorParser
     };
     std::unordered_map<const Storage_Qdf::CQdfChannel*, _S_failures> m_channelFailures;
     uint64_t m_failedWrites = 0;
+    // The files whose write error was told.
+    std::set<std::string> m_writeErrorsTold;
 };
 
 } // namespace Application_PelkorDecode

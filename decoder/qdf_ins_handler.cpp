@@ -196,7 +196,7 @@ void CQdfInsHandler::P_dropDataFile()
     }
     if (m_dataFile)
     {
-        m_dataFile->F_close();
+        P_closeDataFile(*m_dataFile);
         m_dataFile.reset();
     }
 }

@@ -516,6 +516,8 @@ void CQdfUsblHandler::P_close()
     P_flushBufferedPackets();
     P_writeConfiguration();
     P_saveConfiguration();
+    // Closed before the outputs take their names, so that a failure of its last bytes is told.
+    P_closeOutput(m_channels, m_file);
 }
 
 } // namespace Application_PelkorDecode

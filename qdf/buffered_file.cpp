@@ -1,6 +1,7 @@
 #include "qdf/buffered_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <new>
 
 namespace Storage_Qdf
@@ -31,6 +32,7 @@ void CBufferedFile::P_resetWindows()
 bool CBufferedFile::F_open(const std::string& path, int mode)
 {
     F_close();
+    m_writeError = 0;
     unsigned flags;
     switch (mode)
     {
@@ -93,6 +95,8 @@ bool CBufferedFile::F_close()
         return true;
     const bool written = F_writeBuffer();
     const bool closed = m_file.F_close();
+    if (!closed && m_writeError == 0)
+        m_writeError = errno != 0 ? errno : EIO;
     m_open = false;
     m_mode = modeRead;
     m_buffer.reset();
@@ -139,7 +143,11 @@ bool CBufferedFile::F_readDirect(std::uint64_t position, std::uint8_t* buffer, s
 
 bool CBufferedFile::F_writeDirect(std::uint64_t position, const std::uint8_t* bytes, std::uint64_t count)
 {
-    return m_file.F_writeAt(position, bytes, count) == static_cast<std::int64_t>(count);
+    if (m_file.F_writeAt(position, bytes, count) == static_cast<std::int64_t>(count))
+        return true;
+    if (m_writeError == 0)
+        m_writeError = errno != 0 ? errno : EIO;
+    return false;
 }
 
 bool CBufferedFile::F_fillWindow(int index, std::uint64_t position)

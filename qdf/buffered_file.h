@@ -58,6 +58,9 @@ class CBufferedFile
     // (the file is closed anyway).
     bool F_close();
     bool F_isOpen() const { return m_open; }
+    // The system's error number of the first write that failed (the close's writing of the last
+    // buffered bytes included), 0 while none did; kept after the close until the next F_open.
+    int F_getWriteError() const { return m_writeError; }
     bool F_isWritable() const { return m_open && m_mode != modeRead; }
     int F_getMode() const { return m_mode; }
 
@@ -233,6 +236,7 @@ class CBufferedFile
     std::uint64_t m_writeStart;
     std::uint64_t m_writeCount;
     std::uint64_t m_writeCapacity;
+    int m_writeError = 0;
     // Read windows (mode 0): each a range of positions with the half of the buffer that holds it.
     _S_window m_readWindows[2];
     int m_lastWindow;

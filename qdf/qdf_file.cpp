@@ -60,6 +60,7 @@ bool CQdfFile::F_open(const std::string& path, int mode)
     m_writeStates.clear();
     m_writeStateIndexes.clear();
     m_lastWriteState = 0;
+    m_path = path;
     return m_file.F_open(path, mode);
 }
 

@@ -100,6 +100,11 @@ class CQdfFile
     // Writes what is still buffered and closes; false when that failed (closed anyway).
     virtual bool F_close();
     virtual bool F_isOpen() const;
+    // The path given to the last F_open (a writer's failure names the file it wrote).
+    const std::string& F_getPath() const { return m_path; }
+    // The system's error number of the first write to the file that failed (a full disk, a
+    // file-size limit), its close included; 0 while none did. Kept until the next F_open.
+    int F_getWriteError() const { return m_file.F_getWriteError(); }
     // Commits the written data to the disk when the file is open for writing.
     virtual void P_flush();
     // Reads header, channel table and definitions at the position (normally 0) and creates the
@@ -341,6 +346,7 @@ class CQdfFile
     std::map<std::uint16_t, std::unique_ptr<CQdfChannel>> m_channels;
     std::vector<CQdfChannel*> m_channelOrder;
     CQdfFilePosition m_dataStart;
+    std::string m_path;
     // Write states in the order channels were first written; looked up by a linear search from the
     // last one used while there are few, through the index beyond.
     std::vector<_S_channelWriteState> m_writeStates;

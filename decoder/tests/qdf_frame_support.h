@@ -139,6 +139,8 @@ class CStandInHandler : public CQdfHandler
     {
     }
 
+    using CQdfHandler::P_closeDataFile;
+
     bool m_answer = true;
 
     bool F_parse(const std::uint8_t* frame, std::size_t length, std::uint32_t positionLow,

@@ -177,6 +177,22 @@ TEST_F(QdfHandler, FailedWritesOfTrimsAndFlushesAreReportedNotLost)
     EXPECT_EQ(m_output.F_values(CQdfOutput::c_imu), (std::vector<uint32_t>{1, 2}));
 }
 
+TEST_F(QdfHandler, AFileWhoseLastBytesTheSystemRefusesFailsTheDecoding)
+{
+    // /dev/full takes no byte, as a full disk: the bytes still buffered fail at the close.
+    Storage_Qdf::CQdfFile full;
+    ASSERT_TRUE(full.F_open("/dev/full", 1));
+    ASSERT_TRUE(full.F_write("QDF", 3));
+    m_handler.P_closeDataFile(full);
+    EXPECT_TRUE(m_handler.F_hasWriteFailed());
+    const std::string told = "failed to write the output file /dev/full: No space left on device.";
+    EXPECT_EQ(m_notifier.m_messages, (std::vector<std::pair<int, std::string>>{{2, told}}));
+    EXPECT_EQ(F_logEntries(), (std::vector<std::string>{"error ins " + told}));
+    // A file closed well fails nothing.
+    m_handler.P_closeDataFile(m_output.F_file());
+    EXPECT_EQ(m_handler.F_getFailedWriteCount(), 1u);
+}
+
 TEST_F(QdfHandler, ReportLevelsGoToTheNotifierAndTheReport)
 {
     m_handler.P_report(0, "zero");

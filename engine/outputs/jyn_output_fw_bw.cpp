@@ -1,5 +1,6 @@
 #include "engine/outputs/jyn_output_fw_bw.h"
 
+#include "engine/outputs/result_files.h"
 #include "engine/shell/pelkor_ins_messages.h"
 
 #include <algorithm>
@@ -33,7 +34,6 @@ constexpr std::uint32_t c_geoidHeightFailed = 579;
 constexpr std::uint32_t c_stdDevFailed = 580;
 constexpr std::uint32_t c_realTimeHeaveFailed = 587;
 constexpr std::uint32_t c_delayedHeaveFailed = 588;
-constexpr std::uint32_t c_writeFailed = 593;
 constexpr std::uint32_t c_errorEstimatesFailed = 623;
 
 // The instant's label (at most 12 characters, no terminator when 12 long) and user datum.
@@ -208,7 +208,7 @@ bool CJynOutputFwBw::F_write(Storage_Qdf::CQdfChannel& channel,
 {
     if (channel.F_getFile().F_writePacket(channel.F_getId(), packet.F_getData(), packet.F_getSize()))
         return true;
-    F_getNotifier().P_onMessage(E_error, F_formatMessage(c_writeFailed, {channel.F_getName()}));
+    P_reportChannelWriteFailure(F_getNotifier(), channel);
     return false;
 }
 

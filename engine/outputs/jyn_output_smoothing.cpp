@@ -1,5 +1,6 @@
 #include "engine/outputs/jyn_output_smoothing.h"
 
+#include "engine/outputs/result_files.h"
 #include "engine/shell/pelkor_ins_messages.h"
 
 #include <algorithm>
@@ -26,7 +27,6 @@ constexpr std::uint32_t c_heaveChannelFailed = 569;
 constexpr std::uint32_t c_realTimeHeaveChannelFailed = 628;
 constexpr std::uint32_t c_navigationFailed = 578;
 constexpr std::uint32_t c_stdDevFailed = 580;
-constexpr std::uint32_t c_writeFailed = 593;
 
 template <class TPacket> void P_label(TPacket& packet, const _S_outputInstant& instant)
 {
@@ -103,7 +103,7 @@ bool CJynOutputSmoothing::F_write(Storage_Qdf::CQdfChannel& channel,
 {
     if (channel.F_getFile().F_writePacket(channel.F_getId(), packet.F_getData(), packet.F_getSize()))
         return true;
-    F_getNotifier().P_onMessage(E_error, F_formatMessage(c_writeFailed, {channel.F_getName()}));
+    P_reportChannelWriteFailure(F_getNotifier(), channel);
     return false;
 }
 

@@ -26,7 +26,6 @@ constexpr std::uint32_t c_zuptStatusFailed = 571;
 constexpr std::uint32_t c_utcFailed = 572;
 constexpr std::uint32_t c_sensorChannelFailed = 591;
 constexpr std::uint32_t c_openFailed = 573;
-constexpr std::uint32_t c_writeFailed = 593;
 constexpr std::uint32_t c_gnssPvtFailed = 604;
 constexpr std::uint32_t c_sigilFailed = 611;
 constexpr std::uint32_t c_statusName = 207;
@@ -248,7 +247,7 @@ F_createPassFile(const std::string& path, const _S_resultFileIdentity& identity,
         return nullptr;
     if (!F_writeFirstUtcPacket(*channels.m_utc, identity.m_utcOrigin))
     {
-        notifier.P_onMessage(E_error, F_formatMessage(c_writeFailed, {channels.m_utc->F_getName()}));
+        P_reportChannelWriteFailure(notifier, *channels.m_utc);
         return nullptr;
     }
     return file;

@@ -1,6 +1,7 @@
 #include "engine/outputs/pass_status_writer.h"
 
 #include "business/project/qdf_data_source.h"
+#include "engine/outputs/result_files.h"
 #include "engine/readers/reader_atmospheric_pressure.h"
 #include "engine/shell/pelkor_ins_messages.h"
 #include "foundation/date_time_span_adaptor.h"
@@ -140,7 +141,7 @@ bool CPassStatusWriter::F_writePacket(Storage_Qdf::CQdfChannel& channel,
 {
     if (channel.F_writePacket(packet))
         return true;
-    m_notifier.P_onMessage(E_error, F_formatMessage(MessageId::channelWriteFailed, {channel.F_getName()}));
+    P_reportChannelWriteFailure(m_notifier, channel);
     return false;
 }
 

@@ -235,6 +235,26 @@ std::string CPelkorInsWorkerThread::F_resultPathToWrite(const std::string& final
     return path;
 }
 
+bool CPelkorInsWorkerThread::F_closeResultFiles()
+{
+    bool closed = true;
+    for (const std::unique_ptr<Storage_Qdf::CQdfFile>* file : {&m_forwardFile, &m_smoothingFile})
+    {
+        if (!*file || !(*file)->F_isOpen())
+            continue;
+        // A write that failed before was told then; the close fails on the same cause.
+        const bool toldBefore = (*file)->F_getWriteError() != 0;
+        if ((*file)->F_close())
+            continue;
+        closed = false;
+        if (!toldBefore)
+            P_sendMessage(E_error, MessageId::resultWriteFailed,
+                          {Platform::CTemporaryFile::F_finalPathOf((*file)->F_getPath()),
+                           Platform::F_systemErrorText((*file)->F_getWriteError())});
+    }
+    return closed;
+}
+
 bool CPelkorInsWorkerThread::F_commitResults(bool keep)
 {
     // A failed run leaves no result under a final name; a stopped one keeps what its passes wrote.
@@ -323,23 +343,32 @@ bool CPelkorInsWorkerThread::F_hasBackwardTemporaryFile()
 
 CPelkorInsWorkerThread::_S_backwardReversal CPelkorInsWorkerThread::F_prepareBackwardReversal()
 {
-    // The backward file is complete: closed, it becomes the source of its time-order copy.
+    // The backward file is complete: closed, it becomes the source of its time-order copy. Its last
+    // bytes reach the disk at the close; a copy of it cut short there would lack the data's start.
+    bool closed = true;
     if (m_backwardFile)
     {
-        m_backwardFile->F_close();
+        closed = m_backwardFile->F_close();
+        if (!closed)
+            P_sendMessage(
+                E_error, MessageId::resultWriteFailed,
+                {m_backwardTemporaryPath, Platform::F_systemErrorText(m_backwardFile->F_getWriteError())});
         m_backwardFile.reset();
     }
     m_passChannels[1] = _S_passFileChannels{};
     _S_backwardReversal reversal;
     reversal.m_source = m_backwardTemporaryPath;
     m_backwardTemporaryPath.clear();
-    reversal.m_destination = F_resultPathToWrite(m_plan.m_backwardDestination);
+    if (closed)
+        reversal.m_destination = F_resultPathToWrite(m_plan.m_backwardDestination);
     reversal.m_flushSeconds = m_settings->m_general.m_fileFlushInterval.F_getUInt();
     return reversal;
 }
 
-bool CPelkorInsWorkerThread::F_reverseBackward(const _S_backwardReversal& reversal, bool reportProgress)
+bool CPelkorInsWorkerThread::F_reverseBackward(const _S_backwardReversal& reversal, bool reportProgress,
+                                               int& writeError)
 {
+    writeError = 0;
     if (reversal.m_destination.empty())
         return false;
     std::function<void(std::int32_t)> progress;
@@ -347,21 +376,32 @@ bool CPelkorInsWorkerThread::F_reverseBackward(const _S_backwardReversal& revers
         progress = [this](std::int32_t percent) { m_notifier.P_onProgress(static_cast<float>(percent)); };
     return F_reverseBackwardFile(
         reversal.m_source, reversal.m_destination, reversal.m_flushSeconds,
-        [this] { return F_isStopSignalled(); }, progress);
+        [this] { return F_isStopSignalled(); }, progress, &writeError);
 }
 
-bool CPelkorInsWorkerThread::F_finishBackwardReversal(bool reversed)
+bool CPelkorInsWorkerThread::F_finishBackwardReversal(const _S_backwardReversal& reversal, bool reversed,
+                                                      int writeError)
 {
     m_backwardTemporary.reset();
-    // A stop is reported by the run; any other failure names the file that could not be written.
-    if (!reversed && !F_isStopSignalled())
+    // A stop is reported by the run, a copy that could not begin by its preparation; any other
+    // failure names the file that could not be written, with the system's reason when it refused a
+    // write.
+    if (reversed || F_isStopSignalled() || reversal.m_destination.empty())
+        return reversed;
+    if (writeError != 0)
+        P_sendMessage(E_error, MessageId::resultWriteFailed,
+                      {m_plan.m_backwardDestination, Platform::F_systemErrorText(writeError)});
+    else
         P_sendMessage(E_error, c_openFailed, {m_plan.m_backwardDestination});
-    return reversed;
+    return false;
 }
 
 bool CPelkorInsWorkerThread::F_switchBackwardData()
 {
-    return F_finishBackwardReversal(F_reverseBackward(F_prepareBackwardReversal(), true));
+    const _S_backwardReversal reversal = F_prepareBackwardReversal();
+    int writeError = 0;
+    const bool reversed = F_reverseBackward(reversal, true, writeError);
+    return F_finishBackwardReversal(reversal, reversed, writeError);
 }
 
 bool CPelkorInsWorkerThread::F_smoothBesideBackwardReversal(TParameters& parameters, bool& aborted)
@@ -371,8 +411,9 @@ bool CPelkorInsWorkerThread::F_smoothBesideBackwardReversal(TParameters& paramet
     // smoothing pass does) and writes no message (its failure is told here, once it has ended).
     const _S_backwardReversal reversal = F_prepareBackwardReversal();
     if (reversal.m_destination.empty())
-        return F_finishBackwardReversal(false);
+        return F_finishBackwardReversal(reversal, false, 0);
     bool reversed = false;
+    int writeError = 0;
     std::exception_ptr failure;
     bool ok = false;
     {
@@ -381,7 +422,7 @@ bool CPelkorInsWorkerThread::F_smoothBesideBackwardReversal(TParameters& paramet
             {
                 try
                 {
-                    reversed = F_reverseBackward(reversal, false);
+                    reversed = F_reverseBackward(reversal, false, writeError);
                 }
                 catch (...)
                 {
@@ -399,7 +440,7 @@ bool CPelkorInsWorkerThread::F_smoothBesideBackwardReversal(TParameters& paramet
     if (failure)
         std::rethrow_exception(failure);
     // The copy's failure ends the run as it did when the copy came first.
-    if (!F_finishBackwardReversal(reversed))
+    if (!F_finishBackwardReversal(reversal, reversed, writeError))
         return false;
     return ok;
 }

@@ -1,5 +1,7 @@
 #include "engine/outputs/result_files.h"
 
+#include "engine/shell/pelkor_ins_messages.h"
+#include "platform/output_paths.h"
 #include "qdf/qdf_channel.h"
 #include "qdf/qdf_common_packets.h"
 #include "qdf/qdf_field_def.h"
@@ -75,7 +77,8 @@ bool F_copyPacketAt(Storage_Qdf::CQdfFile& source, std::uint64_t position, std::
 }
 
 bool F_reverse(Storage_Qdf::CQdfFile& source, const std::string& destinationPath, std::uint32_t flushSeconds,
-               const std::function<bool()>& stopRequested, const std::function<void(std::int32_t)>& progress)
+               const std::function<bool()>& stopRequested, const std::function<void(std::int32_t)>& progress,
+               int& writeError)
 {
     Storage_Qdf::_S_qdfHeader header;
     if (!source.F_readHeader(&header))
@@ -116,7 +119,9 @@ bool F_reverse(Storage_Qdf::CQdfFile& source, const std::string& destinationPath
         if (copied && stopRequested && stopRequested())
             copied = false;
     }
-    return destination.F_close() && copied;
+    const bool closed = destination.F_close();
+    writeError = destination.F_getWriteError();
+    return closed && copied;
 }
 
 } // namespace
@@ -198,18 +203,33 @@ bool F_writeFirstUtcPacket(Storage_Qdf::CQdfChannel& channel, const Tools_DateTi
 
 bool F_reverseBackwardFile(const std::string& source, const std::string& destination,
                            std::uint32_t flushSeconds, const std::function<bool()>& stopRequested,
-                           const std::function<void(std::int32_t)>& progress)
+                           const std::function<void(std::int32_t)>& progress, int* writeError)
 {
     bool reversed = false;
+    int error = 0;
     {
         Storage_Qdf::CQdfFile file(flushSeconds);
         if (file.F_open(source, 0))
-            reversed = F_reverse(file, destination, flushSeconds, stopRequested, progress);
+            reversed = F_reverse(file, destination, flushSeconds, stopRequested, progress, error);
         file.F_close();
     }
-    std::error_code error;
-    std::filesystem::remove(source, error);
+    if (writeError)
+        *writeError = error;
+    std::error_code removal;
+    std::filesystem::remove(source, removal);
     return reversed;
+}
+
+void P_reportChannelWriteFailure(Communication_Interface::IRizevarcessorNotification& notifier,
+                                 const Storage_Qdf::CQdfChannel& channel)
+{
+    notifier.P_onMessage(E_error, F_formatMessage(MessageId::channelWriteFailed, {channel.F_getName()}));
+    const Storage_Qdf::CQdfFile& file = channel.F_getFile();
+    if (file.F_getWriteError() != 0)
+        notifier.P_onMessage(E_error,
+                             F_formatMessage(MessageId::resultWriteFailed,
+                                             {Platform::CTemporaryFile::F_finalPathOf(file.F_getPath()),
+                                              Platform::F_systemErrorText(file.F_getWriteError())}));
 }
 
 } // namespace Application_PelkorIns

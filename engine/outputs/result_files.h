@@ -3,6 +3,7 @@
 // The names of a run's result files and the rewriting of the backward file in time order.
 
 #include "foundation/date_time.h"
+#include "foundation/process_interfaces.h"
 #include "qdf/qdf_channel.h"
 #include "qdf/qdf_records.h"
 
@@ -52,10 +53,18 @@ bool F_writeFirstUtcPacket(Storage_Qdf::CQdfChannel& channel, const Tools_DateTi
 // header record, definitions and channels, the first packet first, then the others in reverse
 // order. progress receives a percentage every 500 ms; stopRequested is asked after each packet.
 // False when a file cannot be opened or created, a read or write fails, a frame does not match
-// (head "$$" / trail "!!" with equal channel and size) or a stop was requested. The source is
-// deleted in every case; a destination that failed stays on disk, closed.
+// (head "$$" / trail "!!" with equal channel and size) or a stop was requested; writeError, when
+// given, receives the system's error number of a write to the destination that failed (0 for the
+// other failures). The source is deleted in every case; a destination that failed stays on disk,
+// closed.
 bool F_reverseBackwardFile(const std::string& source, const std::string& destination,
                            std::uint32_t flushSeconds, const std::function<bool()>& stopRequested,
-                           const std::function<void(std::int32_t)>& progress);
+                           const std::function<void(std::int32_t)>& progress, int* writeError = nullptr);
+
+// Tells that the file of channel did not take a packet: message 593 with the channel's name, then,
+// when the system refused the write (a full disk, a file-size limit), the file under the name it
+// is written for, with the system's reason.
+void P_reportChannelWriteFailure(Communication_Interface::IRizevarcessorNotification& notifier,
+                                 const Storage_Qdf::CQdfChannel& channel);
 
 } // namespace Application_PelkorIns

@@ -18,7 +18,6 @@ constexpr std::uint32_t c_zuptStatusFailed = 571;
 constexpr std::uint32_t c_utcFailed = 572;
 constexpr std::uint32_t c_openFailed = 573;
 constexpr std::uint32_t c_sensorChannelFailed = 591;
-constexpr std::uint32_t c_writeFailed = 593;
 constexpr std::uint32_t c_statusName = 207;
 constexpr std::uint32_t c_statusDescription = 208;
 
@@ -94,7 +93,10 @@ F_createSmoothingFile(const std::string& path, const _S_resultFileIdentity& iden
     if (!file->F_writeHeader(header))
         return fail(c_openFailed, {name});
     if (!F_writeFirstUtcPacket(*channels.m_utc, identity.m_utcOrigin))
-        return fail(c_writeFailed, {channels.m_utc->F_getName()});
+    {
+        P_reportChannelWriteFailure(notifier, *channels.m_utc);
+        return nullptr;
+    }
     return file;
 }
 

@@ -161,7 +161,11 @@ int CPelkorInsWorkerThread::Run()
     {
         m_notifier.P_onMessage(E_error, error.what());
     }
-    const bool stopped = !succeeded && (run.m_aborted || F_isStopSignalled());
+    // A result file that lost its last bytes at the close is kept neither by a complete run nor by a
+    // stopped one.
+    const bool closed = F_closeResultFiles();
+    const bool stopped = !succeeded && closed && (run.m_aborted || F_isStopSignalled());
+    succeeded = succeeded && closed;
     // Before the start a stop still needs its report; the elapsed time then counts from the run's begin.
     if (run.m_started || stopped)
         P_reportEnd(succeeded, run.m_started ? run.m_startTime : runBegin);

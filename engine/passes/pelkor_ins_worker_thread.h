@@ -327,6 +327,9 @@ class CPelkorInsWorkerThread : public Tools::CThread
     bool F_checkResultPaths(const TParameters& parameters);
     // The temporary that stands for a result file; empty, after a message, when none could be made.
     std::string F_resultPathToWrite(const std::string& finalPath);
+    // Closes the forward and smoothed result files still open, which writes their last bytes; false,
+    // after a message naming the file and the system's reason, when one of them could not be written.
+    bool F_closeResultFiles();
     // At the end of the run, once the result files are closed: names them (keep) or removes them.
     // False, after a message, when one could not be named.
     bool F_commitResults(bool keep);
@@ -340,10 +343,11 @@ class CPelkorInsWorkerThread : public Tools::CThread
     };
     _S_backwardReversal F_prepareBackwardReversal();
     // The copy itself: touches nothing of the worker but its stop event (and its progress when told).
-    bool F_reverseBackward(const _S_backwardReversal& reversal, bool reportProgress);
+    // writeError: the system's error number of a write of the copy that failed, 0 for none.
+    bool F_reverseBackward(const _S_backwardReversal& reversal, bool reportProgress, int& writeError);
     // Removes the backward temporary; false, after a message unless the run was stopped, when the
     // copy failed.
-    bool F_finishBackwardReversal(bool reversed);
+    bool F_finishBackwardReversal(const _S_backwardReversal& reversal, bool reversed, int writeError);
     // Processing that starts from the end of the data.
     virtual bool F_startFromEnd(TParameters& parameters);
     // The forward pass, which runs the backward pass for the optimized algorithm; sets aborted when

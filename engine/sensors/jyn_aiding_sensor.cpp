@@ -1,6 +1,7 @@
 #include "engine/sensors/jyn_aiding_sensor.h"
 
 #include "business/sensors/mounted_sensor.h"
+#include "engine/outputs/result_files.h"
 #include "engine/shell/pelkor_ins_messages.h"
 
 #include <cstring>
@@ -287,7 +288,7 @@ bool CJynAidingSensor::F_writeStatusPacket(Storage_Qdf::CQdfChannel& channel, co
         payload[8 + i] = static_cast<std::uint8_t>(statuses[i] & 0xFF);
     if (channel.F_writePacket(payload, static_cast<std::uint32_t>(8 + m_codeCount)))
         return true;
-    m_notifier.P_onMessage(E_error, F_formatMessage(MessageId::channelWriteFailed, {channel.F_getName()}));
+    P_reportChannelWriteFailure(m_notifier, channel);
     return false;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/sensors/jyn_speed_sensor_calibration.h"
 
+#include "engine/outputs/result_files.h"
 #include "engine/readers/angle_interpolation.h"
 #include "engine/shell/pelkor_ins_messages.h"
 #include "qdf/qdf_vorna_packets.h"
@@ -92,8 +93,7 @@ bool CJynSpeedSensorCalibration::F_write(Storage_Qdf::CQdfChannel& channel,
     }
     if (!channel.F_writePacket(packet))
     {
-        m_notifier.P_onMessage(E_error,
-                               F_formatMessage(MessageId::channelWriteFailed, {channel.F_getName()}));
+        P_reportChannelWriteFailure(m_notifier, channel);
         return false;
     }
     return true;

@@ -250,6 +250,7 @@ int CTemplexApp::F_run()
     // "quit" or the end of the input during an export stops it; its result is known once it ended.
     manager.P_stopAndWait();
     return manager.F_hasFailed()      ? Application::c_exitFailed
+           : manager.F_wasStopped()   ? Application::c_exitStopped
            : manager.F_isIncomplete() ? Application::c_exitIncomplete
                                       : Application::c_exitSuccess;
 }

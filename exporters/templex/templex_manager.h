@@ -31,6 +31,7 @@ class CTemplexManager : public Communication_Interface::IExporter
     // True when the last export ended on a failure.
     bool F_hasFailed() const { return m_worker->F_hasFailed(); }
     bool F_isIncomplete() const { return m_worker->F_isIncomplete(); }
+    bool F_wasStopped() const { return m_worker->F_wasStopped(); }
     CTemplexWorkerThread& F_getWorker() const { return *m_worker; }
 
   private:

@@ -6,13 +6,13 @@
 #include "foundation/text_conversion.h"
 #include "platform/output_paths.h"
 #include "platform/temporary_file.h"
+#include "platform/text_output_file.h"
 #include "qdf/qdf_field_def.h"
 #include "qdf/qdf_packet_def.h"
 #include "storage_xml/dom/validated_xml_document.h"
 #include "storage_xml/files/export_template_file.h"
 
 #include <chrono>
-#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -90,40 +90,6 @@ bool F_toReal(const CValue& value, double& real)
         return false;
     return true;
 }
-
-// The output file, closed on every way out; written through the C library's buffer.
-class COutputFile
-{
-  public:
-    ~COutputFile()
-    {
-        if (m_file != nullptr)
-            std::fclose(m_file);
-    }
-    bool F_open(const std::string& path)
-    {
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (fd < 0)
-            return false;
-        m_file = ::fdopen(fd, "wb");
-        if (m_file == nullptr)
-            ::close(fd);
-        return m_file != nullptr;
-    }
-    bool F_write(const std::string& text)
-    {
-        return text.empty() || std::fwrite(text.data(), 1, text.size(), m_file) == text.size();
-    }
-    bool F_close()
-    {
-        const bool closed = std::fclose(m_file) == 0;
-        m_file = nullptr;
-        return closed;
-    }
-
-  private:
-    std::FILE* m_file = nullptr;
-};
 
 } // namespace
 
@@ -207,9 +173,13 @@ int CTemplexWorkerThread::Run()
     m_incomplete = false;
     {
         _S_export run(*this);
+        m_stopped = false;
         const bool succeeded = F_runSteps(run);
-        m_failed = !succeeded && !F_isStopRequested();
-        P_reportInputLosses(run);
+        m_failed = !succeeded && !m_stopped;
+        if (m_stopped)
+            P_send(E_warning, MessageId::exportStopped, {m_run.m_outputPath});
+        else
+            P_reportInputLosses(run);
     }
     m_settings.reset();
     P_finish();
@@ -254,8 +224,12 @@ bool CTemplexWorkerThread::F_runSteps(_S_export& run)
         return false;
     const int32_t maxPacketCount =
         m_settings ? m_settings->m_general.m_utcSearch.m_maxPacketCount.F_getInt() : 200;
+    // The search ends early, and in silence, on a stop.
     if (!run.m_inputs.F_synchronizeUtc(static_cast<uint32_t>(std::max(maxPacketCount, 0))))
+    {
+        m_stopped = F_isStopRequested();
         return false;
+    }
     if (run.m_template->F_getRecords().size() != 1)
     {
         P_send(E_error, MessageId::templateRecordCount);
@@ -644,28 +618,34 @@ bool CTemplexWorkerThread::F_writeOutput(_S_export& run)
         P_send(E_error, MessageId::outputNotCreated, {path});
         return false;
     }
-    // Written under a temporary name: a kill halfway leaves the earlier output whole.
+    // Written under a temporary name: a kill, a stop or a failure halfway leaves the earlier output
+    // whole.
     Platform::CTemporaryFile temporary;
     std::string reason;
-    COutputFile output;
+    Platform::CTextOutputFile output;
     if (!temporary.F_createFor(path, reason) || !output.F_open(temporary.F_getPath()))
     {
         P_send(E_error, MessageId::outputNotCreated, {path});
         return false;
     }
-    const auto writeFailed = [&]
+    const auto writeFailed = [&](const std::string& why)
     {
-        P_send(E_error, MessageId::exportFailed, {path});
+        P_send(E_error, MessageId::exportFailed, {path, why});
         return false;
     };
     if (!output.F_write(F_toCrLfText(run.m_template->F_getHeader())))
-        return writeFailed();
+        return writeFailed(output.F_getErrorText());
     const CUdtRecord& record = *run.m_template->F_getRecords().front();
     const Tools_DateTime::CDateTime& origin = run.m_inputs.F_getTimeReference().F_getOrigin();
     if (run.m_engine.F_start())
     {
-        while (!run.m_engine.F_isAtEnd() && !F_isStopRequested())
+        while (!run.m_engine.F_isAtEnd())
         {
+            if (F_isStopRequested())
+            {
+                m_stopped = true;
+                return false;
+            }
             bool skip = false;
             const Tools_DateTime::CDateTimeSpan time = run.m_engine.F_getPrimaryTime();
             if ((m_run.m_from.F_isValid() || m_run.m_to.F_isValid()) && time.F_isValid())
@@ -680,7 +660,7 @@ bool CTemplexWorkerThread::F_writeOutput(_S_export& run)
             if (!skip && !F_applyCoordinateTransformations(run, record))
                 return false;
             if (!skip && !output.F_write(record.F_getText(run.m_engine, origin)))
-                return writeFailed();
+                return writeFailed(output.F_getErrorText());
             run.m_engine.F_advance();
             const auto now = std::chrono::steady_clock::now();
             if (now - lastReport > c_progressPeriod)
@@ -690,10 +670,12 @@ bool CTemplexWorkerThread::F_writeOutput(_S_export& run)
             }
         }
         if (!output.F_write(F_toCrLfText(run.m_template->F_getFooter())))
-            return writeFailed();
+            return writeFailed(output.F_getErrorText());
     }
-    if (!output.F_close() || !temporary.F_commit(reason))
-        return writeFailed();
+    if (!output.F_close())
+        return writeFailed(output.F_getErrorText());
+    if (!temporary.F_commit(reason))
+        return writeFailed(reason);
     return true;
 }
 

@@ -36,6 +36,9 @@ class CTemplexWorkerThread : public Tools::CThread
     void P_setRunParameters(const _S_runParameters& parameters) { m_run = parameters; }
     // True when the last export ended on a failure (a stopped one has not failed).
     bool F_hasFailed() const { return m_failed.load(); }
+    // True when a stop ended the last export before its output was complete: no output was
+    // written (warned).
+    bool F_wasStopped() const { return m_stopped.load(); }
     // True when the last export lost input data: an input file cut short, damage passed (warned).
     bool F_isIncomplete() const { return m_incomplete.load(); }
 
@@ -91,6 +94,7 @@ class CTemplexWorkerThread : public Tools::CThread
     _S_runParameters m_run;
     std::atomic<bool> m_failed{false};
     std::atomic<bool> m_incomplete{false};
+    std::atomic<bool> m_stopped{false};
 };
 
 } // namespace Application_Templex

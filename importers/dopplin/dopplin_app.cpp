@@ -76,6 +76,7 @@ int CDopplinApp::F_run()
     auto notifier = F_createNotifier<Communication_Interface::E_jobKind::importer>();
     CDopplinManager manager(*notifier);
     manager.P_setPaths(m_inputPath, m_outputPath);
+    P_installInterruptHandler([&manager] { manager.F_stop(); });
     F_runCommandLoop(manager);
     // "quit" or the end of the input during a conversion stops it; its result is known once it ended.
     return F_exitCodeOf(manager.F_finish());

@@ -56,6 +56,7 @@ constexpr uint32_t lastBottomTrackIncomplete = 145;
 constexpr uint32_t outputIsFolder = 130;
 constexpr uint32_t staleTemporariesRemoved = 131;
 constexpr uint32_t outputWriteFailed = 132;
+constexpr uint32_t importStopped = 133;
 } // namespace MessageId
 
 } // namespace Application_Dopplin

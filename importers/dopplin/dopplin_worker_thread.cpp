@@ -206,16 +206,19 @@ int CDopplinWorkerThread::Run()
             const bool empty = written && !m_canceled && m_bottomTrackPackets + m_waterTrackPackets == 0;
             if (empty)
                 P_send(E_warning, MessageId::nothingImported);
-            errno = 0;
             const bool closed = m_output->F_close();
+            // A write that failed was told already; the close fails on the same cause.
+            std::string reason =
+                closed || !written ? std::string() : Platform::F_systemErrorText(m_output->F_getWriteError());
             m_output.reset();
-            std::string reason = closed ? std::string() : Platform::F_systemErrorText(errno);
-            // A failed conversion leaves the earlier output as it was; a stopped one keeps what it
-            // converted.
-            if (written && closed && m_temporary.F_commit(reason))
-                result = m_canceled ? E_runResult::stopped
-                         : empty    ? E_runResult::empty
-                                    : E_runResult::succeeded;
+            // A failed or stopped conversion leaves the earlier output as it was.
+            if (written && closed && m_canceled)
+            {
+                P_send(E_warning, MessageId::importStopped, {m_outputPath});
+                result = E_runResult::stopped;
+            }
+            else if (written && closed && m_temporary.F_commit(reason))
+                result = empty ? E_runResult::empty : E_runResult::succeeded;
             else if (!reason.empty())
                 P_send(E_error, MessageId::outputWriteFailed, {m_outputPath, reason});
             m_temporary.P_remove();

@@ -155,6 +155,7 @@ int CSentrelApp::F_run()
     auto notifier = F_createNotifier<Communication_Interface::E_jobKind::importer>();
     CSentrelManager manager(*notifier);
     manager.P_setRunInputs(m_inputPath, m_outputPath, m_beacons, m_verifyChecksum);
+    P_installInterruptHandler([&manager] { manager.F_stop(); });
     F_runCommandLoop(manager);
     // "quit" or the end of the input during a conversion stops it; its result is known once it has
     // ended.

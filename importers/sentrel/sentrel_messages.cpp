@@ -41,6 +41,7 @@ constexpr Application::_S_messageText s_messages[] = {
     {MessageId::outputIsFolder, "the output file %1 is a folder; nothing is written."},
     {MessageId::staleTemporariesRemoved,
      "%1!I64u! temporary files left by interrupted runs were removed, %2!I64u! bytes freed."},
+    {MessageId::importStopped, "the import was stopped: the output file %1 was not written."},
 };
 static_assert(Application::F_hasDistinctIds(s_messages));
 

@@ -46,6 +46,7 @@ constexpr uint32_t courseOrSpeedNotGiven = 145;
 constexpr uint32_t binaryBeforeSentences = 146;
 constexpr uint32_t outputIsFolder = 130;
 constexpr uint32_t staleTemporariesRemoved = 131;
+constexpr uint32_t importStopped = 132;
 } // namespace MessageId
 
 // The text of the id with its inserts; an id without a text gives

@@ -347,21 +347,26 @@ int CSentrelWorkerThread::Run()
 void CSentrelWorkerThread::P_endSteps(_S_run& run)
 {
     m_output = nullptr;
-    errno = 0;
-    if (run.m_output && run.m_output->F_isOpen() && !run.m_output->F_close() && run.m_headerWritten)
+    // A write that failed was told already; the close fails on the same cause.
+    if (run.m_output && run.m_output->F_isOpen() && !run.m_output->F_close() && run.m_headerWritten &&
+        !run.m_failed)
     {
-        P_send(E_error, MessageId::outputWriteFailed, {m_outputPath, Platform::F_systemErrorText(errno)});
+        P_send(E_error, MessageId::outputWriteFailed,
+               {m_outputPath, Platform::F_systemErrorText(run.m_output->F_getWriteError())});
         run.m_failed = true;
     }
     run.m_output.reset();
-    // A file without its header is no QDF file, and a failed import no complete one: the earlier
-    // output stays. A stopped import keeps what it converted.
+    // A file without its header is no QDF file, and a failed or stopped import no complete one: the
+    // earlier output stays.
     std::string reason;
-    if (run.m_outputCreated && run.m_headerWritten && !run.m_failed && !run.m_temporary.F_commit(reason))
+    if (run.m_outputCreated && run.m_headerWritten && !run.m_failed && !run.m_stopped &&
+        !run.m_temporary.F_commit(reason))
     {
         P_send(E_error, MessageId::outputWriteFailed, {m_outputPath, reason});
         run.m_failed = true;
     }
+    if (run.m_stopped && !run.m_failed)
+        P_send(E_warning, MessageId::importStopped, {m_outputPath});
     run.m_temporary.P_remove();
     run.m_input.P_close();
     m_settings.reset();

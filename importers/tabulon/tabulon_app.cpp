@@ -73,6 +73,7 @@ int CTabulonApp::F_run()
     auto notifier = F_createNotifier<Communication_Interface::E_jobKind::importer>();
     CTabulonManager manager(*notifier);
     manager.P_setPaths(m_definitionPath, m_inputPath, m_outputPath);
+    P_installInterruptHandler([&manager] { manager.F_stop(); });
     F_runCommandLoop(manager);
     // "quit" or the end of the input during an import stops it; its result is known once it ended.
     switch (manager.F_finish())

@@ -38,6 +38,8 @@ constexpr Application::_S_messageText s_texts[] = {
     {30, "the output file %1 is a folder; nothing is written."},
     {31, "%1!I64u! temporary files left by interrupted runs were removed, %2!I64u! bytes freed."},
     {32, "failed to write the output file %1: %2."},
+    {33, "the import was stopped: the output file %1 was not written."},
+    {34, "process stopped. %1!I64u! records accepted, %2!I64u! records rejected."},
     {40, "line %1!I64u! rejected: %2"},
     {41, "%1!I64u! more lines rejected (the first %2!u! are reported above)."},
     {42, "nothing was imported: not one line of the input was accepted."},

@@ -59,6 +59,8 @@ constexpr uint32_t nothingImported = 42;
 constexpr uint32_t outputIsFolder = 30;
 constexpr uint32_t staleTemporariesRemoved = 31;
 constexpr uint32_t outputWriteFailed = 32;
+constexpr uint32_t importStopped = 33;
+constexpr uint32_t processStopped = 34;
 constexpr uint32_t programName = 100;
 constexpr uint32_t unknownError = 110;
 } // namespace MessageId

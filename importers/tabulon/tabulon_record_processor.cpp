@@ -474,7 +474,13 @@ bool CTabulonRecordProcessor::F_writeRecord(Storage_Qdf::CQdfFile& output, bool&
     if (m_lastWrittenDate && date < *m_lastWrittenDate)
         return F_reject(F_formatMessage(MessageId::antiChronological, {m_channel->F_getName()}));
     if (!output.F_writePacket(m_channel->F_getId(), m_packet->F_getData(), m_packet->F_getSize()))
+    {
+        // A file the system refuses to grow (a full disk) would lose every later line as well.
+        m_writeError = output.F_getWriteError();
+        if (m_writeError != 0)
+            continueImport = false;
         return F_reject("the packet could not be written");
+    }
     m_lastWrittenDate = date;
     return true;
 }

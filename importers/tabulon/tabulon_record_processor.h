@@ -61,6 +61,9 @@ class CTabulonRecordProcessor
     // Why the last line that F_processLine refused was refused, naming its column (1 the first)
     // where one is at fault.
     const std::string& F_getRejection() const { return m_rejection; }
+    // The system's error number of the packet write that failed and stopped the import; 0 when no
+    // write failed.
+    int F_getWriteError() const { return m_writeError; }
 
     // The variable of that name (case-sensitive), or none.
     const CTabulonVariable* F_findVariable(const std::string& name) const;
@@ -107,6 +110,7 @@ class CTabulonRecordProcessor
     std::vector<std::unique_ptr<CTabulonField>> m_fields;
     std::optional<int64_t> m_lastWrittenDate;
     std::string m_rejection;
+    int m_writeError = 0;
 };
 
 } // namespace Application_Tabulon

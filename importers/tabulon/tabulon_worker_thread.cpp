@@ -238,11 +238,18 @@ int CTabulonWorkerThread::Run()
             else if (std::unique_ptr<Storage_Qdf::CQdfFile> output = F_createOutputFile(*definition))
             {
                 succeeded = F_importLines(input, *output, *definition);
-                succeeded = output->F_close() && succeeded;
-                // A failed import leaves the earlier output as it was; a stopped one keeps what it
-                // imported.
+                // A write that failed was told already; the close fails on the same cause.
+                if (!output->F_close() && succeeded)
+                {
+                    P_send(E_error, MessageId::outputWriteFailed,
+                           {m_outputPath, Platform::F_systemErrorText(output->F_getWriteError())});
+                    succeeded = false;
+                }
+                // A failed or stopped import leaves the earlier output as it was.
                 std::string reason;
-                if (succeeded && !m_temporary.F_commit(reason))
+                if (succeeded && m_stopped)
+                    P_send(E_warning, MessageId::importStopped, {m_outputPath});
+                else if (succeeded && !m_temporary.F_commit(reason))
                 {
                     P_send(E_error, MessageId::outputWriteFailed, {m_outputPath, reason});
                     succeeded = false;
@@ -432,6 +439,12 @@ bool CTabulonWorkerThread::F_importLines(Storage_GenericText::CGenericTextFile& 
             processor && processor->F_processLine(columns, continueImport, referenceDate, output);
         if (!lineAccepted && continueImport)
             reportRejection(processor ? processor->F_getRejection() : rejection);
+        if (processor && processor->F_getWriteError() != 0)
+        {
+            P_send(E_error, MessageId::outputWriteFailed,
+                   {m_outputPath, Platform::F_systemErrorText(processor->F_getWriteError())});
+            return false;
+        }
         if (lineAccepted && !utcAttempted && referenceDate.F_isValid())
         {
             utcAttempted = true;
@@ -455,7 +468,8 @@ bool CTabulonWorkerThread::F_importLines(Storage_GenericText::CGenericTextFile& 
         P_send(E_warning, MessageId::moreLinesRejected,
                {static_cast<unsigned long long>(reported - c_reportedRejections),
                 static_cast<unsigned>(c_reportedRejections)});
-    P_send(E_info, MessageId::processCompleted, {accepted, counted - accepted});
+    P_send(E_info, m_stopped ? MessageId::processStopped : MessageId::processCompleted,
+           {accepted, counted - accepted});
     if (accepted == 0 && !m_stopped)
     {
         P_send(E_warning, MessageId::nothingImported);
@@ -511,7 +525,11 @@ bool CTabulonWorkerThread::F_writeUtcSynchronisation(Storage_Qdf::CQdfFile& outp
     }
     if (!output.F_writePacket(channel->F_getId(), packet.F_getData(), packet.F_getSize()))
     {
-        P_send(E_error, MessageId::utcWriteFailed);
+        if (output.F_getWriteError() != 0)
+            P_send(E_error, MessageId::outputWriteFailed,
+                   {m_outputPath, Platform::F_systemErrorText(output.F_getWriteError())});
+        else
+            P_send(E_error, MessageId::utcWriteFailed);
         return false;
     }
     return true;

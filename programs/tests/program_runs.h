@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -78,6 +80,39 @@ inline std::vector<std::string> F_partials(const std::string& folder)
         if (entry.path().filename().string().find(".partial-") != std::string::npos)
             found.push_back(entry.path().string());
     return found;
+}
+
+// The fingerprints of the files under their final names in a folder and below it (a temporary's
+// are not).
+inline std::map<std::string, std::string> F_finalFiles(const std::string& folder)
+{
+    auto prints = F_snapshot(folder);
+    std::erase_if(prints,
+                  [](const auto& entry) { return entry.first.find(".partial-") != std::string::npos; });
+    return prints;
+}
+
+// How many lines of the text begin with the head and hold the part.
+inline std::size_t F_countLines(const std::string& text, const std::string& head, const std::string& part)
+{
+    std::size_t count = 0;
+    std::size_t begin = 0;
+    while (begin < text.size())
+    {
+        std::size_t end = text.find('\n', begin);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(begin, end - begin);
+        if (line.rfind(head, 0) == 0 && line.find(part) != std::string::npos)
+            ++count;
+        begin = end + 1;
+    }
+    return count;
+}
+
+inline bool F_hasLine(const std::string& text, const std::string& head, const std::string& part)
+{
+    return F_countLines(text, head, part) != 0;
 }
 
 // NMEA: count RMC fixes 0.1 s apart.
@@ -156,6 +191,251 @@ inline bool F_writeMission(const std::string& folder, int minutes)
                .exitCode == 0;
 }
 
+// One program's runs as the tests of this folder drive them: a large one (to kill, to stop, to
+// fail) and a small one that writes the earlier outputs, both to the same outputs.
+struct _S_programCase
+{
+    std::string m_name;
+    // Writes the inputs in the folder.
+    std::function<void(const std::string& folder)> m_prepare;
+    // The arguments of a run (the program first) over the large input or the small one, its inputs
+    // in one folder and its outputs in another (most tests give the same folder).
+    std::function<std::vector<std::string>(const std::string& inputs, const std::string& outputs, bool large)>
+        m_arguments;
+    // The final names of the outputs, in the output folder.
+    std::vector<std::string> m_outputs;
+    // The temporary that shows the run under way, by its name.
+    std::string m_watched;
+    // How far it must have grown for the run to be well under way.
+    std::uintmax_t m_grown = 128 * 1024;
+    // The earlier outputs are deleted at the start of a run (the engine's results).
+    bool m_earlierDeleted = false;
+    // Puts in the output folder what a run reads there (the engine's job, whose results go beside
+    // it); none for the other programs.
+    std::function<void(const std::string& inputs, const std::string& outputs)> m_prepareOutputs = nullptr;
+};
+
+inline std::string F_join(const std::string& folder, const std::string& name)
+{
+    return (fs::path(folder) / name).string();
+}
+
+inline std::vector<_S_programCase> F_programCases()
+{
+    const auto result = [](const std::string& folder)
+    {
+        ASSERT_TRUE(F_writeResult(F_join(folder, "large.qdf"), 100000));
+        ASSERT_TRUE(F_writeResult(F_join(folder, "small.qdf"), 50));
+    };
+    const auto input = [](const std::string& folder, bool large, const char* extension)
+    { return F_join(folder, std::string(large ? "large" : "small") + extension); };
+    return {
+        {"Sentrel",
+         [](const std::string& folder)
+         {
+             P_writeNmea(F_join(folder, "large.nmea"), 200000);
+             P_writeNmea(F_join(folder, "small.nmea"), 10);
+         },
+         [=](const std::string& inputs, const std::string& outputs, bool large)
+         {
+             return std::vector<std::string>{SENTREL_PROGRAM, "/remote", input(inputs, large, ".nmea"),
+                                             F_join(outputs, "out.qdf")};
+         },
+         {"out.qdf"},
+         ".out.qdf.partial-"},
+        {"Dopplin",
+         [](const std::string& folder)
+         {
+             // Long enough to be caught running: the conversion reads some five million lines a
+             // second.
+             P_writePd6(F_join(folder, "large.pd6"), 20000);
+             P_writePd6(F_join(folder, "small.pd6"), 3);
+         },
+         [=](const std::string& inputs, const std::string& outputs, bool large)
+         {
+             return std::vector<std::string>{DOPPLIN_PROGRAM, "/remote", input(inputs, large, ".pd6"),
+                                             F_join(outputs, "out.qdf")};
+         },
+         {"out.qdf"},
+         ".out.qdf.partial-"},
+        {"Tabulon",
+         [](const std::string& folder)
+         {
+             P_writeSurvey(F_join(folder, "large.txt"), 50000);
+             P_writeSurvey(F_join(folder, "small.txt"), 10);
+         },
+         [=](const std::string& inputs, const std::string& outputs, bool large)
+         {
+             return std::vector<std::string>{TABULON_PROGRAM,
+                                             "/remote",
+                                             "/def",
+                                             c_data + "/survey.def.xml",
+                                             input(inputs, large, ".txt"),
+                                             F_join(outputs, "out.qdf")};
+         },
+         {"out.qdf"},
+         ".out.qdf.partial-"},
+        {"Templex",
+         result,
+         [=](const std::string& inputs, const std::string& outputs, bool large)
+         {
+             return std::vector<std::string>{TEMPLEX_PROGRAM,
+                                             "/remote",
+                                             "/t",
+                                             c_data + "/track.tpl.xml",
+                                             input(inputs, large, ".qdf"),
+                                             F_join(outputs, "out.txt")};
+         },
+         {"out.txt"},
+         ".out.txt.partial-"},
+        {"Trajex",
+         result,
+         [=](const std::string& inputs, const std::string& outputs, bool large)
+         {
+             return std::vector<std::string>{TRAJEX_PROGRAM,
+                                             "/remote",
+                                             "/a",
+                                             "/c",
+                                             "demo-nav",
+                                             input(inputs, large, ".qdf"),
+                                             F_join(outputs, "out.sbet")};
+         },
+         {"out.sbet", "smrmsg_out.sbet"},
+         ".out.sbet.partial-"},
+        {"Mapwright",
+         result,
+         [=](const std::string& inputs, const std::string& outputs, bool large)
+         {
+             return std::vector<std::string>{MAPWRIGHT_PROGRAM,
+                                             "/remote",
+                                             "/c",
+                                             "demo-nav",
+                                             "/f",
+                                             "GeoJSON",
+                                             input(inputs, large, ".qdf"),
+                                             F_join(outputs, "out.json")};
+         },
+         {"out.json"},
+         ".out.json.partial-"},
+        {"Trackscan",
+         [](const std::string& folder)
+         {
+             ASSERT_TRUE(F_writeResult(F_join(folder, "large.qdf"), 50000));
+             ASSERT_TRUE(F_writeResult(F_join(folder, "small.qdf"), 50));
+         },
+         [=](const std::string& inputs, const std::string& outputs, bool large)
+         {
+             return std::vector<std::string>{TRACKSCAN_PROGRAM, "/remote", input(inputs, large, ".qdf"),
+                                             F_join(outputs, "out.html")};
+         },
+         {"out.html"},
+         ".out.html.partial-",
+         // The page's head is written before the records are read, its data at the end.
+         1},
+        {"PelkorDecode",
+         [](const std::string& folder)
+         {
+             ASSERT_TRUE(F_writeRawLog(F_join(folder, "large.log"), 300000));
+             ASSERT_TRUE(F_writeRawLog(F_join(folder, "small.log"), 300));
+         },
+         [=](const std::string& inputs, const std::string& outputs, bool large)
+         {
+             return std::vector<std::string>{PELKOR_DECODE_PROGRAM,
+                                             "/remote",
+                                             "/f",
+                                             "qdf",
+                                             "/decipher",
+                                             "no",
+                                             "/o",
+                                             F_join(outputs, "out.qdf"),
+                                             input(inputs, large, ".log")};
+         },
+         {"out-ins.qdf", "out.log.xml"},
+         ".out-ins.qdf.partial-"},
+        {"PelkorIns",
+         [](const std::string& folder) { ASSERT_TRUE(F_writeMission(folder, 2)); },
+         [](const std::string&, const std::string& outputs, bool) {
+             return std::vector<std::string>{PELKOR_INS_PROGRAM, "/remote", F_join(outputs, "job.xml")};
+         },
+         {"result-fw.qdf", "result-bw.qdf", "result.qdf"},
+         ".result-fw.qdf.partial-",
+         128 * 1024,
+         true,
+         [](const std::string& inputs, const std::string& outputs)
+         {
+             if (fs::equivalent(inputs, outputs))
+                 return;
+             // The job names its mission beside it: here it names it where it is.
+             std::ifstream in(F_join(inputs, "job.xml"), std::ios::binary);
+             std::string job((std::istreambuf_iterator<char>(in)), {});
+             const std::string local = "path=\"mission.qdf\"";
+             const std::size_t found = job.find(local);
+             ASSERT_NE(found, std::string::npos) << job;
+             job.replace(found, local.size(), "path=\"" + F_join(inputs, "mission.qdf") + "\"");
+             std::ofstream(F_join(outputs, "job.xml"), std::ios::binary) << job;
+         }},
+    };
+}
+
+inline void PrintTo(const _S_programCase& c, std::ostream* out)
+{
+    *out << c.m_name;
+}
+
+// The runs' working data (the engine's pass files) goes to a temporary folder of the test while it
+// lives.
+class CTemporaryFolderOfChildren
+{
+  public:
+    explicit CTemporaryFolderOfChildren(const std::string& folder)
+    {
+        if (const char* previous = std::getenv("TMPDIR"))
+            m_previous = previous;
+        ::setenv("TMPDIR", folder.c_str(), 1);
+    }
+    ~CTemporaryFolderOfChildren()
+    {
+        if (m_previous.empty())
+            ::unsetenv("TMPDIR");
+        else
+            ::setenv("TMPDIR", m_previous.c_str(), 1);
+    }
+    CTemporaryFolderOfChildren(const CTemporaryFolderOfChildren&) = delete;
+    CTemporaryFolderOfChildren& operator=(const CTemporaryFolderOfChildren&) = delete;
+
+  private:
+    std::string m_previous;
+};
+
+// The folders of one test's runs in a scratch folder: the runs' own folder and the folder of their
+// working data, TMPDIR of the children while the object lives.
+class CRunFolders
+{
+  public:
+    explicit CRunFolders(const std::string& scratchName)
+        : m_scratch(scratchName), m_run(F_made(m_scratch.F_path("run"))),
+          m_temporary(F_made(m_scratch.F_path("tmp"))), m_children(m_temporary)
+    {
+    }
+
+    const std::string& F_run() const { return m_run; }
+    const std::string& F_temporary() const { return m_temporary; }
+    // Another folder of the scratch folder, made.
+    std::string F_folder(const std::string& name) const { return F_made(m_scratch.F_path(name)); }
+
+  private:
+    static std::string F_made(const std::string& folder)
+    {
+        fs::create_directories(folder);
+        return folder;
+    }
+
+    Exporters_Test::CScratchFolder m_scratch;
+    std::string m_run;
+    std::string m_temporary;
+    CTemporaryFolderOfChildren m_children;
+};
+
 // A program run as a child over pipes, its standard input open until it ends (the decoder and the
 // engine end their run at the end of their input), that a test can kill halfway.
 class CRunningChild
@@ -198,6 +478,19 @@ class CRunningChild
     bool F_isRunning() const { return m_process.F_isRunning(); }
     // SIGKILL, as a user's kill -9 or the GUI's termination does.
     void P_kill() { m_process.P_kill(); }
+    // A command line on the child's standard input ("stop", as the GUI's Stop sends it).
+    void P_sendLine(const std::string& line)
+    {
+        EXPECT_TRUE(Communication_Process::CProcessPipe::F_writeAll(m_input.F_getWriteEnd(), line + "\n"));
+    }
+    // The end of the child's standard input.
+    void P_closeInput() { m_input.P_closeWriteEnd(); }
+    // SIGINT, as Ctrl-C at the child's console does.
+    void P_interrupt()
+    {
+        if (m_process.F_isRunning())
+            ::kill(m_process.F_getProcessId(), SIGINT);
+    }
     // Waits for the end (killing the child after the bound); the exit code, 128 + signal when killed.
     int F_finish(std::chrono::seconds bound = std::chrono::seconds(120))
     {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 
 using namespace Storage_Qdf;
@@ -259,6 +260,36 @@ TEST(QdfFile, InterleavedChannelsAreLinked)
     ASSERT_TRUE(two.F_readPreviousPacket(buffer, sizeof buffer, count));
     EXPECT_EQ(F_valueOf(buffer), 1u);
     EXPECT_FALSE(two.F_readPreviousPacket(buffer, sizeof buffer, count));
+}
+
+TEST(QdfFile, AWriteTheSystemRefusesKeepsItsReason)
+{
+    // /dev/full takes no byte: every write the buffer passes on fails as on a full disk.
+    CQdfFile file;
+    ASSERT_TRUE(file.F_open("/dev/full", 1));
+    EXPECT_EQ(file.F_getPath(), "/dev/full");
+    P_declareTestLayout(file);
+    _S_qdfHeader header;
+    header.P_setCreator("test", "1.0", "full.qdf");
+    file.F_writeHeader(header);
+    bool refused = false;
+    for (std::uint32_t i = 0; i < 100000 && !refused; ++i)
+        refused = !file.F_writePacket(1, F_payload(i).data(), kPayloadSize);
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(file.F_getWriteError(), ENOSPC);
+    EXPECT_FALSE(file.F_close());
+    EXPECT_EQ(file.F_getWriteError(), ENOSPC);
+
+    // The last bytes, held in the buffer until the close, fail there; the next open forgets it.
+    CTempDir dir;
+    ASSERT_TRUE(file.F_open("/dev/full", 1));
+    ASSERT_TRUE(file.F_write("QDF", 3));
+    EXPECT_EQ(file.F_getWriteError(), 0);
+    EXPECT_FALSE(file.F_close());
+    EXPECT_EQ(file.F_getWriteError(), ENOSPC);
+    P_writeTestFile(dir.F_path("sound.qdf"), {1, 2});
+    ASSERT_TRUE(file.F_open(dir.F_path("sound.qdf"), 0));
+    EXPECT_EQ(file.F_getWriteError(), 0);
 }
 
 TEST(QdfFile, FindFirstPacketOfChannels)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <tuple>
@@ -232,6 +233,45 @@ TEST(BackwardFileReversal, CorruptTrailStopRequestAndMissingSourceFail)
     EXPECT_FALSE(std::filesystem::exists(source));
 
     EXPECT_FALSE(F_reverseBackwardFile(folder.F_path("none"), destination, 0, nullptr, nullptr));
+}
+
+TEST(ResultFileWrites, ACopyOrAPacketThatTheSystemRefusesIsToldWithItsReason)
+{
+    // /dev/full takes no byte, as a full disk.
+    Engine_Test::CTemporaryFolder folder;
+    const std::string source = folder.F_path("bw");
+    std::vector<std::uint8_t> tags(20000, 7);
+    P_writeBackwardFile(source, tags);
+    int writeError = 0;
+    EXPECT_FALSE(F_reverseBackwardFile(source, "/dev/full", 0, nullptr, nullptr, &writeError));
+    EXPECT_EQ(writeError, ENOSPC);
+    // A failure that is not the system's leaves no error number.
+    P_writeBackwardFile(source, tags);
+    EXPECT_FALSE(F_reverseBackwardFile(
+        source, folder.F_path("out.qdf"), 0, [] { return true; }, nullptr, &writeError));
+    EXPECT_EQ(writeError, 0);
+
+    Storage_Qdf::CQdfFile file;
+    ASSERT_TRUE(file.F_open("/dev/full", 1));
+    Storage_Qdf::CQdfChannel* channel = nullptr;
+    ASSERT_TRUE(Storage_Qdf_Common::CQdfTidePacketV1::F_createPacketDef(file));
+    ASSERT_TRUE(
+        (channel = file.F_addChannel(3, "TIDE", "tide", Storage_Qdf_Common::CQdfTidePacketV1::kPacketDefId)));
+    Engine_Test::CRecordingNotifier notifier;
+    Application_PelkorIns::P_reportChannelWriteFailure(notifier, *channel);
+    // Nothing refused yet: the channel alone.
+    EXPECT_EQ(notifier.F_messages(),
+              (std::vector<std::string>{"2 failed to write packet to output channel TIDE."}));
+    const std::vector<std::uint8_t> payload(12, 1);
+    while (file.F_writePacket(3, payload.data(), static_cast<std::uint32_t>(payload.size())))
+    {
+    }
+    Engine_Test::CRecordingNotifier refused;
+    Application_PelkorIns::P_reportChannelWriteFailure(refused, *channel);
+    EXPECT_EQ(
+        refused.F_messages(),
+        (std::vector<std::string>{"2 failed to write packet to output channel TIDE.",
+                                  "2 failed to write the output file /dev/full: No space left on device."}));
 }
 
 } // namespace

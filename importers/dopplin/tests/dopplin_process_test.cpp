@@ -455,7 +455,7 @@ TEST_F(DopplinProcess, StopEndsTheConversionAfterTheCurrentLine)
     child.P_sendLine("stop");
     EXPECT_EQ(child.F_finish(), 3);
     // How far the conversion got before the stop was read depends on the machine's load: it ends
-    // early, with the counts of what it wrote.
+    // early, with the counts of what it read, and writes no output of a part of its input.
     std::smatch counts;
     const std::string output = child.F_output();
     ASSERT_TRUE(
@@ -464,12 +464,14 @@ TEST_F(DopplinProcess, StopEndsTheConversionAfterTheCurrentLine)
                                     "rejected\\.\"\r\n"
                                     "message info \"0 packets of bottom track data\"\r\n"
                                     "message info \"([0-9]+) packets of water track data\"\r\n"
+                                    "message warning \"the import was stopped: the output file " +
+                                    m_outputPath +
+                                    " was not written\\.\"\r\n"
                                     "progress 100\\.000000\r\n")))
         << output;
     EXPECT_GE(std::stoi(counts[1].str()), 1);
     EXPECT_LT(std::stoi(counts[2].str()), 50000); // not every ensemble was converted
-    ASSERT_TRUE(F_openOutput());
-    EXPECT_EQ(m_output.F_getChannels().size(), 3u);
+    EXPECT_FALSE(std::filesystem::exists(m_outputPath));
 }
 
 // Values that no instrument gives are refused with the value named, rather than stored as an

@@ -1,0 +1,210 @@
+// The converters and the analyser stopped halfway through a large run in each way their users stop
+// them (the GUI's "stop", the end of the standard input, Ctrl-C), and every program whose output
+// cannot be written (a full disk, a file-size limit): each says what happened (exit 3 and a
+// warning; exit 2 and the system's reason), the earlier outputs stay byte for byte and no
+// temporary is left behind.
+#include "programs/tests/program_runs.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+using namespace Programs_Test;
+
+namespace
+{
+
+enum class E_stop
+{
+    stopLine,
+    endOfInput,
+    interrupt,
+};
+
+const char* F_stopName(E_stop stop)
+{
+    switch (stop)
+    {
+    case E_stop::stopLine:
+        return "a stop line";
+    case E_stop::endOfInput:
+        return "the end of the input";
+    case E_stop::interrupt:
+        return "SIGINT";
+    }
+    return "";
+}
+
+// True when a message of the text says that the run completed ("process complete.", "process
+// completed.", "processing completed in").
+bool F_saysComplete(const std::string& text)
+{
+    return F_hasLine(text, "message ", "complete.") || F_hasLine(text, "message ", "completed");
+}
+
+// A small file system (tmpfs) on a folder while the object lives, mounted in a mount namespace of
+// the test's process that its children share; where the test may not mount one, nothing is.
+class CSmallFileSystem
+{
+  public:
+    explicit CSmallFileSystem(const std::string& folder) : m_folder(folder)
+    {
+        // Once per process: the mounts of the tests stay private to it.
+        static const bool s_private =
+            ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+        m_mounted = s_private && ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=16m") == 0;
+    }
+    ~CSmallFileSystem()
+    {
+        if (m_mounted)
+            ::umount2(m_folder.c_str(), MNT_DETACH);
+    }
+    CSmallFileSystem(const CSmallFileSystem&) = delete;
+    CSmallFileSystem& operator=(const CSmallFileSystem&) = delete;
+
+    bool F_isMounted() const { return m_mounted; }
+    // Takes all the free space but what is left, in a file of the folder's own.
+    bool F_fill(std::uintmax_t left, const std::string& filler) const
+    {
+        struct statvfs state = {};
+        if (::statvfs(m_folder.c_str(), &state) != 0)
+            return false;
+        const std::uintmax_t free = static_cast<std::uintmax_t>(state.f_bavail) * state.f_frsize;
+        if (free <= left)
+            return true;
+        const int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return false;
+        const bool filled = ::posix_fallocate(fd, 0, static_cast<off_t>(free - left)) == 0;
+        ::close(fd);
+        return filled;
+    }
+
+  private:
+    std::string m_folder;
+    bool m_mounted = false;
+};
+
+// The decoder and the engine close the outputs of a stopped run as after a complete one and keep
+// them: the table holds the other programs.
+std::vector<_S_programCase> F_stoppableCases()
+{
+    std::vector<_S_programCase> cases = F_programCases();
+    std::erase_if(cases, [](const _S_programCase& c)
+                  { return c.m_name == "PelkorDecode" || c.m_name == "PelkorIns"; });
+    return cases;
+}
+
+class StoppedRun : public ::testing::TestWithParam<_S_programCase>
+{
+};
+
+TEST_P(StoppedRun, SaysSoAndLeavesTheEarlierOutputsAsTheyWere)
+{
+    const _S_programCase& c = GetParam();
+    const CRunFolders folders("stopped_run");
+    const std::string& folder = folders.F_run();
+    const std::string& temporary = folders.F_temporary();
+    c.m_prepare(folder);
+    if (HasFatalFailure())
+        return;
+    {
+        CRunningChild earlier(c.m_arguments(folder, folder, false));
+        ASSERT_EQ(earlier.F_finish(), 0) << earlier.F_text();
+    }
+    const auto before = F_finalFiles(folder);
+    ASSERT_FALSE(before.empty());
+
+    for (const E_stop stop : {E_stop::stopLine, E_stop::endOfInput, E_stop::interrupt})
+    {
+        SCOPED_TRACE(F_stopName(stop));
+        CRunningChild run(c.m_arguments(folder, folder, true));
+        ASSERT_FALSE(F_waitForGrowth(run, folder, c.m_grown,
+                                     [&c](const std::string& name)
+                                     { return name.rfind(c.m_watched, 0) == 0; })
+                         .empty())
+            << "the run ended before it was under way:\n"
+            << run.F_text();
+        switch (stop)
+        {
+        case E_stop::stopLine:
+            run.P_sendLine("stop");
+            break;
+        case E_stop::endOfInput:
+            run.P_closeInput();
+            break;
+        case E_stop::interrupt:
+            run.P_interrupt();
+            break;
+        }
+        EXPECT_EQ(run.F_finish(), 3) << run.F_text();
+        EXPECT_TRUE(F_hasLine(run.F_text(), "message warning ", "stopped")) << run.F_text();
+        EXPECT_FALSE(F_saysComplete(run.F_text())) << run.F_text();
+        EXPECT_EQ(F_finalFiles(folder), before);
+        EXPECT_TRUE(F_partials(folder).empty()) << ::testing::PrintToString(F_partials(folder));
+        EXPECT_TRUE(F_partials(temporary).empty()) << ::testing::PrintToString(F_partials(temporary));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryProgram, StoppedRun, ::testing::ValuesIn(F_stoppableCases()),
+                         [](const ::testing::TestParamInfo<_S_programCase>& info)
+                         { return info.param.m_name; });
+
+class FailedWrite : public ::testing::TestWithParam<_S_programCase>
+{
+};
+
+TEST_P(FailedWrite, SaysWhyAndLeavesTheEarlierOutputsAsTheyWere)
+{
+    const _S_programCase& c = GetParam();
+    const CRunFolders folders("failed_write");
+    const std::string& inputs = folders.F_run();
+    const std::string outputs = folders.F_folder("out");
+    const std::string& temporary = folders.F_temporary();
+    const CSmallFileSystem small(outputs);
+    c.m_prepare(inputs);
+    if (HasFatalFailure())
+        return;
+    if (c.m_prepareOutputs)
+        c.m_prepareOutputs(inputs, outputs);
+    if (HasFatalFailure())
+        return;
+    if (!c.m_earlierDeleted)
+    {
+        CRunningChild earlier(c.m_arguments(inputs, outputs, false));
+        ASSERT_EQ(earlier.F_finish(), 0) << earlier.F_text();
+    }
+
+    // A disk that fills up halfway; where none can be mounted, a file system that holds no file
+    // larger than the limit.
+    std::vector<std::string> arguments = c.m_arguments(inputs, outputs, true);
+    std::string reason = "No space left on device";
+    if (small.F_isMounted())
+    {
+        ASSERT_TRUE(small.F_fill(64 * 1024, F_join(outputs, "filler")));
+    }
+    else
+    {
+        arguments.insert(arguments.begin(), {FILE_SIZE_LIMITED_PROGRAM, "65536"});
+        reason = "File too large";
+    }
+    const auto before = F_finalFiles(outputs);
+    CRunningChild run(arguments);
+    EXPECT_EQ(run.F_finish(), 2) << run.F_text();
+    // Once, at the first write that failed: the run goes no further.
+    EXPECT_EQ(F_countLines(run.F_text(), "message error ", reason), 1u) << run.F_text();
+    EXPECT_FALSE(F_saysComplete(run.F_text())) << run.F_text();
+    EXPECT_EQ(F_finalFiles(outputs), before);
+    EXPECT_TRUE(F_partials(outputs).empty()) << ::testing::PrintToString(F_partials(outputs));
+    EXPECT_TRUE(F_partials(temporary).empty()) << ::testing::PrintToString(F_partials(temporary));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryProgram, FailedWrite, ::testing::ValuesIn(F_programCases()),
+                         [](const ::testing::TestParamInfo<_S_programCase>& info)
+                         { return info.param.m_name; });
+
+} // namespace
