@@ -134,11 +134,13 @@ int CPelkorInsWorkerThread::Run()
     const auto runBegin = std::chrono::steady_clock::now();
     _S_run run;
     bool succeeded = false;
+    m_inputLost = m_imuCutShort = false;
     try
     {
         if (!m_settings)
             m_settings = std::make_unique<CPelkorInsConfigFile>();
         succeeded = F_runSteps(run) && !run.m_aborted;
+        m_inputLost = m_inputLost || F_haveOutputsLeftOutInstants();
     }
     catch (const std::exception& error)
     {
@@ -184,7 +186,9 @@ int CPelkorInsWorkerThread::Run()
     if (run.m_libraryUsable)
         VORNA_Terminate();
 
-    m_runResult = succeeded ? E_runResult::succeeded : stopped ? E_runResult::stopped : E_runResult::failed;
+    m_runResult = succeeded ? (m_inputLost ? E_runResult::incomplete : E_runResult::succeeded)
+                  : stopped ? E_runResult::stopped
+                            : E_runResult::failed;
     m_notifier.P_onProgress(100.0F);
     P_wakeConsoleInput();
     m_runEnded.P_set();
@@ -247,8 +251,9 @@ bool CPelkorInsWorkerThread::F_runSteps(_S_run& run)
     if (!F_searchUtcSynchronisation(parameters, run.m_originDefaulted))
         return false;
     P_settleUtcOrigin(parameters, run.m_originDefaulted);
-    // Readers' time origins and sensor adapters.
-    if (!F_createSensorAdapters(parameters))
+    // Readers' time origins and sensor adapters, then what the inputs lost: the damaged records the
+    // readers leave out.
+    if (!F_createSensorAdapters(parameters) || !F_checkInputChannels())
         return false;
     // IMU frequency and filter version.
     if (!F_detectImuFrequency(parameters, run.m_equipmentType, run.m_sensorFrame, run.m_frequency))
@@ -428,6 +433,7 @@ bool CPelkorInsWorkerThread::F_setProcessingTimes(_S_run& run)
         return false;
     }
     P_warnShortImuData(run.m_end, run.m_frequency);
+    P_warnPositionSensorsWithoutFix(run.m_start, run.m_end);
     return true;
 }
 

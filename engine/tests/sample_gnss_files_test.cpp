@@ -8,6 +8,7 @@
 #include "engine/tests/job_run.h"
 #include "engine/tests/result_packets.h"
 #include "engine/tests/sample/sample_gnss_files.h"
+#include "engine/tests/truth_errors.h"
 #include "foundation/tests/process_test_support.h"
 #include "platform/file_stream.h"
 #include "qdf/qdf_ins_packets.h"
@@ -29,6 +30,9 @@ namespace
 
 using Engine_Sample::_S_ecef;
 using Engine_Sample::_S_missionSettings;
+using Engine_Test::_S_epochError;
+using Engine_Test::F_epochErrors;
+using Engine_Test::F_run;
 
 std::string F_findProgram(const std::string& name)
 {
@@ -187,15 +191,6 @@ TEST(SampleGnssFiles, RtklibFixesTheRoverAgainstTheBaseAndFollowsTheAntenna)
     }
 }
 
-// Runs a program to its end and answers what it wrote to its standard output.
-std::string F_run(const std::vector<std::string>& arguments)
-{
-    Process_Test::CChild child(arguments);
-    std::string output, error;
-    EXPECT_EQ(child.F_finish(output, error, std::chrono::minutes(10)), 0) << output << error;
-    return output;
-}
-
 // The epochs of a RINEX observation file.
 int F_observationEpochs(const std::string& path)
 {
@@ -293,45 +288,6 @@ _S_passGnss F_passGnss(const std::string& path)
 int F_solutionEpochs(const std::string& path)
 {
     return static_cast<int>(F_solutionHeights(path).size());
-}
-
-// One epoch's error of a solution, as compare_with_truth writes it with --epochs.
-struct _S_epochError
-{
-    std::string solution;
-    double north = 0.0, east = 0.0, up = 0.0; // m
-};
-
-// Runs compare_with_truth on the solutions (NAME=FILE.qdf:CHANNEL) from FROM seconds, no outage, and
-// reads back the error of every epoch compared.
-std::vector<_S_epochError> F_epochErrors(const Engine_Test::CTemporaryFolder& folder, const std::string& from,
-                                         const std::vector<std::string>& solutions)
-{
-    const std::string errors = folder.F_path("errors.csv");
-    std::vector<std::string> command{
-        COMPARE_WITH_TRUTH_PROGRAM, "--epochs", errors, folder.F_path("truth.csv"), from, "0", "0"};
-    command.insert(command.end(), solutions.begin(), solutions.end());
-    F_run(command);
-    std::vector<_S_epochError> all;
-    std::istringstream lines(Engine_Test::F_readText(errors));
-    std::string line;
-    std::getline(lines, line);
-    while (std::getline(lines, line))
-    {
-        std::istringstream fields(line);
-        std::string cell;
-        _S_epochError error;
-        std::getline(fields, error.solution, ',');
-        double values[4] = {}; // time, north, east, up
-        for (double& value : values)
-            if (std::getline(fields, cell, ','))
-                value = std::stod(cell);
-        error.north = values[1];
-        error.east = values[2];
-        error.up = values[3];
-        all.push_back(error);
-    }
-    return all;
 }
 
 TEST(SampleGnssFiles, EngineOffersEveryEpochAtItsGeoidWritesItsSigilAndSmoothsToCentimetres)
