@@ -30,6 +30,14 @@ std::string F_absolutePath(const std::string& path, const std::filesystem::path&
     return (folder / given).lexically_normal().string();
 }
 
+// A UTC date as the messages give it, to the second.
+std::string F_utcText(const Tools_DateTime::CDateTime& date)
+{
+    std::string text;
+    Business_UserInterface_Text::CDateTimeAdaptor().F_format(date, text, 0);
+    return text;
+}
+
 std::string F_formatElapsed(std::chrono::steady_clock::duration elapsed)
 {
     const auto ticks =
@@ -218,7 +226,8 @@ bool CPelkorInsWorkerThread::F_runSteps(_S_run& run)
     run.m_gnss = parameters.F_getGnssProcessingParameters().F_isEnabled();
     if (run.m_gnss && !F_gnssEngineIsAvailable())
     {
-        P_sendMessage(E_error, MessageId::gnssEngineMissing);
+        P_sendMessage(E_error, MessageId::gnssEngineMissing,
+                      {m_gnssEngineMissing.empty() ? std::string("no reason given") : m_gnssEngineMissing});
         return false;
     }
     // Sensor labels and the parameter check.
@@ -451,7 +460,21 @@ bool CPelkorInsWorkerThread::F_prepareGnssFiles(_S_run& run)
     const Tools_DateTime::CDateTime& origin = parameters.F_getProcessingTimeReference().F_getOrigin();
     const Tools_DateTime::CDateTime utcStart = origin + run.m_start.F_getElapsedTime();
     const Tools_DateTime::CDateTime utcEnd = origin + run.m_end.F_getElapsedTime();
-    if (!F_areGnssTimesConsistent(utcStart, utcEnd))
+    // Receiver files of another mission or day give no epoch to the run: it would end as a success
+    // with a free-inertial solution in place of the results.
+    Tools_DateTime::CDateTime roverFirst, roverLast;
+    const bool roverSpan = F_getRoverTimeSpan(roverFirst, roverLast);
+    if (roverSpan && (roverLast < utcStart || utcEnd < roverFirst))
+    {
+        const Business_Processing::CQdfDataSource* imu = parameters.F_getInsDataSource();
+        const Business_Processing::CQdfDataFile* imuFile = imu ? imu->F_getDataFile() : nullptr;
+        P_sendMessage(E_error, MessageId::gnssEpochsOutsidePeriod,
+                      {parameters.F_getGnssProcessingParameters().F_getRoverPath(), F_utcText(roverFirst),
+                       F_utcText(roverLast), F_utcText(utcStart), F_utcText(utcEnd),
+                       imuFile ? imuFile->F_getPath() : std::string()});
+        return false;
+    }
+    if (!roverSpan)
         P_sendMessage(E_info, MessageId::gnssTimeInconsistency);
 
     const Business_Processing::CUserProcessingPeriod& period =

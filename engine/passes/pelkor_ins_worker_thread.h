@@ -237,7 +237,9 @@ class CPelkorInsWorkerThread : public Tools::CThread
     void P_requestStop() override { m_stopEvent.P_set(); }
 
     // Steps of the run built elsewhere. Each reports its own failure.
+    // Whether the GNSS engine can run; when it cannot, F_getGnssEngineMissing says why.
     virtual bool F_gnssEngineIsAvailable();
+    const std::string& F_getGnssEngineMissing() const { return m_gnssEngineMissing; }
     // The GNSS engine of this run: by default made by the adapter library found beside the program.
     virtual std::unique_ptr<Business_Processing_Gnss::IGnssEngine> F_newGnssEngine();
     // Cleans the aiding-sensor labels, then checks the parameter set.
@@ -320,8 +322,8 @@ class CPelkorInsWorkerThread : public Tools::CThread
     bool F_haveOutputsLeftOutInstants() const;
     virtual bool F_loadGnssFiles(TParameters& parameters);
     virtual bool F_checkRoverFile();
-    virtual bool F_areGnssTimesConsistent(const Tools_DateTime::CDateTime& utcStart,
-                                          const Tools_DateTime::CDateTime& utcEnd);
+    // The UTC dates of the rover file's first and last epochs; false when they cannot be told.
+    virtual bool F_getRoverTimeSpan(Tools_DateTime::CDateTime& first, Tools_DateTime::CDateTime& last);
     virtual bool F_prepareRoverFile(const Tools_DateTime::CDateTime& utcStart,
                                     const Tools_DateTime::CDateTime& utcEnd, bool bothEndsUndefined);
     virtual bool F_mergeBaseStations(TParameters& parameters, const std::string& mergedPath);
@@ -586,6 +588,8 @@ class CPelkorInsWorkerThread : public Tools::CThread
     bool m_inputLost = false;
     // The checked reading found the IMU channel cut short.
     bool m_imuCutShort = false;
+    // Why the GNSS engine cannot run, as F_gnssEngineIsAvailable found.
+    std::string m_gnssEngineMissing;
 
     // Objects of a run. The files are declared before the readers, which refer to their channels.
     std::map<const Business_Processing::CQdfDataFile*, std::unique_ptr<Storage_Qdf::CQdfFile>> m_inputFiles;

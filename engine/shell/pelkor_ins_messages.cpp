@@ -198,7 +198,7 @@ constexpr Application::_S_messageText s_texts[] = {
     {605, "failed to retrieve sensor position."},
     {606, "failed to retrieve sensor altitude."},
     {607, "failed to retrieve sensor geoidal separation."},
-    {608, "The GNSS engine is missing"},
+    {608, "The GNSS engine is missing: %1"},
     {611, "failed to create SIGIL channels."},
     {612, "failed to load gnss rover file: '%1' "},
     {613, "failed to load gnss base station file: '%1' "},

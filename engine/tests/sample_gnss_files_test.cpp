@@ -439,6 +439,52 @@ TEST(SampleGnssFiles, ProgramOffersEveryEpochOfReceiverFilesAtThirtySecondsOnceI
         std::printf("%s: horizontal RMS %.4f m over %d epochs\n", name.c_str(), rms, squares[name].second);
         EXPECT_LT(rms, limit) << name;
     }
+
+    // The log gives the base station's position once, the one the solution uses, and does not call
+    // GLONASS ambiguity resolution on for files of GPS alone.
+    std::size_t positions = 0;
+    for (const std::string& text : all)
+        positions += text.find("base station position") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(positions, 1u) << output;
+    EXPECT_NE(output.find("PP GLONASS ambiguity resolution: off (neither file has GLONASS observations)"),
+              std::string::npos)
+        << output;
+
+    // The same job on a rover file of another day and place: no epoch of it falls in the processing
+    // period, so the run fails before any result is touched, and says why with both spans.
+    std::map<std::string, std::string> results;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.F_path("gnss")))
+        results[entry.path().filename().string()] = Engine_Test::F_readText(entry.path().string());
+    std::string rover = results.at("rover.obs");
+    for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+             {"> 2026 06 01 ", "> 2026 06 02 "},
+             {"  2026     6     1    10", "  2026     6     2    10"},
+             {"  4309933.5684  -244735.7639  4679506.5933", "  4517590.8785   832266.1632  4417163.5372"}})
+        for (std::size_t at = rover.find(from); at != std::string::npos;
+             at = rover.find(from, at + to.size()))
+            rover.replace(at, from.size(), to);
+    {
+        Platform::COutputFileStream out(folder.F_path("gnss/rover.obs"));
+        out << rover;
+    }
+    results["rover.obs"] = rover;
+    Process_Test::CChild other({PELKOR_INS_PROGRAM, folder.F_path("job-gnss.xml")});
+    std::string text, error;
+    EXPECT_EQ(other.F_finish(text, error, std::chrono::minutes(5)), 2) << text;
+    EXPECT_NE(text.find("error : no GNSS epoch of the rover file " + folder.F_path("gnss/rover.obs") +
+                        " (02/06/2026 10:00:00 to 02/06/2026 10:05:00 UTC) falls in the processing period "
+                        "(01/06/2026 10:00:00 to 01/06/2026 10:05:00 UTC, the IMU data of " +
+                        folder.F_path("mission.qdf") +
+                        "): the GNSS files belong to another mission or "
+                        "another day. Nothing is processed."),
+              std::string::npos)
+        << text;
+    std::map<std::string, std::string> after;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.F_path("gnss")))
+        after[entry.path().filename().string()] = Engine_Test::F_readText(entry.path().string());
+    EXPECT_EQ(after.size(), results.size());
+    for (const auto& [name, bytes] : results)
+        EXPECT_TRUE(after.count(name) == 1 && after.at(name) == bytes) << name;
 }
 
 } // namespace
