@@ -1,12 +1,16 @@
 // A whole run of the engine on the simulated sample mission: PelkorIns processes the mission in three
 // passes (forward, backward, smoothing) and writes its three result files. Reported: IMU samples of
 // mission data per second of the run, and the child's peak resident memory, for the sample mission
-// (five minutes at rest, 25 of motion) and for one four times as long, which must not need more.
+// (five minutes at rest, 25 of motion) and for one four times as long, which must not need more; and
+// for the sample mission with one byte of an IMU record's date changed, dated 253 days late, which
+// must not need more either (the run ends with exit code 4: it left that record out).
 //
 // For profiles (scripts/profile.sh): ENGINE_RUN_BENCH_MINUTES gives the minutes of motion of the one
 // mission to run instead, and ENGINE_RUN_BENCH_WRAPPER a command, words separated by spaces, that the
 // program is run under (a profiler; the memory figure is then the wrapper's).
 #include "engine/tests/sample/sample_mission.h"
+#include "qdf/qdf_records.h"
+#include "qdf/tests/support/qdf_fixture_writer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -59,9 +63,9 @@ struct _S_folder
 };
 
 // Runs the program on the job with its standard input held open until it ends (the program stops
-// when its input ends) and its output discarded. False when it cannot start or fails; peakKb gets
-// the child's peak resident set.
-bool F_runEngine(const std::string& job, long& peakKb)
+// when its input ends) and its output discarded. False when it cannot start or ends with another exit
+// code than the one expected; peakKb gets the child's peak resident set.
+bool F_runEngine(const std::string& job, long& peakKb, int exitCode = 0)
 {
     int input[2];
     if (::pipe2(input, O_CLOEXEC) != 0)
@@ -93,13 +97,23 @@ bool F_runEngine(const std::string& job, long& peakKb)
     const bool ended = spawned == 0 && ::wait4(child, &status, 0, &usage) == child;
     ::close(input[1]);
     peakKb = usage.ru_maxrss;
-    return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return ended && WIFEXITED(status) && WEXITSTATUS(status) == exitCode;
 }
 
+// The IMU record of the mission at that index dated 253 days late: one byte of its date changed.
+bool F_damageImuDate(const std::string& mission, std::size_t record)
+{
+    const std::vector<std::uint64_t> packets = Qdf_Test::F_packetPositions(mission, "IMU");
+    return record < packets.size() &&
+           Qdf_Test::F_overwrite(mission, packets[record] + Storage_Qdf::_S_qdfPacketHead::kSize + 5, {199});
+}
+
+// range(0): minutes of motion; range(1): 1 for the mission with a damaged IMU date.
 void BM_EngineRun(benchmark::State& state)
 {
     Engine_Sample::_S_missionSettings settings;
     settings.motionSeconds = static_cast<double>(state.range(0)) * 60.0;
+    const bool damaged = state.range(1) != 0;
     _S_folder folder;
     if (folder.path.empty())
     {
@@ -113,9 +127,16 @@ void BM_EngineRun(benchmark::State& state)
         return;
     }
     const std::string job = (std::filesystem::path(folder.path) / "job.xml").string();
+    // In the motion, 20 minutes into the file.
+    if (damaged && !F_damageImuDate((std::filesystem::path(folder.path) / "mission.qdf").string(),
+                                    static_cast<std::size_t>(1200.0 * settings.imuRate)))
+    {
+        state.SkipWithError("the IMU date could not be damaged");
+        return;
+    }
     long peakKb = 0;
     for (auto _ : state)
-        if (!F_runEngine(job, peakKb))
+        if (!F_runEngine(job, peakKb, damaged ? 4 : 0))
         {
             state.SkipWithError("the run failed");
             return;
@@ -144,10 +165,10 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "engine_run_bench: ENGINE_RUN_BENCH_MINUTES must be a count above 0\n");
             return 1;
         }
-        run->Arg(motion);
+        run->Args({motion, 0});
     }
     else
-        run->Arg(25)->Arg(115);
+        run->Args({25, 0})->Args({115, 0})->Args({25, 1});
     run->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

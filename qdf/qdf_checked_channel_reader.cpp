@@ -38,6 +38,7 @@ bool CQdfCheckedChannelReader::F_start()
     m_ended = m_cutShort = m_hasGap = m_hasPreviousIndex = m_previousLinkEnds = m_hasGiven = m_hasLast =
         m_hasPending = false;
     m_losses.clear();
+    m_leftOut.clear();
     m_lossCount = m_lostRecords = 0;
     m_lostRecordsKnown = true;
     // What other readings of the file passed is theirs to say; this one walks to its first packet
@@ -122,6 +123,7 @@ void CQdfCheckedChannelReader::P_fill()
         slot.position = m_channel->F_getPreviousPacketPosition();
         if (larger || countRead != m_payloadSize)
         {
+            m_leftOut.push_back(slot.position);
             P_addToGap(E_qdfLoss::wrongSize, slot.position, slot.position + slot.head.size);
             m_previousEnd = slot.position + slot.head.size;
             continue;
@@ -235,6 +237,7 @@ CQdfCheckedChannelReader::E_read CQdfCheckedChannelReader::F_readNext(void* payl
             dropped.to = slot.position + slot.head.size;
             dropped.records = 1;
             P_addToPending(dropped);
+            m_leftOut.push_back(slot.position);
         }
         else
         {

@@ -95,6 +95,10 @@ class CQdfCheckedChannelReader
     std::uint64_t F_getLossCount() const { return m_lossCount; }
     std::uint64_t F_getLostRecords() const { return m_lostRecords; }
     bool F_areLostRecordsKnown() const { return m_lostRecordsKnown; }
+    // The positions of the channel's sound packets that the reading left out since F_start (records
+    // dated out of time order, packets of another size), in file order: a reader that walks the
+    // channel again, either way, leaves out the same ones.
+    const std::vector<std::uint64_t>& F_getLeftOutPositions() const { return m_leftOut; }
     // The date (file ticks) of the record given last; false before the first.
     bool F_getLastDate(std::int64_t& date) const
     {
@@ -150,6 +154,7 @@ class CQdfCheckedChannelReader
     bool m_hasPending = false;
     _S_qdfChannelLoss m_pending;
     std::vector<_S_qdfChannelLoss> m_losses;
+    std::vector<std::uint64_t> m_leftOut;
     std::uint64_t m_lossCount = 0;
     std::uint64_t m_lostRecords = 0;
     bool m_lostRecordsKnown = true;

@@ -478,6 +478,18 @@ class CRinexObservationReader
         }
     }
 
+    // A RINEX 2 satellite list, from column 33 of its line, three characters a satellite: 'R' opens a
+    // GLONASS one.
+    void P_noteSatellites2(const std::string& line, int32_t remaining)
+    {
+        for (int32_t slot = 0; slot < std::min(remaining, 12); ++slot)
+        {
+            const size_t at = 32 + 3 * static_cast<size_t>(slot);
+            if (at < line.size() && line[at] == 'R')
+                m_file.glonass = true;
+        }
+    }
+
     // The special records of an event: read as header records, whatever they hold.
     void P_skipSpecialRecords(int32_t count)
     {
@@ -557,12 +569,15 @@ class CRinexObservationReader
             if (!F_checkDate(month, day, hour, minute, second, why))
                 return false;
             year += year < 80 ? 2000 : 1900;
-            // Satellite list continuation lines (12 satellites a line), then the observation (or
-            // cycle-slip) lines, five observations a line.
-            const int64_t lines =
-                (count > 0 ? (count - 1) / 12 : 0) +
-                static_cast<int64_t>(count) * static_cast<int64_t>((m_types2.size() + 4) / 5);
-            if (!F_skipLines(lines))
+            // The satellite list (12 satellites a line, continued on the lines that follow), then the
+            // observation (or cycle-slip) lines, five observations a line.
+            P_noteSatellites2(line, count);
+            bool whole = true;
+            for (int32_t listed = 12; whole && listed < count; listed += 12)
+                if ((whole = F_nextLine(line)))
+                    P_noteSatellites2(line, count - listed);
+            if (!whole ||
+                !F_skipLines(static_cast<int64_t>(count) * static_cast<int64_t>((m_types2.size() + 4) / 5)))
                 break;
             if (flag <= 1)
                 m_file.epochs.push_back(F_calendarToGpsSeconds(year, month, day, hour, minute, second));
@@ -595,8 +610,12 @@ class CRinexObservationReader
                                          " has no readable date: '" + F_excerpt(line) + "'");
             if (!F_checkDate(month, day, hour, minute, second, why))
                 return false;
-            // One line a satellite, for observations and cycle slips alike.
-            if (!F_skipLines(count))
+            // One line a satellite, for observations and cycle slips alike, opened by its identifier.
+            bool whole = true;
+            for (int32_t satellite = 0; whole && satellite < count; ++satellite)
+                if ((whole = F_nextLine(line)) && !line.empty() && line[0] == 'R')
+                    m_file.glonass = true;
+            if (!whole)
                 break;
             if (flag <= 1)
                 m_file.epochs.push_back(F_calendarToGpsSeconds(year, month, day, hour, minute, second));
@@ -877,6 +896,7 @@ bool CRtklibKit::F_programsAvailable(std::string* missing) const
     {
         if (F_findProgram(*program).empty())
         {
+            m_lastMissingProgram = *program;
             if (missing != nullptr)
                 *missing = *program;
             return false;
@@ -958,11 +978,21 @@ std::string CRtklibKit::F_getMessage(int32_t code) const
     case c_notEnoughPvtData:
         return "not enough valid data to compute a PVT solution";
     case c_noReferencePosition:
-        return "no position data found for the reference file";
+        return "no position data found for the reference file" +
+               (m_lastReference.empty() ? std::string() : " '" + m_lastReference + "'") +
+               ": the file gives no position of its antenna; give the base station's position in the job "
+               "(the position element of its baseStation: latitude, longitude, altitude)";
     case c_programMissing:
-        return "the RTKLIB program '" +
-               (m_lastMissingProgram.empty() ? m_programs.rnx2rtkp : m_lastMissingProgram) +
-               "' was not found (install the Debian package rtklib)";
+    {
+        const std::string program = m_lastMissingProgram.empty() ? m_programs.rnx2rtkp : m_lastMissingProgram;
+        const char* path = std::getenv("PATH");
+        const std::string where =
+            program.find('/') != std::string::npos
+                ? "at that path"
+                : "in the folders of PATH (" + std::string(path != nullptr ? path : "/usr/bin:/bin") + ")";
+        return "the RTKLIB program '" + program + "' was not found " + where +
+               " (install the Debian package rtklib)";
+    }
     case c_programFailed:
         return "RTKLIB failed: " + (m_lastProgramError.empty() ? "no reason given" : m_lastProgramError);
     case c_invalidArgument:
@@ -1265,6 +1295,7 @@ int32_t CRtklibKit::F_loadFile(uint32_t handle, const std::string& path)
         stream->progressCallback(0x20400, 0.0f);
     m_lastFileError.clear();
     _S_receiverFile file;
+    file.path = path;
     bool sbf = false;
     if (F_isRinexFile(path, 'O'))
     {
@@ -1274,6 +1305,7 @@ int32_t CRtklibKit::F_loadFile(uint32_t handle, const std::string& path)
     else if (F_isSbfFile(path, sbf) && sbf)
     {
         const std::string stem = m_workFolder + "/file-" + std::to_string(++m_converted);
+        file.sbf = true;
         file.observationPath = stem + ".obs";
         const std::string navigation = stem + ".nav";
         const std::string convbin = F_findProgram(m_programs.convbin);
@@ -1430,6 +1462,7 @@ int32_t CRtklibKit::F_insertReferenceStream(uint32_t rover, uint32_t station)
         return F_error(c_stopped);
     _S_reference reference;
     reference.file = stationStream->file;
+    m_lastReference = stationStream->file.path;
     if (stationStream->referenceX != c_missing)
     {
         reference.X = stationStream->referenceX;
@@ -1484,7 +1517,9 @@ CRtklibKit::_S_runChoices CRtklibKit::F_runChoices(const _S_stream& rover) const
         // GLONASS inter-frequency biases cancel only between receivers of one make.
         choices.roverMake = F_receiverMake(rover.file.receiverName);
         choices.baseMake = F_receiverMake(base->receiverName);
-        choices.glonassAmbiguities = !choices.roverMake.empty() && choices.roverMake == choices.baseMake;
+        choices.glonass = (m_navigationSystems & 4) != 0 && rover.file.glonass && base->glonass;
+        choices.glonassAmbiguities =
+            choices.glonass && !choices.roverMake.empty() && choices.roverMake == choices.baseMake;
         choices.timeInterpolation =
             base->interval > 0.0 && rover.file.interval > 0.0 && base->interval > rover.file.interval + 1e-3;
     }
@@ -1516,19 +1551,33 @@ std::vector<CRtklibKit::_S_runNote> CRtklibKit::F_describeRun(const _S_stream& r
     {
         const std::string roverType = F_printable(rover.file.receiverName);
         const std::string baseType = F_printable(rover.references.front().file.receiverName);
-        notes.push_back({false, choices.glonassAmbiguities
-                                    ? "    PP GLONASS ambiguity resolution: on (rover receiver '" +
-                                          roverType + "' and base receiver '" + baseType +
-                                          "' are both of the make " + choices.roverMake + ")"
-                                    : "    PP GLONASS ambiguity resolution: off (rover receiver '" +
-                                          roverType + "' and base receiver '" + baseType +
-                                          "' are not known to be of the same make)"});
+        const _S_receiverFile& base = rover.references.front().file;
+        std::string glonass;
+        if ((m_navigationSystems & 4) == 0)
+            glonass = "off (GLONASS is not used)";
+        else if (!rover.file.glonass || !base.glonass)
+            glonass = !rover.file.glonass && !base.glonass ? "off (neither file has GLONASS observations)"
+                      : !rover.file.glonass ? "off (the rover file has no GLONASS observations)"
+                                            : "off (the base file has no GLONASS observations)";
+        else if (choices.glonassAmbiguities)
+            glonass = "on (rover receiver '" + roverType + "' and base receiver '" + baseType +
+                      "' are both of the make " + choices.roverMake + ")";
+        else
+            glonass = "off (rover receiver '" + roverType + "' and base receiver '" + baseType +
+                      "' are not known to be of the same make)";
+        notes.push_back({false, "    PP GLONASS ambiguity resolution: " + glonass});
         if (choices.timeInterpolation)
             notes.push_back({false, "    PP base observations interpolated to the rover epochs (base every " +
                                         F_formatFixed(rover.references.front().file.interval, 0, 3) +
                                         " s, rover every " + F_formatFixed(rover.file.interval, 0, 3) +
                                         " s)"});
     }
+    // rnx2rtkp takes the rover's epochs at the engine's interval.
+    const double taken = m_inputIntervalMs / 1000.0;
+    if (taken > 0.0 && rover.file.interval > 0.0 && rover.file.interval < taken - 1e-3)
+        notes.push_back({false, "    PP the rover logs every " + F_formatFixed(rover.file.interval, 0, 3) +
+                                    " s: its solution is taken at the engine's epochs, every " +
+                                    F_formatFixed(taken, 0, 3) + " s"});
     if (!m_antennaFile.empty())
     {
         std::string text = "    PP receiver antenna models from '" + m_antennaFile + "': rover '" +

@@ -149,6 +149,8 @@ using TProgressCallback = void (*)(uint32_t kind, float percent);
 // What the kit knows of one loaded receiver file.
 struct _S_receiverFile
 {
+    std::string path;            // the file as it was given
+    bool sbf = false;            // an SBF file, turned into RINEX by convbin
     std::string observationPath; // RINEX observations (the file itself, or convbin's output)
     std::vector<std::string> navigationPaths;
     std::string receiverName;
@@ -162,6 +164,7 @@ struct _S_receiverFile
     double interval = 0.0;                     // the usual step between epochs, seconds; 0 when unknown
     bool dualFrequency = false;                // carrier phase on a second frequency
     bool dopplerL1 = false, dopplerL2 = false; // Doppler observations of GPS on L1 and L2
+    bool glonass = false;                      // observations of a GLONASS satellite in an epoch
 };
 
 // A reference station inserted into a rover stream.
@@ -208,6 +211,8 @@ class CRtklibKit
     // The path a program name resolves to (through PATH when it has no slash), or "" when there is
     // no executable file of that name.
     static std::string F_findProgram(const std::string& name);
+    // Whether every program is found; the first one that is not is named by the message of
+    // c_programMissing, with where it was looked for.
     bool F_programsAvailable(std::string* missing = nullptr) const;
     const _S_programs& F_getPrograms() const { return m_programs; }
 
@@ -322,6 +327,7 @@ class CRtklibKit
         bool dualFrequency = false;
         bool dynamicsWanted = false;
         bool dynamics = false;
+        bool glonass = false; // both files observe GLONASS and the computation uses it
         bool glonassAmbiguities = false;
         std::string roverMake, baseMake;
         bool timeInterpolation = false;
@@ -341,9 +347,10 @@ class CRtklibKit
     uint32_t m_converted = 0;
     uint32_t m_runs = 0;
     std::vector<std::string> m_extraNavigation;
-    std::string m_lastMissingProgram;
+    mutable std::string m_lastMissingProgram;
     std::string m_lastProgramError;
     std::string m_lastFileError; // which receiver file was refused, and why
+    std::string m_lastReference; // the reference file inserted last
     std::string m_lastVersionError;
 
     // Settings that the commands change.

@@ -292,7 +292,11 @@ _GnssEngineResults CSkylane::F_convert2EngineResults(int32_t code) const
 
 bool CSkylane::F_gnssEngineIsAvailable() const
 {
-    return m_kit->F_programsAvailable();
+    if (m_kit->F_programsAvailable())
+        return true;
+    // The kit's text names the program and where it was looked for (F_getGnssEngineTechError).
+    m_lastKitError = static_cast<uint32_t>(Kit::F_error(Kit::c_programMissing));
+    return false;
 }
 
 bool CSkylane::F_getVersion(unsigned& major, unsigned& minor, unsigned& build) const
@@ -684,16 +688,24 @@ bool CSkylane::F_loadBaseStationFile(const std::string& path, const std::string&
         m_kit->F_closeStream(station.stream);
         return false;
     }
+    // The position the merge gives the station, the job's in place of the file's when it gives one:
+    // the log shows that one alone.
+    double usedLatitude = fileLatitude, usedLongitude = fileLongitude, usedAltitude = fileAltitude;
     if (positionGiven)
+    {
         F_llaToEcef(latitude * c_radiansPerDegree, longitude * c_radiansPerDegree, altitude, station.X,
                     station.Y, station.Z);
+        usedLatitude = latitude;
+        usedLongitude = longitude;
+        usedAltitude = altitude;
+    }
     _S_antennaInfo info;
     F_getAntennaInfos(station.stream, info);
     P_message(F_format("RT base station antenna '%1': '%2' (offset E:%3; N:%4; U:%5)",
                        {label, info.antennaType, F_fixed(info.east), F_fixed(info.north), F_fixed(info.up)}));
     P_message(F_format("RT base station position '%1': Lat:%2 Long:%3 Alt:%4",
-                       {label, F_formatFixed(fileLatitude, 6, 6), F_formatFixed(fileLongitude, 6, 6),
-                        F_fixed(fileAltitude)}));
+                       {label, F_formatFixed(usedLatitude, 6, 6), F_formatFixed(usedLongitude, 6, 6),
+                        F_fixed(usedAltitude)}));
     if (antennaGiven)
     {
         station.east = east;
@@ -751,6 +763,10 @@ bool CSkylane::F_checkRoverFileOrigin() const
     const Kit::_S_stream* rover = m_kit->F_getStream(m_roverStream);
     if (m_roverStream == 0 || rover == nullptr || !rover->loaded)
         return false;
+    // The receivers listed are those whose SBF files are accepted; RTKLIB computes a RINEX file of
+    // any receiver.
+    if (!rover->file.sbf)
+        return true;
     for (const char* name : c_acceptedReceivers)
         if (rover->file.receiverName == name)
             return true;
@@ -978,11 +994,6 @@ void CSkylane::P_reportRunAntennas() const
         P_message(F_format("    PP base station antenna '%1': '%2' (offset E:%3; N:%4; U:%5)",
                            {station.label, station.antennaType, F_fixed(station.east), F_fixed(station.north),
                             F_fixed(station.up)}));
-        double latitude = 0.0, longitude = 0.0, altitude = 0.0;
-        if (F_ecefToLla(station.X, station.Y, station.Z, latitude, longitude, altitude))
-            P_message(F_format("    PP base station position '%1': Lat:%2 Long:%3 Alt:%4",
-                               {station.label, F_formatFixed(latitude * c_degreesPerRadian, 6, 6),
-                                F_formatFixed(longitude * c_degreesPerRadian, 6, 6), F_fixed(altitude)}));
     }
 }
 

@@ -59,6 +59,13 @@ bool CGnssEngineLibrary::F_load(const std::vector<std::string>& candidates)
     }
     if (m_error.empty())
         m_error = std::string(s_fileName) + " not found";
+    // Where it was looked for, so that it can be put where the program looks.
+    std::string places;
+    for (const std::string& candidate : candidates)
+        places +=
+            (places.empty() ? "" : ", ") +
+            (candidate.find('/') == std::string::npos ? std::string("the system's library path") : candidate);
+    m_error += " (looked for at " + places + ")";
     return false;
 }
 

@@ -29,7 +29,8 @@ class CGnssEngineLibrary
     bool F_load(const std::vector<std::string>& candidates);
     bool F_isLoaded() const { return m_handle != nullptr; }
     const std::string& F_getLoadedPath() const { return m_path; }
-    // Why the last load failed (the loader's own text of the last candidate).
+    // Why the last load failed (the loader's own text of the last candidate) and where the library
+    // was looked for.
     const std::string& F_getLoadError() const { return m_error; }
 
     // A new engine of the loaded library; null when none is loaded or the library made none.

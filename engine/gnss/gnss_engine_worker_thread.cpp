@@ -439,16 +439,12 @@ bool CGNSSEngineWorkerThread::F_checkRoverFile()
     return true;
 }
 
-bool CGNSSEngineWorkerThread::F_checkRoverTimeCoverage(const Tools_DateTime::CDateTime& start,
-                                                       const Tools_DateTime::CDateTime& end)
+bool CGNSSEngineWorkerThread::F_getRoverTimeSpan(Tools_DateTime::CDateTime& first,
+                                                 Tools_DateTime::CDateTime& last)
 {
-    if (!m_engineStarted)
-        return false;
-    Tools_DateTime::CDateTime first, last;
     uint32_t leap = 0;
-    if (!m_engine->F_getRoverTimeLimit(first, last, leap))
-        return false;
-    return first.F_isValid() && last.F_isValid() && first < end && start < last;
+    return m_engineStarted && m_engine->F_getRoverTimeLimit(first, last, leap) && first.F_isValid() &&
+           last.F_isValid();
 }
 
 bool CGNSSEngineWorkerThread::F_setProcessingPeriod(const Tools_DateTime::CDateTime& start,

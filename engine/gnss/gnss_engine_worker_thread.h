@@ -111,8 +111,8 @@ class CGNSSEngineWorkerThread : public Tools::CThread
     bool F_loadFiles(const Business_Processing_Ins::CGnssProcessingParameters& parameters);
     bool F_unloadFiles();
     bool F_checkRoverFile();
-    bool F_checkRoverTimeCoverage(const Tools_DateTime::CDateTime& start,
-                                  const Tools_DateTime::CDateTime& end);
+    // The UTC dates of the rover file's first and last epochs; false when the engine cannot tell them.
+    bool F_getRoverTimeSpan(Tools_DateTime::CDateTime& first, Tools_DateTime::CDateTime& last);
     bool F_setProcessingPeriod(const Tools_DateTime::CDateTime& start, const Tools_DateTime::CDateTime& end,
                                bool storeOnly);
     bool F_mergeReferenceFiles(const Business_Processing_Ins::CGnssProcessingParameters& parameters,

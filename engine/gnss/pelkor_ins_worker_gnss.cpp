@@ -141,11 +141,17 @@ std::unique_ptr<Business_Processing_Gnss::IGnssEngine> CPelkorInsWorkerThread::F
 
 bool CPelkorInsWorkerThread::F_gnssEngineIsAvailable()
 {
+    m_gnssEngineMissing.clear();
     if (!m_gnssEngine)
     {
         m_gnssEngine = F_newGnssEngine();
         if (!m_gnssEngine)
+        {
+            const std::string& error = m_gnssLibrary.F_getLoadError();
+            m_gnssEngineMissing =
+                "its adapter library could not be loaded" + (error.empty() ? "" : ": " + error);
             return false;
+        }
         // The worker's messages arrive already worded, from its own thread and the engine's callbacks.
         TNotification& notifier = m_notifier;
         m_gnssWorker = std::make_unique<CGNSSEngineWorkerThread>(
@@ -154,7 +160,11 @@ bool CPelkorInsWorkerThread::F_gnssEngineIsAvailable()
             { notifier.P_onMessage(static_cast<int>(level), text); },
             [&notifier](float percent) { notifier.P_onProgress(percent); });
     }
-    return m_gnssEngine->F_gnssEngineIsAvailable();
+    if (m_gnssEngine->F_gnssEngineIsAvailable())
+        return true;
+    // The engine's own text names what it lacks and where it looked.
+    m_gnssEngine->F_getGnssEngineTechError(m_gnssEngineMissing);
+    return false;
 }
 
 bool CPelkorInsWorkerThread::F_checkGnssEngineVersion()
@@ -183,10 +193,10 @@ bool CPelkorInsWorkerThread::F_checkRoverFile()
     return m_gnssWorker && m_gnssWorker->F_checkRoverFile();
 }
 
-bool CPelkorInsWorkerThread::F_areGnssTimesConsistent(const Tools_DateTime::CDateTime& utcStart,
-                                                      const Tools_DateTime::CDateTime& utcEnd)
+bool CPelkorInsWorkerThread::F_getRoverTimeSpan(Tools_DateTime::CDateTime& first,
+                                                Tools_DateTime::CDateTime& last)
 {
-    return m_gnssWorker && m_gnssWorker->F_checkRoverTimeCoverage(utcStart, utcEnd);
+    return m_gnssWorker && m_gnssWorker->F_getRoverTimeSpan(first, last);
 }
 
 bool CPelkorInsWorkerThread::F_prepareRoverFile(const Tools_DateTime::CDateTime& utcStart,

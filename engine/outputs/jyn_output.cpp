@@ -30,6 +30,14 @@ int64_t F_secondsToTicks(double seconds)
         std::llround(seconds * static_cast<double>(Tools_DateTime::c_ticksPerSecond)));
 }
 
+// Ticks as seconds with three decimals, in floating point: a damaged date must not overflow.
+std::string F_secondsText(double ticks)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.3f", ticks / 1.0e7);
+    return text;
+}
+
 // The remainder of a floored division: in [0, divisor) for a positive divisor, so that times before
 // the origin fall on the same grid as times after it.
 int64_t F_floorRemainder(int64_t value, int64_t divisor)
@@ -161,6 +169,22 @@ void CJynOutput::P_addGridInstants(const CProcessingTime& t1, const CProcessingT
     }
     const int64_t ticks1 = t1.F_getElapsedTime().F_getTicks();
     const int64_t ticks2 = t2.F_getElapsedTime().F_getTicks();
+    // Without an IMU period the longest step is counted in output periods.
+    const int64_t unit =
+        m_imuPeriod.F_isValid() && m_imuPeriod.F_getTicks() > 0 ? m_imuPeriod.F_getTicks() : period;
+    // In unsigned arithmetic, which holds the span of any two times.
+    const uint64_t span = static_cast<uint64_t>(ticks2) - static_cast<uint64_t>(ticks1);
+    if (ticks2 > ticks1 && span >= static_cast<uint64_t>(s_longestInterpolatedStep * unit))
+    {
+        if (!m_leftOutInstants && m_parameters)
+            m_notifier.P_onMessage(E_warning, F_formatMessage(MessageId::outputStepTooLong,
+                                                              {m_parameters->F_getLabel(),
+                                                               F_secondsText(static_cast<double>(ticks1)),
+                                                               F_secondsText(static_cast<double>(ticks2)),
+                                                               F_secondsText(static_cast<double>(span))}));
+        m_leftOutInstants = true;
+        return;
+    }
     const int64_t r1 = F_floorRemainder(ticks1 + offset, period);
     const int64_t r2 = F_floorRemainder(ticks2 + offset, period);
     const bool longImuPeriod = m_imuPeriod.F_isValid() && m_imuPeriod.F_getTicks() >= period;

@@ -154,9 +154,16 @@ class CJynOutput : public Business::CBusinessObject
                             const Business_Processing::CProcessingTime& t2,
                             const std::vector<_S_sensorEvent>& events, E_pass pass,
                             const Business_Processing::CProcessingTime& gnssInstant);
-    // Adds the grid instants of the step.
+    // Adds the grid instants of the step. A step far longer than the IMU period (an IMU date damaged
+    // in a way its reading cannot tell) gets none: no IMU record lies between its ends to interpolate
+    // the navigation from, and its grid would grow with the span whatever the memory. The first such
+    // step is warned.
     void P_addGridInstants(const Business_Processing::CProcessingTime& t1,
                            const Business_Processing::CProcessingTime& t2);
+    // A step of the IMU period's so many times, or longer, gets no grid instant.
+    static constexpr int64_t s_longestInterpolatedStep = 1000;
+    // Whether a step got no grid instant for its length.
+    bool F_hasLeftOutInstants() const { return m_leftOutInstants; }
     // Adds the events' instants of the step.
     void P_addEventInstants(const Business_Processing::CProcessingTime& t1,
                             const Business_Processing::CProcessingTime& t2,
@@ -197,6 +204,7 @@ class CJynOutput : public Business::CBusinessObject
     int32_t m_heaveRequest = s_heaveOff;
     Tools_DateTime::CDateTime m_originDate{0, Tools_DateTime::CDateTime::E_invalid};
     std::vector<_S_outputInstant> m_instants;
+    bool m_leftOutInstants = false;
 };
 
 } // namespace Application_PelkorIns

@@ -496,11 +496,14 @@ void CPelkorInsWorkerThread::P_warnShortImuData(const Business_Processing::CProc
     const std::string imuPath = F_pathOf(*m_imuReader);
     const Tools_DateTime::CDateTimeSpan imuEnd = lastImu.F_getElapsedTime();
     Storage_Qdf::_S_qdfPacketHead head;
-    if (channel->F_readLastPacket(&head) &&
-        channel->F_linksBeyondEnd(channel->F_getLastPacketPosition(), head))
+    if (m_imuCutShort || (channel->F_readLastPacket(&head) &&
+                          channel->F_linksBeyondEnd(channel->F_getLastPacketPosition(), head)))
+    {
+        m_inputLost = true;
         P_sendMessage(
             E_warning, MessageId::imuFileCutShort,
             {imuPath, std::to_string(channel->F_getFile().F_getKnownEndPosition()), F_secondsText(imuEnd)});
+    }
     m_imuReader->F_goToFirst();
 
     // An input that goes on for less than an IMU period (or a second, for the other sensors) past

@@ -30,6 +30,14 @@ std::string F_absolutePath(const std::string& path, const std::filesystem::path&
     return (folder / given).lexically_normal().string();
 }
 
+// A UTC date as the messages give it, to the second.
+std::string F_utcText(const Tools_DateTime::CDateTime& date)
+{
+    std::string text;
+    Business_UserInterface_Text::CDateTimeAdaptor().F_format(date, text, 0);
+    return text;
+}
+
 std::string F_formatElapsed(std::chrono::steady_clock::duration elapsed)
 {
     const auto ticks =
@@ -134,11 +142,13 @@ int CPelkorInsWorkerThread::Run()
     const auto runBegin = std::chrono::steady_clock::now();
     _S_run run;
     bool succeeded = false;
+    m_inputLost = m_imuCutShort = false;
     try
     {
         if (!m_settings)
             m_settings = std::make_unique<CPelkorInsConfigFile>();
         succeeded = F_runSteps(run) && !run.m_aborted;
+        m_inputLost = m_inputLost || F_haveOutputsLeftOutInstants();
     }
     catch (const std::exception& error)
     {
@@ -188,7 +198,9 @@ int CPelkorInsWorkerThread::Run()
     if (run.m_libraryUsable)
         VORNA_Terminate();
 
-    m_runResult = succeeded ? E_runResult::succeeded : stopped ? E_runResult::stopped : E_runResult::failed;
+    m_runResult = succeeded ? (m_inputLost ? E_runResult::incomplete : E_runResult::succeeded)
+                  : stopped ? E_runResult::stopped
+                            : E_runResult::failed;
     m_notifier.P_onProgress(100.0F);
     P_wakeConsoleInput();
     m_runEnded.P_set();
@@ -218,7 +230,8 @@ bool CPelkorInsWorkerThread::F_runSteps(_S_run& run)
     run.m_gnss = parameters.F_getGnssProcessingParameters().F_isEnabled();
     if (run.m_gnss && !F_gnssEngineIsAvailable())
     {
-        P_sendMessage(E_error, MessageId::gnssEngineMissing);
+        P_sendMessage(E_error, MessageId::gnssEngineMissing,
+                      {m_gnssEngineMissing.empty() ? std::string("no reason given") : m_gnssEngineMissing});
         return false;
     }
     // Sensor labels and the parameter check.
@@ -251,8 +264,9 @@ bool CPelkorInsWorkerThread::F_runSteps(_S_run& run)
     if (!F_searchUtcSynchronisation(parameters, run.m_originDefaulted))
         return false;
     P_settleUtcOrigin(parameters, run.m_originDefaulted);
-    // Readers' time origins and sensor adapters.
-    if (!F_createSensorAdapters(parameters))
+    // Readers' time origins and sensor adapters, then what the inputs lost: the damaged records the
+    // readers leave out.
+    if (!F_createSensorAdapters(parameters) || !F_checkInputChannels())
         return false;
     // IMU frequency and filter version.
     if (!F_detectImuFrequency(parameters, run.m_equipmentType, run.m_sensorFrame, run.m_frequency))
@@ -431,6 +445,7 @@ bool CPelkorInsWorkerThread::F_setProcessingTimes(_S_run& run)
         return false;
     }
     P_warnShortImuData(run.m_end, run.m_frequency);
+    P_warnPositionSensorsWithoutFix(run.m_start, run.m_end);
     return true;
 }
 
@@ -448,7 +463,21 @@ bool CPelkorInsWorkerThread::F_prepareGnssFiles(_S_run& run)
     const Tools_DateTime::CDateTime& origin = parameters.F_getProcessingTimeReference().F_getOrigin();
     const Tools_DateTime::CDateTime utcStart = origin + run.m_start.F_getElapsedTime();
     const Tools_DateTime::CDateTime utcEnd = origin + run.m_end.F_getElapsedTime();
-    if (!F_areGnssTimesConsistent(utcStart, utcEnd))
+    // Receiver files of another mission or day give no epoch to the run: it would end as a success
+    // with a free-inertial solution in place of the results.
+    Tools_DateTime::CDateTime roverFirst, roverLast;
+    const bool roverSpan = F_getRoverTimeSpan(roverFirst, roverLast);
+    if (roverSpan && (roverLast < utcStart || utcEnd < roverFirst))
+    {
+        const Business_Processing::CQdfDataSource* imu = parameters.F_getInsDataSource();
+        const Business_Processing::CQdfDataFile* imuFile = imu ? imu->F_getDataFile() : nullptr;
+        P_sendMessage(E_error, MessageId::gnssEpochsOutsidePeriod,
+                      {parameters.F_getGnssProcessingParameters().F_getRoverPath(), F_utcText(roverFirst),
+                       F_utcText(roverLast), F_utcText(utcStart), F_utcText(utcEnd),
+                       imuFile ? imuFile->F_getPath() : std::string()});
+        return false;
+    }
+    if (!roverSpan)
         P_sendMessage(E_info, MessageId::gnssTimeInconsistency);
 
     const Business_Processing::CUserProcessingPeriod& period =

@@ -55,10 +55,11 @@ using TPathOverrides = std::map<std::string, std::string>;
 // How the last run of a worker ended.
 enum class E_runResult
 {
-    none,      // no run has ended
-    succeeded, // every step succeeded
-    failed,    // a step failed
-    stopped    // a stop request ended it
+    none,       // no run has ended
+    succeeded,  // every step succeeded
+    incomplete, // every step succeeded, but the run lost input data on the way, each loss warned
+    failed,     // a step failed
+    stopped     // a stop request ended it
 };
 
 // The thread that performs one processing job: settings, filter library load test, parameter set,
@@ -240,7 +241,9 @@ class CPelkorInsWorkerThread : public Tools::CThread
     void P_requestStop() override { m_stopEvent.P_set(); }
 
     // Steps of the run built elsewhere. Each reports its own failure.
+    // Whether the GNSS engine can run; when it cannot, F_getGnssEngineMissing says why.
     virtual bool F_gnssEngineIsAvailable();
+    const std::string& F_getGnssEngineMissing() const { return m_gnssEngineMissing; }
     // The GNSS engine of this run: by default made by the adapter library found beside the program.
     virtual std::unique_ptr<Business_Processing_Gnss::IGnssEngine> F_newGnssEngine();
     // Cleans the aiding-sensor labels, then checks the parameter set.
@@ -314,10 +317,20 @@ class CPelkorInsWorkerThread : public Tools::CThread
     // ends before the processing period or before the other inputs. The readers are left on their
     // first packets.
     void P_warnShortImuData(const Business_Processing::CProcessingTime& periodEnd, uint32_t frequency);
+    // Reads every channel of the run's readers once through the checked reading of the QDF library:
+    // the readers then leave out the records it left out (dated out of time order, of another size),
+    // and what each input file lost is warned. False, without a message, on a stop request.
+    bool F_checkInputChannels();
+    // Warns of each GPS or USBL sensor read from a file whose fixes all lie outside the processing
+    // period (files of another mission or day): the run goes on without it.
+    void P_warnPositionSensorsWithoutFix(const Business_Processing::CProcessingTime& start,
+                                         const Business_Processing::CProcessingTime& end);
+    // Whether an output left out the grid instants of a step too long to interpolate.
+    bool F_haveOutputsLeftOutInstants() const;
     virtual bool F_loadGnssFiles(TParameters& parameters);
     virtual bool F_checkRoverFile();
-    virtual bool F_areGnssTimesConsistent(const Tools_DateTime::CDateTime& utcStart,
-                                          const Tools_DateTime::CDateTime& utcEnd);
+    // The UTC dates of the rover file's first and last epochs; false when they cannot be told.
+    virtual bool F_getRoverTimeSpan(Tools_DateTime::CDateTime& first, Tools_DateTime::CDateTime& last);
     virtual bool F_prepareRoverFile(const Tools_DateTime::CDateTime& utcStart,
                                     const Tools_DateTime::CDateTime& utcEnd, bool bothEndsUndefined);
     virtual bool F_mergeBaseStations(TParameters& parameters, const std::string& mergedPath);
@@ -585,6 +598,12 @@ class CPelkorInsWorkerThread : public Tools::CThread
     std::string m_debugLibraryName;
     std::string m_releaseLibraryName;
     std::atomic<E_runResult> m_runResult{E_runResult::none};
+    // The run lost input data (a damaged record left out, a file cut short), each loss warned.
+    bool m_inputLost = false;
+    // The checked reading found the IMU channel cut short.
+    bool m_imuCutShort = false;
+    // Why the GNSS engine cannot run, as F_gnssEngineIsAvailable found.
+    std::string m_gnssEngineMissing;
 
     // Objects of a run. The files are declared before the readers, which refer to their channels.
     std::map<const Business_Processing::CQdfDataFile*, std::unique_ptr<Storage_Qdf::CQdfFile>> m_inputFiles;

@@ -94,6 +94,9 @@ struct _S_positionSource
     Tools_DateTime::CDateTimeSpan m_offset;
     bool m_hasOffset = false;
     bool m_active = true;
+    // The run's reader of the channel, whose left-out records the search leaves out too; none when
+    // no reader reads it.
+    const Application_Readers::CReader* m_reader = nullptr;
 };
 
 // The source of a GNSS or USBL channel; none for a channel of another kind or layout.
@@ -204,6 +207,10 @@ bool CPelkorInsWorkerThread::F_findInitialPosition(double& latitude, double& lon
         }
     }
 
+    for (auto& source : sources)
+        for (const auto& [text, reader] : m_usedSources)
+            if (reader->F_getChannel() == source->m_channel)
+                source->m_reader = reader;
     // The sources are read in step, one packet each per cycle: the first qualifying packet in that
     // order wins.
     bool positionFound = false;
@@ -224,6 +231,10 @@ bool CPelkorInsWorkerThread::F_findInitialPosition(double& latitude, double& lon
                 --active;
                 continue;
             }
+            // A record dated out of its channel's time order is no fix of its date.
+            if (source->m_reader &&
+                source->m_reader->F_isLeftOut(source->m_channel->F_getPreviousPacketPosition()))
+                continue;
             Tools_DateTime::CDateTime date;
             if (!packet.F_getDate(date) ||
                 date.F_getTicks() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))

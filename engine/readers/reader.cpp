@@ -2,6 +2,7 @@
 
 #include "business/project/qdf_data_file.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -87,11 +88,43 @@ void CReader::P_returnReadAhead()
     m_batchCount = m_batchNext = 0;
 }
 
+void CReader::P_setLeftOutPackets(std::vector<std::uint64_t> positions)
+{
+    // The reads that follow go one packet at a time: none may wait in the batch read ahead.
+    if (F_isBound())
+        P_returnReadAhead();
+    m_leftOut = std::move(positions);
+}
+
+bool CReader::F_isLeftOut(std::uint64_t position) const
+{
+    return std::binary_search(m_leftOut.begin(), m_leftOut.end(), position);
+}
+
+bool CReader::F_readKeptPacket(bool forward)
+{
+    if (m_leftOut.empty())
+        return forward ? F_readNextPacket() : m_channelReader->F_readPreviousPacket(*m_packet);
+    // One packet at a time, each read told by its position; a packet of another size that is left
+    // out is passed like the others.
+    Storage_Qdf::CQdfChannel& channel = m_channelReader->F_getChannel();
+    const std::uint32_t size = m_packet->F_getSize();
+    for (;;)
+    {
+        std::uint32_t countRead = 0;
+        if (!(forward ? channel.F_readNextPacket(m_packet->F_getData(), size, countRead)
+                      : channel.F_readPreviousPacket(m_packet->F_getData(), size, countRead)))
+            return false;
+        if (!F_isLeftOut(forward ? channel.F_getPreviousPacketPosition() : channel.F_getPosition()))
+            return countRead == size;
+    }
+}
+
 bool CReader::F_readPacket(bool forward, CProcessingTime& time)
 {
     if (!forward)
         P_returnReadAhead();
-    if (!(forward ? F_readNextPacket() : m_channelReader->F_readPreviousPacket(*m_packet)))
+    if (!F_readKeptPacket(forward))
         return false;
     Tools_DateTime::CDateTime date;
     const bool dated = m_packet->F_getDate(date);

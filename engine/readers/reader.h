@@ -59,6 +59,13 @@ class CReader
     void P_updateTimeOffset();
     const Tools_DateTime::CDateTimeSpan& F_getTimeOffset() const { return m_timeOffset; }
 
+    // Leaves out the channel's packets at these file positions (sorted), whichever way the reads go:
+    // the records that a checked reading of the channel found damaged.
+    void P_setLeftOutPackets(std::vector<std::uint64_t> positions);
+    std::size_t F_getLeftOutCount() const { return m_leftOut.size(); }
+    // Whether the channel's packet at that file position is left out.
+    bool F_isLeftOut(std::uint64_t position) const;
+
     bool F_isBound() const { return m_channelReader && m_packet; }
     const Business_Processing::CQdfDataSource* F_getDataSource() const { return m_dataSource; }
     Storage_Qdf::CQdfChannel* F_getChannel() const
@@ -95,6 +102,9 @@ class CReader
     bool F_readNextPacket();
     // Steps the channel back over the packets read ahead and not handed out, and forgets them.
     void P_returnReadAhead();
+    // The next or previous packet of the channel that is not left out, into m_packet: false at the
+    // end of the channel or at a packet of another size.
+    bool F_readKeptPacket(bool forward);
 
     std::unique_ptr<Storage_Qdf::CQdfFixedSizePacketChannel> m_channelReader;
     std::unique_ptr<Storage_Qdf::CQdfFixedSizePacket> m_packet;
@@ -102,6 +112,7 @@ class CReader
     Tools_DateTime::CDateTime m_utcOrigin;
     const Business_Processing::CQdfDataSource* m_dataSource = nullptr;
     std::uint32_t m_readAhead = 0;
+    std::vector<std::uint64_t> m_leftOut;
     std::vector<std::uint8_t> m_batch;
     std::uint32_t m_batchCount = 0; // packets in m_batch
     std::uint32_t m_batchNext = 0;  // the next one to hand out

@@ -153,6 +153,8 @@ int CPelkorInsApp::F_exitCodeOf(E_runResult result)
         return Application::c_exitFailed;
     case E_runResult::stopped:
         return Application::c_exitStopped;
+    case E_runResult::incomplete:
+        return Application::c_exitIncomplete;
     case E_runResult::none:
     case E_runResult::succeeded:
         break;

@@ -15,7 +15,8 @@ class CPelkorInsApp : public Application::CConsoleApp
 {
   public:
     // Exit codes: the run succeeded or none was started; the command line was refused (after the
-    // usage); the run failed; the run was stopped.
+    // usage); the run failed; the run was stopped; the run went to its end but lost input data on the
+    // way, each loss warned.
     CPelkorInsApp(int argumentCount, const char* const* arguments);
     // For tests: the standard input and the output streams to use instead of the program's own.
     CPelkorInsApp(int argumentCount, const char* const* arguments, int inputFd,

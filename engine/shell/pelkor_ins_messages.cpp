@@ -3,6 +3,7 @@
 #include "parameters/pelkor_ins_message_catalogue.h"
 
 #include "console/message_catalogue.h"
+#include "qdf/qdf_checked_channel_reader.h"
 
 #include <cstdio>
 
@@ -197,7 +198,7 @@ constexpr Application::_S_messageText s_texts[] = {
     {605, "failed to retrieve sensor position."},
     {606, "failed to retrieve sensor altitude."},
     {607, "failed to retrieve sensor geoidal separation."},
-    {608, "The GNSS engine is missing"},
+    {608, "The GNSS engine is missing: %1"},
     {611, "failed to create SIGIL channels."},
     {612, "failed to load gnss rover file: '%1' "},
     {613, "failed to load gnss base station file: '%1' "},
@@ -282,6 +283,18 @@ constexpr Application::_S_messageText s_texts[] = {
     {700,
      "    %1, %2: %3!u! measurements, the first at %4, had no verdict: the Kalman cycle that followed each "
      "reported no measurement of the sensor."},
+    {710, Storage_Qdf::F_lossWarningText(Storage_Qdf::E_qdfLossWarning::cutShort)},
+    {711, Storage_Qdf::F_lossWarningText(Storage_Qdf::E_qdfLossWarning::damaged)},
+    {712, Storage_Qdf::F_lossWarningText(Storage_Qdf::E_qdfLossWarning::damagedElsewhere)},
+    {713, Storage_Qdf::F_lossWarningText(Storage_Qdf::E_qdfLossWarning::cutBeforeFirstPacket)},
+    {714, "the output '%1' writes none of its navigation instants between %2 s and %3 s: the IMU records "
+          "there follow each other %4 s apart, far more than the IMU period (a damaged date), and the "
+          "navigation between them could only be made up."},
+    {715, "no GNSS epoch of the rover file %1 (%2 to %3 UTC) falls in the processing period (%4 to %5 UTC, "
+          "the IMU data of %6): the GNSS files belong to another mission or another day. Nothing is "
+          "processed."},
+    {716, "%1 gives no fix in the processing period, from %2 s to %3 s: its channel %4 of the file %5 %6 "
+          "(a file of another mission or another day?); the run goes on without it."},
     {8000, "Invalid path"},
     {8001, "Wrong label"},
 };

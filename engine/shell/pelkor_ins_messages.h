@@ -152,6 +152,12 @@ constexpr uint32_t outputRateBeyondPeriod = 691;
 constexpr uint32_t outputsInUse = 692;
 constexpr uint32_t outputsNotReserved = 693;
 constexpr uint32_t advancedParameterWithoutEffect = 694;
+// The QDF library's four warnings on what the checked reading of an input file lost, from this id
+// in the order of Storage_Qdf::E_qdfLossWarning.
+constexpr uint32_t inputLosses = 710;
+constexpr uint32_t outputStepTooLong = 714;
+constexpr uint32_t gnssEpochsOutsidePeriod = 715;
+constexpr uint32_t positionSensorWithoutFix = 716;
 } // namespace MessageId
 
 } // namespace Application_PelkorIns

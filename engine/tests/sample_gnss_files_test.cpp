@@ -8,6 +8,7 @@
 #include "engine/tests/job_run.h"
 #include "engine/tests/result_packets.h"
 #include "engine/tests/sample/sample_gnss_files.h"
+#include "engine/tests/truth_errors.h"
 #include "foundation/tests/process_test_support.h"
 #include "platform/file_stream.h"
 #include "qdf/qdf_ins_packets.h"
@@ -29,6 +30,9 @@ namespace
 
 using Engine_Sample::_S_ecef;
 using Engine_Sample::_S_missionSettings;
+using Engine_Test::_S_epochError;
+using Engine_Test::F_epochErrors;
+using Engine_Test::F_run;
 
 std::string F_findProgram(const std::string& name)
 {
@@ -187,15 +191,6 @@ TEST(SampleGnssFiles, RtklibFixesTheRoverAgainstTheBaseAndFollowsTheAntenna)
     }
 }
 
-// Runs a program to its end and answers what it wrote to its standard output.
-std::string F_run(const std::vector<std::string>& arguments)
-{
-    Process_Test::CChild child(arguments);
-    std::string output, error;
-    EXPECT_EQ(child.F_finish(output, error, std::chrono::minutes(10)), 0) << output << error;
-    return output;
-}
-
 // The epochs of a RINEX observation file.
 int F_observationEpochs(const std::string& path)
 {
@@ -293,45 +288,6 @@ _S_passGnss F_passGnss(const std::string& path)
 int F_solutionEpochs(const std::string& path)
 {
     return static_cast<int>(F_solutionHeights(path).size());
-}
-
-// One epoch's error of a solution, as compare_with_truth writes it with --epochs.
-struct _S_epochError
-{
-    std::string solution;
-    double north = 0.0, east = 0.0, up = 0.0; // m
-};
-
-// Runs compare_with_truth on the solutions (NAME=FILE.qdf:CHANNEL) from FROM seconds, no outage, and
-// reads back the error of every epoch compared.
-std::vector<_S_epochError> F_epochErrors(const Engine_Test::CTemporaryFolder& folder, const std::string& from,
-                                         const std::vector<std::string>& solutions)
-{
-    const std::string errors = folder.F_path("errors.csv");
-    std::vector<std::string> command{
-        COMPARE_WITH_TRUTH_PROGRAM, "--epochs", errors, folder.F_path("truth.csv"), from, "0", "0"};
-    command.insert(command.end(), solutions.begin(), solutions.end());
-    F_run(command);
-    std::vector<_S_epochError> all;
-    std::istringstream lines(Engine_Test::F_readText(errors));
-    std::string line;
-    std::getline(lines, line);
-    while (std::getline(lines, line))
-    {
-        std::istringstream fields(line);
-        std::string cell;
-        _S_epochError error;
-        std::getline(fields, error.solution, ',');
-        double values[4] = {}; // time, north, east, up
-        for (double& value : values)
-            if (std::getline(fields, cell, ','))
-                value = std::stod(cell);
-        error.north = values[1];
-        error.east = values[2];
-        error.up = values[3];
-        all.push_back(error);
-    }
-    return all;
 }
 
 TEST(SampleGnssFiles, EngineOffersEveryEpochAtItsGeoidWritesItsSigilAndSmoothsToCentimetres)
@@ -483,6 +439,52 @@ TEST(SampleGnssFiles, ProgramOffersEveryEpochOfReceiverFilesAtThirtySecondsOnceI
         std::printf("%s: horizontal RMS %.4f m over %d epochs\n", name.c_str(), rms, squares[name].second);
         EXPECT_LT(rms, limit) << name;
     }
+
+    // The log gives the base station's position once, the one the solution uses, and does not call
+    // GLONASS ambiguity resolution on for files of GPS alone.
+    std::size_t positions = 0;
+    for (const std::string& text : all)
+        positions += text.find("base station position") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(positions, 1u) << output;
+    EXPECT_NE(output.find("PP GLONASS ambiguity resolution: off (neither file has GLONASS observations)"),
+              std::string::npos)
+        << output;
+
+    // The same job on a rover file of another day and place: no epoch of it falls in the processing
+    // period, so the run fails before any result is touched, and says why with both spans.
+    std::map<std::string, std::string> results;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.F_path("gnss")))
+        results[entry.path().filename().string()] = Engine_Test::F_readText(entry.path().string());
+    std::string rover = results.at("rover.obs");
+    for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+             {"> 2026 06 01 ", "> 2026 06 02 "},
+             {"  2026     6     1    10", "  2026     6     2    10"},
+             {"  4309933.5684  -244735.7639  4679506.5933", "  4517590.8785   832266.1632  4417163.5372"}})
+        for (std::size_t at = rover.find(from); at != std::string::npos;
+             at = rover.find(from, at + to.size()))
+            rover.replace(at, from.size(), to);
+    {
+        Platform::COutputFileStream out(folder.F_path("gnss/rover.obs"));
+        out << rover;
+    }
+    results["rover.obs"] = rover;
+    Process_Test::CChild other({PELKOR_INS_PROGRAM, folder.F_path("job-gnss.xml")});
+    std::string text, error;
+    EXPECT_EQ(other.F_finish(text, error, std::chrono::minutes(5)), 2) << text;
+    EXPECT_NE(text.find("error : no GNSS epoch of the rover file " + folder.F_path("gnss/rover.obs") +
+                        " (02/06/2026 10:00:00 to 02/06/2026 10:05:00 UTC) falls in the processing period "
+                        "(01/06/2026 10:00:00 to 01/06/2026 10:05:00 UTC, the IMU data of " +
+                        folder.F_path("mission.qdf") +
+                        "): the GNSS files belong to another mission or "
+                        "another day. Nothing is processed."),
+              std::string::npos)
+        << text;
+    std::map<std::string, std::string> after;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.F_path("gnss")))
+        after[entry.path().filename().string()] = Engine_Test::F_readText(entry.path().string());
+    EXPECT_EQ(after.size(), results.size());
+    for (const auto& [name, bytes] : results)
+        EXPECT_TRUE(after.count(name) == 1 && after.at(name) == bytes) << name;
 }
 
 } // namespace

@@ -43,7 +43,7 @@ class CScriptedEngine : public IGnssEngine
         major = 2, minor = 4, build = 3;
         return m_versionKnown;
     }
-    bool F_gnssEngineIsAvailable() const override { return true; }
+    bool F_gnssEngineIsAvailable() const override { return m_available; }
     bool F_loadRoverFile(const std::string&, bool, double, double, double, const std::string&) override
     {
         return true;
@@ -144,6 +144,7 @@ class CScriptedEngine : public IGnssEngine
     E_runMode m_mode = E_epochs;
     int m_epochs = 3;
     bool m_versionKnown = true;
+    bool m_available = true;
     _GnssEngineResults m_initResult = E_success;
     _GnssEngineResults m_parametersResult = E_success;
     std::atomic<int> m_initCalls{0};

@@ -622,16 +622,19 @@ void CQorDocument::P_closeRun()
         m_mainFrame->P_hideProgressBar();
     }
     const bool succeeded = m_lastRunEnd.F_succeeded();
+    const bool incomplete = m_lastRunEnd.F_incomplete();
     std::string report;
     if (succeeded)
         report = c_runSucceeded;
+    else if (incomplete)
+        report = c_runIncomplete;
     else if (m_lastRunEnd.signal != 0)
         report = Platform::F_formatMessage(c_runCrashed, {std::to_string(m_lastRunEnd.signal)});
     else if (m_lastRunEnd.exitCode == Application::c_exitStopped)
         report = c_runStopped;
     else
         report = Platform::F_formatMessage(c_runFailed, {std::to_string(m_lastRunEnd.exitCode)});
-    if (succeeded)
+    if (succeeded || incomplete)
     {
         P_dropBackups();
     }
@@ -640,8 +643,10 @@ void CQorDocument::P_closeRun()
         P_restoreResults();
         report += std::string(" ") + c_previousResultsKept;
     }
-    P_appendOutput(CBaseApplication::F_formatOutputMessage(
-        succeeded ? CBaseApplication::E_info : CBaseApplication::E_error, report));
+    P_appendOutput(CBaseApplication::F_formatOutputMessage(succeeded    ? CBaseApplication::E_info
+                                                           : incomplete ? CBaseApplication::E_warning
+                                                                        : CBaseApplication::E_error,
+                                                           report));
     if (m_mainFrame != nullptr)
         m_mainFrame->P_showStatusText(report);
     // The files at the result paths are new (or the previous ones again): the views read them anew.
@@ -651,7 +656,7 @@ void CQorDocument::P_closeRun()
         const std::string path = file->F_getPath();
         P_onDataFileChanged(path, fs::exists(path, code) ? c_dataFileAppeared : c_dataFileMissing);
     }
-    emit processingEnded(succeeded);
+    emit processingEnded(succeeded || incomplete);
 }
 
 bool CQorDocument::F_checkProject()

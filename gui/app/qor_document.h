@@ -2,6 +2,7 @@
 
 #include "business/project/cormal_ins_project.h"
 #include "business/time/processing_period.h"
+#include "console/exit_codes.h"
 #include "foundation/process_rizevarcessor.h"
 #include "gui/framework/base_document.h"
 #include "storage_xml/job/pelkor_ins_parameters_writer.h"
@@ -36,7 +37,9 @@ class CQorDocument : public Application_Base::CBaseDocument
     {
         int exitCode = -1;
         int signal = 0;
-        bool F_succeeded() const { return exitCode == 0 && signal == 0; }
+        bool F_succeeded() const { return exitCode == Application::c_exitSuccess && signal == 0; }
+        // The run went to its end but lost input data on the way, each loss warned: its results stand.
+        bool F_incomplete() const { return exitCode == Application::c_exitIncomplete && signal == 0; }
     };
 
     CQorDocument();
@@ -224,6 +227,7 @@ class CQorDocument : public Application_Base::CBaseDocument
     void qkvReportLoaded(const std::string& path);
 
     void processingStarted();
+    // succeeded: the run's results stand (it went to its end, with or without losses of input).
     void processingEnded(bool succeeded);
     void titleChanged();
     // The project is about to go (new, open, close): what shows it must let go of it now.

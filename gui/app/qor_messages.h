@@ -79,6 +79,9 @@ inline constexpr const char* c_badImuFrequency =
 // The end of a run, as the output pane reports it.
 inline constexpr const char* c_runSucceeded = "The processing ended successfully.";
 inline constexpr const char* c_runFailed = "The processing failed (exit code %1).";
+inline constexpr const char* c_runIncomplete =
+    "The processing ended, but input data were lost on the way (damaged or cut input files): the result "
+    "files hold what the rest gave. See the warnings above for what was lost.";
 inline constexpr const char* c_runStopped = "The processing was stopped.";
 inline constexpr const char* c_runCrashed = "The processing engine ended abnormally (signal %1).";
 inline constexpr const char* c_previousResultsKept = "The previous result files are kept.";

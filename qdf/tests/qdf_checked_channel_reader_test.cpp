@@ -63,6 +63,8 @@ TEST(QdfCheckedChannelReader, PassesDamageAndSaysWhatItLost)
         Values kept;
         CQdfCheckedChannelReader::E_read last;
         std::function<std::vector<std::string>(const TPositions&)> losses;
+        // The records left out although their packets are sound.
+        Values leftOut = {};
     };
     using E = CQdfCheckedChannelReader::E_read;
     const auto none = [](const TPositions&) { return std::vector<std::string>(); };
@@ -77,46 +79,58 @@ TEST(QdfCheckedChannelReader, PassesDamageAndSaysWhatItLost)
          { return std::vector<std::string>{"noPacket " + at(p, 20) + "-" + at(p, 23) + " 2 18000..24000"}; }},
         {"a date later than the records around it",
          [](auto& bytes, const TPositions& p) { P_setDate(bytes, p[30], 30000 + 4'290'000'000); },
-         without({30}), E::end,
+         without({30}),
+         E::end,
          [&](const TPositions& p)
          {
              return std::vector<std::string>{"outOfOrder " + at(p, 30) + "-" + std::to_string(p[30] + size) +
                                              " 1 28000..32000"};
-         }},
+         },
+         {30}},
         {"a date earlier than the record before",
-         [](auto& bytes, const TPositions& p) { P_setDate(bytes, p[30], 5000); }, without({30}), E::end,
+         [](auto& bytes, const TPositions& p) { P_setDate(bytes, p[30], 5000); },
+         without({30}),
+         E::end,
          [&](const TPositions& p)
          {
              return std::vector<std::string>{"outOfOrder " + at(p, 30) + "-" + std::to_string(p[30] + size) +
                                              " 1 28000..32000"};
-         }},
+         },
+         {30}},
         {"two later dates in a row",
          [](auto& bytes, const TPositions& p)
          {
              P_setDate(bytes, p[30], 1'000'000'000);
              P_setDate(bytes, p[32], 2'000'000'000);
          },
-         without({30, 32}), E::end,
+         without({30, 32}),
+         E::end,
          [&](const TPositions& p)
          {
              return std::vector<std::string>{"outOfOrder " + at(p, 30) + "-" + std::to_string(p[32] + size) +
                                              " 2 28000..34000"};
-         }},
-        {"the last date earlier", [](auto& bytes, const TPositions& p) { P_setDate(bytes, p[58], 0); },
-         without({58}), E::end,
+         },
+         {30, 32}},
+        {"the last date earlier",
+         [](auto& bytes, const TPositions& p) { P_setDate(bytes, p[58], 0); },
+         without({58}),
+         E::end,
          [&](const TPositions& p)
          {
              return std::vector<std::string>{"outOfOrder " + at(p, 58) + "-" + std::to_string(p[58] + size) +
                                              " 1 56000..-"};
-         }},
+         },
+         {58}},
         {"the first date later",
-         [](auto& bytes, const TPositions& p) { P_setDate(bytes, p[0], 1'000'000'000); }, without({0}),
+         [](auto& bytes, const TPositions& p) { P_setDate(bytes, p[0], 1'000'000'000); },
+         without({0}),
          E::end,
          [&](const TPositions& p)
          {
              return std::vector<std::string>{"outOfOrder " + at(p, 0) + "-" + std::to_string(p[0] + size) +
                                              " 1 -..2000"};
-         }},
+         },
+         {0}},
         // The dates start again halfway: the channel's time went back, nothing is lost.
         {"the time goes back",
          [](auto& bytes, const TPositions& p)
@@ -197,6 +211,10 @@ TEST(QdfCheckedChannelReader, PassesDamageAndSaysWhatItLost)
                 losses.push_back(F_lossText(loss));
             EXPECT_EQ(losses, c.losses(positions));
             EXPECT_EQ(reader.F_getLossCount(), losses.size());
+            TPositions leftOut;
+            for (std::uint32_t value : c.leftOut)
+                leftOut.push_back(positions[value]);
+            EXPECT_EQ(reader.F_getLeftOutPositions(), leftOut);
         }
     }
 

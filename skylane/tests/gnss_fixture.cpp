@@ -127,6 +127,7 @@ struct _S_observationFile
     bool doppler = false;
     bool eventRecords = false;
     bool cycleSlipRecord = false;
+    bool glonass = false;
 };
 
 // A receiver's position at a GPS time.
@@ -177,8 +178,13 @@ std::string F_observationFile(const std::vector<_S_ephemeris>& satellites, const
     text += F_headerLine("        0.0000        0.0000        0.0000", "ANTENNA: DELTA H/E/N");
     const int types = options.doppler ? 3 : 2;
     if (three)
+    {
         text +=
             F_headerLine(options.doppler ? "G    3 C1C L1C D1C" : "G    2 C1C L1C", "SYS / # / OBS TYPES");
+        if (options.glonass)
+            text += F_headerLine(options.doppler ? "R    3 C1C L1C D1C" : "R    2 C1C L1C",
+                                 "SYS / # / OBS TYPES");
+    }
     else
     {
         text += F_headerLine("     1     1", "WAVELENGTH FACT L1/2");
@@ -200,6 +206,8 @@ std::string F_observationFile(const std::vector<_S_ephemeris>& satellites, const
         text += F_headerLine("    18", "LEAP SECONDS");
     text += F_headerLine("", "END OF HEADER");
 
+    // The satellite's system letter as the files list it.
+    const auto system = [&](size_t s) { return options.glonass && s + 1 == satellites.size() ? 'R' : 'G'; };
     const auto observations = [&](double time, std::string& out)
     {
         const double tow = time - c_week * 604800.0;
@@ -214,7 +222,7 @@ std::string F_observationFile(const std::vector<_S_ephemeris>& satellites, const
             const double values[3] = {range, phase, -rate / c_wavelengthL1};
             if (three)
             {
-                std::snprintf(buffer, sizeof buffer, "G%02d", satellites[s].prn);
+                std::snprintf(buffer, sizeof buffer, "%c%02d", system(s), satellites[s].prn);
                 out += buffer;
             }
             for (int t = 0; t < types; ++t)
@@ -236,7 +244,7 @@ std::string F_observationFile(const std::vector<_S_ephemeris>& satellites, const
                 // Twelve satellites a line, continued after 32 blanks.
                 if (s > 0 && s % 12 == 0)
                     out += "\n" + std::string(32, ' ');
-                std::snprintf(buffer, sizeof buffer, "G%02d", satellites[s].prn);
+                std::snprintf(buffer, sizeof buffer, "%c%02d", system(s), satellites[s].prn);
                 out += buffer;
             }
         out += "\n";
@@ -350,7 +358,7 @@ _S_gnssScenario F_writeScenario(const std::string& folder, const _S_scenarioOpti
     std::vector<double> baseTimes;
     for (int k = 0; k < options.epochs; ++k)
     {
-        const double nominal = start + k;
+        const double nominal = start + k * options.epochStep;
         const bool early =
             options.earlyTagEvery > 0 && k % options.earlyTagEvery == options.earlyTagEvery - 1;
         const double tag = early ? nominal - 0.001 : nominal;
@@ -377,6 +385,7 @@ _S_gnssScenario F_writeScenario(const std::string& folder, const _S_scenarioOpti
     roverFile.doppler = options.doppler;
     roverFile.eventRecords = options.eventRecords;
     roverFile.cycleSlipRecord = options.cycleSlipRecord && options.rinexVersion < 3.0;
+    roverFile.glonass = options.glonass;
     F_write(scenario.roverPath,
             F_observationFile(satellites, rover, scenario.roverTags, roverAmbiguities, roverFile));
     _S_observationFile baseFile;
@@ -385,6 +394,7 @@ _S_gnssScenario F_writeScenario(const std::string& folder, const _S_scenarioOpti
     baseFile.receiver = options.baseReceiver;
     baseFile.antenna = "BASE_ANT";
     baseFile.doppler = options.doppler;
+    baseFile.glonass = options.glonass;
     F_write(scenario.basePath,
             F_observationFile(
                 satellites, [&](double) { return base; }, baseTimes, baseAmbiguities, baseFile));

@@ -45,6 +45,11 @@ struct _S_scenarioOptions
     int earlyTagEvery = 0;
     // The base logs one epoch in n of the rover's.
     int baseEvery = 1;
+    // Seconds between two epochs of the files.
+    double epochStep = 1.0;
+    // The last satellite listed as a GLONASS one (R) in both files: for the choices that follow the
+    // files alone, since no computation can use it.
+    bool glonass = false;
 };
 
 // Writes the three files into the folder.

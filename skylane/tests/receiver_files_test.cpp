@@ -221,8 +221,12 @@ TEST_F(ReceiverFiles, OptionsFollowTheReceiverFiles)
                         "file has no Doppler observations on L1"),
               std::string::npos)
         << notes(withoutDoppler);
-    // Receivers of two makes, the base at the rover's rate.
+    // Receivers of two makes, the base at the rover's rate, GPS alone: no GLONASS to resolve.
     EXPECT_TRUE(has(options(withoutDoppler), "pos2-gloarmode    =off"));
+    EXPECT_NE(notes(withoutDoppler)
+                  .find("I     PP GLONASS ambiguity resolution: off (neither file has GLONASS observations)"),
+              std::string::npos)
+        << notes(withoutDoppler);
     EXPECT_TRUE(has(options(withoutDoppler), "misc-timeinterp   =off"));
     EXPECT_TRUE(has(options(withoutDoppler), "pos1-frequency    =l1"));
 
@@ -231,6 +235,15 @@ TEST_F(ReceiverFiles, OptionsFollowTheReceiverFiles)
     doppler.roverReceiver = "TRIMBLE R10";
     doppler.baseReceiver = "TRIMBLE NETR9";
     doppler.baseEvery = 5;
+    // Receivers of one make, but without GLONASS in their files: resolution stays off, and the log does
+    // not say it is on.
+    const uint32_t gpsOnly = roverWith(doppler);
+    EXPECT_TRUE(has(options(gpsOnly), "pos2-gloarmode    =off"));
+    EXPECT_NE(
+        notes(gpsOnly).find("GLONASS ambiguity resolution: off (neither file has GLONASS observations)"),
+        std::string::npos)
+        << notes(gpsOnly);
+    doppler.glonass = true;
     const uint32_t withDoppler = roverWith(doppler);
     const std::string text = options(withDoppler);
     EXPECT_TRUE(has(text, "pos1-dynamics     =on"));
@@ -249,6 +262,17 @@ TEST_F(ReceiverFiles, OptionsFollowTheReceiverFiles)
                         "1.000 s)"),
               std::string::npos)
         << told;
+    // The engine takes the solution at its 1 s epochs: a rover that logs faster is told so.
+    EXPECT_EQ(told.find("PP the rover logs every"), std::string::npos) << told;
+    ASSERT_EQ(kit.F_setInputInterval(1000), Kit::c_ok);
+    SkylaneTests::_S_scenarioOptions fast;
+    fast.epochStep = 0.1;
+    const std::string fastNotes = notes(roverWith(fast));
+    EXPECT_NE(fastNotes.find("I     PP the rover logs every 0.100 s: its solution is taken at the engine's "
+                             "epochs, every 1.000 s"),
+              std::string::npos)
+        << fastNotes;
+    EXPECT_EQ(notes(withDoppler).find("PP the rover logs every"), std::string::npos);
 
     // The job's antenna file: refused unless it is an ANTEX file whose path the options can hold.
     EXPECT_EQ(kit.F_sendAsciiCommand("setAntennaFile, " + m_folder + "/none.atx", reply), Kit::c_ok);

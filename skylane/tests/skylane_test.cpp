@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -116,7 +118,12 @@ TEST(AdapterWithoutKit, MissingProgramIsNamed)
     EXPECT_EQ(engine.F_init(), E_failure);
     std::string text;
     engine.F_getGnssEngineTechError(text);
-    EXPECT_NE(text.find("'rnx2rtkp-not-installed' was not found"), std::string::npos) << text;
+    // Which program, and where it was looked for.
+    const char* path = std::getenv("PATH");
+    EXPECT_NE(text.find("'rnx2rtkp-not-installed' was not found in the folders of PATH (" +
+                        std::string(path != nullptr ? path : "/usr/bin:/bin") + ")"),
+              std::string::npos)
+        << text;
     EXPECT_NE(text.find("rtklib"), std::string::npos) << text;
 }
 
@@ -324,7 +331,8 @@ TEST_F(Adapter, RoverWithoutLeapSecondsIsCroppedWithTheTable)
     const SkylaneTests::_S_gnssScenario scenario = SkylaneTests::F_writeScenario(m_folder, options);
     F_initialise(m_engine);
     ASSERT_TRUE(m_engine.F_loadRoverFile(scenario.roverPath, false, 0, 0, 0, ""));
-    EXPECT_FALSE(m_engine.F_checkRoverFileOrigin());
+    // A RINEX file of any receiver: RTKLIB computes it, nothing to warn of.
+    EXPECT_TRUE(m_engine.F_checkRoverFileOrigin());
     // The time limits take the count of the table of leap seconds, and the log says which.
     Tools_DateTime::CDateTime first, last;
     uint32_t leap = 7;
@@ -428,17 +436,26 @@ TEST_F(Adapter, StationWithoutPositionIsLeftOutOfTheMerge)
     F_initialise(m_engine);
     ASSERT_TRUE(m_engine.F_loadRoverFile(scenario.roverPath, false, 0, 0, 0, ""));
     ASSERT_TRUE(m_engine.F_loadBaseStationFile(scenario.basePath, "B1", false, false, 0, 0, 0, 0, 0, 0, ""));
+    // The job's position replaces the file's, and the log shows the one used.
+    ASSERT_TRUE(m_engine.F_loadBaseStationFile(unplaced, "B3", true, false, 48.5, 11.25, 512.5, 0, 0, 0, ""));
+    EXPECT_TRUE(
+        F_anyMessageContains("RT base station position 'B3': Lat:48.500000 Long:11.250000 Alt:512.50"));
     ASSERT_TRUE(m_engine.F_loadBaseStationFile(unplaced, "B2", false, false, 0, 0, 0, 0, 0, 0, ""));
     EXPECT_TRUE(F_anyMessageContains(
         "RT base station position 'B2': Lat:-20000000000.000000 Long:-20000000000.000000 "
         "Alt:-20000000000.00"));
     EXPECT_EQ(m_engine.F_mergeReferencesFiles(false), E_notAllBaseStationsInserted);
     const Kit::_S_stream* rover = m_engine.F_getKit().F_getStream(m_engine.F_getRoverStream());
-    ASSERT_EQ(rover->references.size(), 1u);
+    ASSERT_EQ(rover->references.size(), 2u);
     EXPECT_EQ(rover->references.front().file.observationPath, scenario.basePath);
+    EXPECT_EQ(rover->references.back().file.observationPath, unplaced);
+    EXPECT_NEAR(rover->references.back().X, m_engine.F_getBaseStations()[1].X, 1e-6);
+    // The file is named, and the job's position given as the remedy.
     std::string text2;
     EXPECT_EQ(m_engine.F_getGnssEngineTechError(text2) & 0x7F, 56u);
-    EXPECT_EQ(text2, "no position data found for the reference file");
+    EXPECT_EQ(text2, "no position data found for the reference file '" + unplaced +
+                         "': the file gives no position of its antenna; give the base station's position in "
+                         "the job (the position element of its baseStation: latitude, longitude, altitude)");
 }
 
 TEST_F(Adapter, SbfReceiverFileIsConvertedByConvbin)
@@ -464,6 +481,15 @@ TEST_F(Adapter, SbfReceiverFileIsConvertedByConvbin)
     EXPECT_EQ(rover->file.epochs.size(), scenario.rover.size());
     ASSERT_EQ(rover->file.navigationPaths.size(), 1u);
     EXPECT_TRUE(engine.F_checkRoverFileOrigin());
+    // An SBF file of a receiver whose files are not accepted.
+    SkylaneTests::_S_scenarioOptions otherReceiver;
+    otherReceiver.roverReceiver = "OTHER_RX";
+    const std::string otherFolder = m_folder + "/other";
+    std::filesystem::create_directory(otherFolder);
+    std::filesystem::copy_file(SkylaneTests::F_writeScenario(otherFolder, otherReceiver).roverPath,
+                               scenario.roverPath, std::filesystem::copy_options::overwrite_existing);
+    ASSERT_TRUE(engine.F_loadRoverFile(sbf, false, 0, 0, 0, ""));
+    EXPECT_FALSE(engine.F_checkRoverFileOrigin());
 
     // A converter that fails leaves no rover and says why.
     const std::string failing = F_write("convbin-failing", "#!/bin/sh\necho 'no sbf decoder' >&2\nexit 2\n");

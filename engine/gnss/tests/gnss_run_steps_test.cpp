@@ -47,7 +47,7 @@ TEST(GnssEngineLibrary, LoadsTheAdapterBesideTheProgramAndRefusesOtherFiles)
     } refused[] = {
         {BUSINESS_GNSS_ENGINE_LIBRARY, "no entry point GNSS_NewEngine"},
         {std::string(TEST_DATA_DIR) + "/.", ""},
-        {"/nonexistent/libskylane.so", "libskylane.so not found"},
+        {"/nonexistent/libskylane.so", "libskylane.so not found (looked for at /nonexistent/libskylane.so)"},
     };
     for (const auto& item : refused)
     {
@@ -63,6 +63,7 @@ class CGnssStepsWorker : public CPelkorInsWorkerThread
   public:
     using CPelkorInsWorkerThread::CPelkorInsWorkerThread;
     using CPelkorInsWorkerThread::F_checkGnssEngineVersion;
+    using CPelkorInsWorkerThread::F_getGnssEngineMissing;
     using CPelkorInsWorkerThread::F_gnssEngineIsAvailable;
     using CPelkorInsWorkerThread::F_prepareSigilCollector;
     using CPelkorInsWorkerThread::F_startGnssWorker;
@@ -126,6 +127,26 @@ TEST(GnssRunSteps, AnEngineWithoutVersionEndsTheRunWithItsText)
     EXPECT_FALSE(worker.F_checkGnssEngineVersion());
     EXPECT_EQ(notifier.F_messages(),
               std::vector<std::string>{"2 the GNSS engine's version is unknown: kit said no"});
+}
+
+// An engine that cannot run says why, and the run names what it lacks and where it looked for it.
+TEST(GnssRunSteps, AnEngineThatCannotRunSaysWhy)
+{
+    CRecordingNotifier notifier;
+    CGnssStepsWorker worker(notifier, nullptr);
+    ASSERT_TRUE(worker.F_gnssEngineIsAvailable());
+    EXPECT_EQ(worker.F_getGnssEngineMissing(), "");
+    worker.m_engine->m_available = false;
+    EXPECT_FALSE(worker.F_gnssEngineIsAvailable());
+    EXPECT_EQ(worker.F_getGnssEngineMissing(), "kit said no");
+    // Without an adapter library, the places it was looked for.
+    CGnssEngineLibrary library;
+    EXPECT_FALSE(library.F_load(
+        {"/nonexistent/bin/libskylane.so", "/nonexistent/lib/libskylane.so", "libskylane-not-installed.so"}));
+    EXPECT_NE(library.F_getLoadError().find("(looked for at /nonexistent/bin/libskylane.so, "
+                                            "/nonexistent/lib/libskylane.so, the system's library path)"),
+              std::string::npos)
+        << library.F_getLoadError();
 }
 
 TEST(GnssRunSteps, WithoutAnEngineEveryStepFailsQuietly)

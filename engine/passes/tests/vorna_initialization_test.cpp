@@ -189,6 +189,7 @@ class CInitializationWorker : public CPelkorInsWorkerThread
 {
   public:
     using CPelkorInsWorkerThread::CPelkorInsWorkerThread;
+    using CPelkorInsWorkerThread::F_checkInputChannels;
     using CPelkorInsWorkerThread::F_createReaders;
     using CPelkorInsWorkerThread::F_createSensorAdapters;
     using CPelkorInsWorkerThread::F_initializeVorna;
@@ -1058,6 +1059,36 @@ TEST_F(InitialPositionSearch, ReceiverVisitedFirstWinsOverAnEarlierUsblFix)
     EXPECT_FLOAT_EQ(m_altitude, 20.0F);
     EXPECT_FLOAT_EQ(m_geoid, 48.0F);
     EXPECT_EQ(m_found, CProcessingTime(CDateTimeSpan(100 * c_second)));
+}
+
+// A fix whose date was damaged (253 days late) is left out of the search as the readers leave it out:
+// the next fix is the first position, with its own date.
+TEST_F(InitialPositionSearch, AFixLeftOutForItsDateIsNotTaken)
+{
+    P_addInsFile(false);
+    P_addFile("gps",
+              [](CQdfFixtureWriter& writer)
+              {
+                  const auto gps = writer.F_addChannel<Storage_Qdf_Ins::CQdfGpsPacketV3>("GPS");
+                  P_writeGpsWithGeoid(writer, gps, 253LL * 86400 * c_second, 1.0, 2.0, 3.0F, 4.0F);
+                  for (int i = 2; i < 8; ++i)
+                      P_writeGpsWithGeoid(writer, gps, i * c_second, 45.0 + i, 5.0, 20.0F, 48.0F);
+              });
+    const auto& gps = F_addSensor<Sensors::CGps>("GPS");
+    P_bind({&gps});
+    ASSERT_TRUE(m_worker.F_checkInputChannels());
+    ASSERT_TRUE(F_search(0.0));
+    EXPECT_DOUBLE_EQ(m_latitude, 47.0);
+    EXPECT_EQ(m_found, CProcessingTime(CDateTimeSpan(2 * c_second)));
+    std::vector<std::string> warnings;
+    for (const std::string& message : m_notifier.F_messages())
+        if (message.rfind("1 ", 0) == 0)
+            warnings.push_back(message);
+    ASSERT_EQ(warnings.size(), 1u) << ::testing::PrintToString(m_notifier.F_messages());
+    EXPECT_NE(warnings[0].find(
+                  "(a record dated out of time order): its channel GPS loses 1 record before 2.000 s."),
+              std::string::npos)
+        << warnings[0];
 }
 
 TEST_F(InitialPositionSearch, OlderLayoutsGiveNoGeoidAndAnUpwardValue)

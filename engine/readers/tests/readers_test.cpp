@@ -17,6 +17,7 @@
 #include "engine/tests/engine_test_support.h"
 #include "engine/tests/fixtures/qdf_fixture_writer.h"
 #include "platform/event.h"
+#include "qdf/qdf_checked_channel_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -206,6 +207,68 @@ TEST_F(Readers, ImuReadAheadAnswersAsSingleReads)
         }
     }
     EXPECT_GT(reads, 10000);
+    EXPECT_FALSE(m_file.F_isDamaged());
+}
+
+// Records whose dates were damaged (one late by 253 days, one negative), found by the QDF library's
+// checked reading, are left out whichever way the reader goes, from either end and after moves, and
+// the IMU reader's batch reads give way to single reads.
+TEST_F(Readers, RecordsLeftOutByTheCheckedReadingAreNeverRead)
+{
+    constexpr int c_records = 40;
+    const std::int64_t late = 253LL * 86400 * c_second;
+    P_make(
+        [&](CQdfFixtureWriter& writer)
+        {
+            const auto imu = writer.F_addChannel<Storage_Qdf_Ins::CQdfImuPacketV3>("IMU");
+            const auto dvl = writer.F_addChannel<Storage_Qdf_Ins::CQdfDvlPacketV2>("DVL_BT");
+            for (int i = 0; i < c_records; ++i)
+            {
+                const std::int64_t ticks = i == 10 ? i * c_second + late : i == 25 ? -c_second : i * c_second;
+                writer.F_writeImuV3(imu, ticks, static_cast<std::uint16_t>(i));
+                writer.F_writePacket<Storage_Qdf_Ins::CQdfDvlPacketV2>(
+                    dvl, [i](auto& packet) { packet.F_setDate(CDateTimeSpan(i * c_second)); });
+            }
+        });
+    Storage_Qdf::CQdfChannel& channel = *m_file.F_getChannelByName("IMU");
+    Storage_Qdf::CQdfCheckedChannelReader checked(channel, channel.F_getPacketDef().F_getTotalSize());
+    ASSERT_TRUE(checked.F_start());
+    std::vector<std::uint8_t> payload(channel.F_getPacketDef().F_getTotalSize());
+    while (checked.F_readNext(payload.data()) == Storage_Qdf::CQdfCheckedChannelReader::E_read::record)
+    {
+    }
+    ASSERT_EQ(checked.F_getLeftOutPositions().size(), 2u);
+
+    std::vector<double> expected;
+    for (int i = 0; i < c_records; ++i)
+        if (i != 10 && i != 25)
+            expected.push_back(i);
+    CReaderImu imu;
+    ASSERT_TRUE(F_bind(imu, "IMU"));
+    // A batch read ahead before the positions are known is given back.
+    CProcessingTime time;
+    ASSERT_TRUE(imu.F_goToFirst() && imu.F_readNext(time));
+    imu.P_setLeftOutPackets(checked.F_getLeftOutPositions());
+    ASSERT_TRUE(imu.F_readNext(time));
+    EXPECT_EQ(F_seconds(time), 1.0);
+    EXPECT_EQ(F_readAll(imu), expected);
+    imu.F_goToLast();
+    std::vector<double> backwards;
+    while (imu.F_readPrevious(time))
+        backwards.push_back(F_seconds(time));
+    EXPECT_EQ(backwards, std::vector<double>(expected.rbegin(), expected.rend()));
+    // Forwards onto a left-out record and back again: its neighbours, each twice.
+    imu.F_goToFirst();
+    for (int i = 0; i < 10; ++i)
+        ASSERT_TRUE(imu.F_readNext(time));
+    EXPECT_EQ(F_seconds(time), 9.0);
+    ASSERT_TRUE(imu.F_readNext(time));
+    EXPECT_EQ(F_seconds(time), 11.0);
+    EXPECT_EQ(imu.F_getData().frameCounter, 11);
+    ASSERT_TRUE(imu.F_readPrevious(time));
+    EXPECT_EQ(F_seconds(time), 11.0);
+    ASSERT_TRUE(imu.F_readPrevious(time));
+    EXPECT_EQ(F_seconds(time), 9.0);
     EXPECT_FALSE(m_file.F_isDamaged());
 }
 

@@ -301,6 +301,33 @@ TEST_F(QorDocumentTest, AnEngineThatCannotStartLeavesThePreviousResults)
         EXPECT_FALSE(fs::exists(parameters));
 }
 
+// An engine that went to its end but lost input on the way (exit code 4): its results stand, and the
+// end says that input was lost, as a warning.
+TEST_F(QorDocumentTest, ARunThatLostInputKeepsItsResultsAndSaysSo)
+{
+    P_loadJob();
+    P_write(F_resultPath(), "previous result");
+    const std::string engine = F_path("lossy-engine");
+    P_write(engine, "#!/bin/sh\n"
+                    "printf 'message warning \"the input file mission.qdf is damaged\"\\r\\n'\n"
+                    "printf 'new result' > '" +
+                        F_resultPath() + "'\nexit 4\n");
+    fs::permissions(engine, fs::perms::owner_all);
+    P_setEngine(engine);
+    ASSERT_TRUE(m_document->F_startEngine());
+    ASSERT_TRUE(m_document->F_waitForEnd(std::chrono::seconds(30)));
+    EXPECT_EQ(m_document->F_getLastRunEnd().exitCode, 4);
+    EXPECT_TRUE(m_document->F_getLastRunEnd().F_incomplete());
+    const std::string output = m_frame->F_output();
+    EXPECT_NE(output.find("the input file mission.qdf is damaged"), std::string::npos) << output;
+    EXPECT_NE(output.find("WARNING: The processing ended, but input data were lost on the way"),
+              std::string::npos)
+        << output;
+    EXPECT_EQ(output.find("previous result files are kept"), std::string::npos) << output;
+    EXPECT_EQ(F_read(F_resultPath()), "new result");
+    EXPECT_FALSE(fs::exists(F_resultPath() + ".previous"));
+}
+
 TEST_F(QorDocumentTest, AStoppedRunIsReportedAndKeepsThePreviousResults)
 {
     P_loadJob();

@@ -1,0 +1,150 @@
+// What the run's inputs lost before it reads them: every channel read once through the QDF library's
+// checked reading, whose damaged records the readers then leave out, and the position sensors whose
+// fixes all lie outside the processing period.
+#include "engine/passes/pelkor_ins_worker_thread.h"
+
+#include "engine/readers/reader_gps.h"
+#include "engine/readers/reader_usbl.h"
+#include "qdf/qdf_checked_channel_reader.h"
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+namespace Application_PelkorIns
+{
+
+namespace
+{
+
+// Records of the IMU channel between two polls of the stop event.
+constexpr std::uint32_t c_recordsBetweenPolls = 65536;
+
+std::string F_seconds(const Tools_DateTime::CDateTimeSpan& span)
+{
+    return Storage_Qdf::F_fileSecondsText(span.F_getTicks());
+}
+
+std::string F_pathOf(const Application_Readers::CReader& reader)
+{
+    const Business_Processing::CQdfDataSource* source = reader.F_getDataSource();
+    const Business_Processing::CQdfDataFile* file = source ? source->F_getDataFile() : nullptr;
+    return file ? file->F_getPath() : std::string();
+}
+
+} // namespace
+
+bool CPelkorInsWorkerThread::F_checkInputChannels()
+{
+    struct _S_checked
+    {
+        Application_Readers::CReader* reader;
+        std::unique_ptr<Storage_Qdf::CQdfCheckedChannelReader> reading;
+    };
+    // By input file, in the order the run first reads them.
+    std::vector<std::pair<std::string, std::vector<_S_checked>>> files;
+    std::vector<std::uint8_t> payload;
+    for (const auto& [text, reader] : m_usedSources)
+    {
+        Storage_Qdf::CQdfChannel* channel = reader->F_isBound() ? reader->F_getChannel() : nullptr;
+        if (channel == nullptr || reader->F_isEngineFed())
+            continue;
+        Storage_Qdf::CQdfFile& file = channel->F_getFile();
+        const std::uint64_t filePosition = file.F_getPosition();
+        const std::uint32_t size = channel->F_getPacketDef().F_getTotalSize();
+        auto reading = std::make_unique<Storage_Qdf::CQdfCheckedChannelReader>(*channel, size);
+        payload.resize(size);
+        if (reading->F_start())
+        {
+            std::uint32_t records = 0;
+            while (reading->F_readNext(payload.data()) == Storage_Qdf::CQdfCheckedChannelReader::E_read::record)
+                if (++records % c_recordsBetweenPolls == 0 && F_isStopSignalled())
+                    return false;
+        }
+        reader->P_setLeftOutPackets(reading->F_getLeftOutPositions());
+        reader->F_goToFirst();
+        file.F_setPosition(filePosition);
+        const std::string path = F_pathOf(*reader);
+        auto found =
+            std::find_if(files.begin(), files.end(), [&](const auto& entry) { return entry.first == path; });
+        if (found == files.end())
+        {
+            files.emplace_back(path, std::vector<_S_checked>());
+            found = files.end() - 1;
+        }
+        found->second.push_back({reader, std::move(reading)});
+    }
+
+    const std::string imuPath = m_imuReader ? F_pathOf(*m_imuReader) : std::string();
+    const std::string imuChannel =
+        m_imuReader && m_imuReader->F_getChannel() ? m_imuReader->F_getChannel()->F_getName() : std::string();
+    for (const auto& [path, checked] : files)
+    {
+        std::vector<Storage_Qdf::_S_qdfCheckedReading> readings;
+        for (const _S_checked& entry : checked)
+        {
+            const Tools_DateTime::CDateTimeSpan& offset = entry.reader->F_getTimeOffset();
+            readings.push_back({entry.reading.get(), offset.F_isValid() ? offset.F_getTicks() : 0});
+        }
+        for (const Storage_Qdf::_S_qdfLossWarning& warning : Storage_Qdf::F_describeLosses(path, readings))
+        {
+            // The IMU channel cut short has its own warning, which says where the processing ends.
+            if (warning.kind == Storage_Qdf::E_qdfLossWarning::cutShort && path == imuPath &&
+                warning.inserts.size() > 1 && warning.inserts[1] == imuChannel)
+            {
+                m_imuCutShort = true;
+                continue;
+            }
+            P_sendMessage(E_warning, MessageId::inputLosses + static_cast<std::uint32_t>(warning.kind),
+                          TMessageInserts(warning.inserts.begin(), warning.inserts.end()));
+            m_inputLost = true;
+        }
+    }
+    return true;
+}
+
+bool CPelkorInsWorkerThread::F_haveOutputsLeftOutInstants() const
+{
+    for (const auto& output : m_passOutputs)
+        if (output->F_hasLeftOutInstants())
+            return true;
+    for (const auto& output : m_smoothingOutputs)
+        if (output->F_hasLeftOutInstants())
+            return true;
+    return false;
+}
+
+void CPelkorInsWorkerThread::P_warnPositionSensorsWithoutFix(const Business_Processing::CProcessingTime& start,
+                                                             const Business_Processing::CProcessingTime& end)
+{
+    if (!start.F_isUsable() || !end.F_isUsable())
+        return;
+    for (CJynAidingSensor* sensor : F_getAidingSensors())
+    {
+        Application_Readers::CReader& reader = sensor->F_getReader();
+        const bool position = dynamic_cast<const Application_Readers_Ins::CReaderGps*>(&reader) != nullptr ||
+                              dynamic_cast<const Application_Readers_Ins::CReaderUsbl*>(&reader) != nullptr;
+        if (!position || reader.F_isEngineFed() || !reader.F_isBound())
+            continue;
+        Business_Processing::CProcessingTime first, last;
+        reader.F_goToFirst();
+        const bool hasFirst = reader.F_readNext(first) && first.F_isUsable();
+        reader.F_goToLast();
+        const bool hasLast = reader.F_readPrevious(last) && last.F_isUsable();
+        reader.F_goToFirst();
+        const bool any = hasFirst && hasLast;
+        if (any && !(last < start) && !(end < first))
+            continue;
+        std::string label;
+        sensor->P_getLabel(label);
+        const std::string holds = any ? "holds fixes from " + F_seconds(first.F_getElapsedTime()) + " s to " +
+                                            F_seconds(last.F_getElapsedTime()) + " s only"
+                                      : "holds no fix";
+        P_sendMessage(E_warning, MessageId::positionSensorWithoutFix,
+                      {sensor->F_getSensor().F_getTypeName() + " '" + label + "'",
+                       F_seconds(start.F_getElapsedTime()), F_seconds(end.F_getElapsedTime()),
+                       reader.F_getChannel()->F_getName(), F_pathOf(reader), holds});
+    }
+}
+
+} // namespace Application_PelkorIns

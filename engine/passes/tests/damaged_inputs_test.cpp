@@ -1,0 +1,252 @@
+// Whole runs of the engine program, through the real filter library, on the sample mission with one
+// date of its input damaged as one changed byte damages it: the record is left out of both passes
+// with a warning naming the file, the channel, the span and the count, the run ends with exit code 4,
+// and the smoothed solution stays within centimetres of the truth, as on the sound file.
+#include "engine/tests/engine_test_support.h"
+#include "engine/tests/sample/sample_mission.h"
+#include "engine/tests/truth_errors.h"
+#include "foundation/tests/process_test_support.h"
+#include "qdf/qdf_records.h"
+#include "qdf/tests/support/qdf_fixture_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+constexpr std::int64_t c_ticksPerSecond = 10'000'000;
+
+// The date of the packet at the position.
+std::int64_t F_dateAt(const std::string& path, std::uint64_t packet)
+{
+    std::ifstream in(path, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(packet + Storage_Qdf::_S_qdfPacketHead::kSize));
+    std::uint8_t bytes[8] = {};
+    in.read(reinterpret_cast<char*>(bytes), 8);
+    std::uint64_t date = 0;
+    for (int i = 7; i >= 0; --i)
+        date = date << 8 | bytes[i];
+    return static_cast<std::int64_t>(date);
+}
+
+// One byte of the date of the packet at the position: the byte of that rank (0 the lowest) becomes
+// value.
+void P_setDateByte(const std::string& path, std::uint64_t packet, int rank, std::uint8_t value)
+{
+    ASSERT_TRUE(Qdf_Test::F_overwrite(
+        path, packet + Storage_Qdf::_S_qdfPacketHead::kSize + static_cast<std::uint64_t>(rank), {value}));
+}
+
+std::string F_seconds(std::int64_t ticks)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", static_cast<double>(ticks) / 1e7);
+    return text;
+}
+
+struct _S_run
+{
+    int exitCode = -1;
+    std::string output;
+    double smoothedRms = 0.0; // m, horizontal, over the motion
+};
+
+class DamagedInputs : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        // Two minutes at rest, three of motion, fixes every second.
+        m_settings.restSeconds = 120.0;
+        m_settings.motionSeconds = 180.0;
+        m_settings.outages.clear();
+        ASSERT_EQ(Engine_Sample::F_writeSampleMission(m_settings, m_folder.F_folder()), "");
+        m_mission = m_folder.F_path("mission.qdf");
+    }
+    _S_run F_run()
+    {
+        _S_run run;
+        Process_Test::CChild engine({PELKOR_INS_PROGRAM, m_folder.F_path("job.xml")});
+        std::string error;
+        run.exitCode = engine.F_finish(run.output, error, std::chrono::minutes(10));
+        double squares = 0.0;
+        int epochs = 0;
+        for (const Engine_Test::_S_epochError& epoch :
+             Engine_Test::F_epochErrors(m_folder, std::to_string(static_cast<int>(m_settings.restSeconds)),
+                                        {"smoothed=" + m_folder.F_path("result.qdf") + ":demo-nav"}))
+        {
+            squares += epoch.north * epoch.north + epoch.east * epoch.east;
+            ++epochs;
+        }
+        EXPECT_GT(epochs, 1000) << run.output;
+        run.smoothedRms = epochs > 0 ? std::sqrt(squares / epochs) : 0.0;
+        return run;
+    }
+
+    Engine_Sample::_S_missionSettings m_settings;
+    Engine_Test::CTemporaryFolder m_folder;
+    std::string m_mission;
+};
+
+TEST_F(DamagedInputs, ADamagedDateIsLeftOutWarnedAndTheRunEndsWithFour)
+{
+    const std::vector<std::uint64_t> imu = Qdf_Test::F_packetPositions(m_mission, "IMU");
+    const std::vector<std::uint64_t> gps = Qdf_Test::F_packetPositions(m_mission, "GPS_1");
+    ASSERT_GT(imu.size(), 50000u);
+    ASSERT_GT(gps.size(), 200u);
+    // IMU record k is dated k / 200 s, fix j (j + 1) s. In the motion, well after the alignment.
+    std::size_t seconds = 40000; // the first record from 200 s whose bit of 1.68 s (2^24 ticks) is clear
+    while ((F_dateAt(m_mission, imu[seconds]) >> 24 & 1) != 0)
+        ++seconds;
+    const struct
+    {
+        const char* name;
+        const char* channel;
+        std::uint64_t payload; // the channel's payload size
+        std::size_t record;
+        int rank;       // the byte of the date changed
+        std::uint8_t bit; // or-ed into it
+    } cases[] = {
+        {"an IMU record 1.68 s late", "IMU", 40, seconds, 3, 0x01},
+        {"an IMU record 253 days late", "IMU", 40, 40800, 5, 199},
+        {"an IMU record dated negative", "IMU", 40, 41600, 7, 0x80},
+        {"a fix 253 days late", "GPS_1", 54, 159, 5, 199},
+    };
+
+    const _S_run sound = F_run();
+    ASSERT_EQ(sound.exitCode, 0) << sound.output;
+    EXPECT_EQ(sound.output.find(" is damaged at bytes "), std::string::npos) << sound.output;
+    std::printf("sound file: smoothed horizontal RMS %.4f m\n", sound.smoothedRms);
+    EXPECT_LT(sound.smoothedRms, 0.02);
+
+    const std::vector<std::uint8_t> original = [&]
+    {
+        std::ifstream in(m_mission, std::ios::binary);
+        return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+    }();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Qdf_Test::F_overwrite(m_mission, 0, original);
+        const std::vector<std::uint64_t>& positions = std::string(c.channel) == "IMU" ? imu : gps;
+        const std::uint64_t packet = positions[c.record];
+        const std::int64_t before = F_dateAt(m_mission, positions[c.record - 1]);
+        const std::int64_t after = F_dateAt(m_mission, positions[c.record + 1]);
+        const std::int64_t date = F_dateAt(m_mission, packet);
+        P_setDateByte(m_mission, packet, c.rank, static_cast<std::uint8_t>(date >> (8 * c.rank) | c.bit));
+        ASSERT_NE(F_dateAt(m_mission, packet), date);
+
+        const _S_run run = F_run();
+        std::printf("%s: exit code %d, smoothed horizontal RMS %.4f m\n", c.name, run.exitCode,
+                    run.smoothedRms);
+        EXPECT_EQ(run.exitCode, 4) << run.output;
+        const std::string warning = "warning : the input file " + m_mission + " is damaged at bytes " +
+                                    std::to_string(packet) + " to " +
+                                    std::to_string(packet + Storage_Qdf::_S_qdfPacketHead::kSize + c.payload +
+                                                   Storage_Qdf::_S_qdfPacketTrail::kSize) +
+                                    " (a record dated out of time order): its channel " + c.channel +
+                                    " loses 1 record between " + F_seconds(before) + " s and " +
+                                    F_seconds(after) + " s.";
+        EXPECT_NE(run.output.find(warning), std::string::npos) << warning << "\n" << run.output;
+        EXPECT_NE(run.output.find("processing completed"), std::string::npos) << run.output;
+        // The IMU record left out is a missing frame, filled in each pass.
+        if (std::string(c.channel) == "IMU")
+        {
+            EXPECT_NE(run.output.find("1 missing IMU frame(s) detected at processing time = " +
+                                      F_seconds(before + c_ticksPerSecond / 200) + " s."),
+                      std::string::npos)
+                << run.output;
+        }
+        // Every other fix reaches the filter in both passes.
+        std::vector<std::string> lines;
+        std::istringstream stream(run.output);
+        for (std::string line; std::getline(stream, line);)
+            lines.push_back(line);
+        for (const char* pass : {"forward pass", "backward pass"})
+        {
+            Engine_Test::_S_measurementCounts counts;
+            ASSERT_TRUE(Engine_Test::F_findMeasurementCounts(lines, "gps 'GNSS'", pass, counts)) << run.output;
+            EXPECT_GE(counts.offered + 2, gps.size() - (std::string(c.channel) == "IMU" ? 0 : 1)) << pass;
+        }
+        EXPECT_LT(run.smoothedRms, 0.02);
+        EXPECT_LT(std::fabs(run.smoothedRms - sound.smoothedRms), 0.005);
+    }
+}
+
+} // namespace
+
+// The fixes of the job's receiver taken from a file of another day: the run says that none of them
+// falls in the processing period, and goes on.
+TEST_F(DamagedInputs, AReceiverWithoutAFixInTheProcessingPeriodIsWarned)
+{
+    const std::string other = m_folder.F_path("gps-other.qdf");
+    std::filesystem::copy_file(m_mission, other);
+    std::string job = Engine_Test::F_readText(m_folder.F_path("job.xml"));
+    Engine_Test::P_replace(job, "<inputFile path=\"mission.qdf\" id=\"file01\"/>",
+                           "<inputFile path=\"mission.qdf\" id=\"file01\"/>\n  <inputFile path=\"gps-other.qdf\" "
+                           "id=\"file02\" utcOrigin=\"2026-06-02T10:00:00.000\"/>");
+    Engine_Test::P_replace(job, "file01.GPS_1", "file02.GPS_1");
+    {
+        std::ofstream out(m_folder.F_path("job.xml"), std::ios::trunc);
+        out << job;
+    }
+    Process_Test::CChild engine({PELKOR_INS_PROGRAM, m_folder.F_path("job.xml")});
+    std::string output, error;
+    EXPECT_EQ(engine.F_finish(output, error, std::chrono::minutes(10)), 0) << output;
+    EXPECT_NE(output.find("warning : gps 'GNSS' gives no fix in the processing period, from 0.000 s to 300.000 s: "
+                          "its channel GPS_1 of the file " +
+                          other +
+                          " holds fixes from 86401.000 s to 86700.000 s only (a file of another mission or "
+                          "another day?); the run goes on without it."),
+              std::string::npos)
+        << output;
+}
+
+// A file cut short and a file with damaged bytes: what the rest gives is processed, what was lost
+// is warned with the file, and the run ends with exit code 4.
+TEST_F(DamagedInputs, ACutOrDamagedFileEndsWithFour)
+{
+    const std::vector<std::uint64_t> imu = Qdf_Test::F_packetPositions(m_mission, "IMU");
+    ASSERT_GT(imu.size(), 50000u);
+    const std::vector<std::uint8_t> original = [&]
+    {
+        std::ifstream in(m_mission, std::ios::binary);
+        return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+    }();
+    const struct
+    {
+        const char* name;
+        std::function<void()> damage;
+        std::string warning;
+    } cases[] = {
+        {"cut short", [&] { std::filesystem::resize_file(m_mission, imu[50000] + 30); },
+         "warning : the IMU file " + m_mission + " is cut short: its IMU channel goes on beyond the end of the "
+                                                 "file (" +
+             std::to_string(imu[50000] + 30) + " bytes)"},
+        {"damaged bytes",
+         [&] { ASSERT_TRUE(Qdf_Test::F_overwrite(m_mission, imu[40000] + 10, std::vector<std::uint8_t>(90, 0xAA))); },
+         "warning : the input file " + m_mission + " is damaged at bytes " + std::to_string(imu[40000])},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Qdf_Test::F_overwrite(m_mission, 0, original);
+        c.damage();
+        Process_Test::CChild engine({PELKOR_INS_PROGRAM, m_folder.F_path("job.xml")});
+        std::string output, error;
+        EXPECT_EQ(engine.F_finish(output, error, std::chrono::minutes(10)), 4) << output;
+        EXPECT_NE(output.find(c.warning), std::string::npos) << c.warning << "\n" << output;
+        EXPECT_NE(output.find("processing completed"), std::string::npos) << output;
+    }
+}
