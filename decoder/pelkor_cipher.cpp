@@ -110,8 +110,8 @@ std::uint64_t CPelkorCipher::F_sipHash(const TKey& key, const std::uint8_t* byte
         P_sipRound(v);
         v[0] ^= m;
     }
-    const std::uint64_t last = (static_cast<std::uint64_t>(size & 0xFF) << 56) |
-                               F_littleEndian64(bytes + whole, size - whole);
+    const std::uint64_t last =
+        (static_cast<std::uint64_t>(size & 0xFF) << 56) | F_littleEndian64(bytes + whole, size - whole);
     v[3] ^= last;
     P_sipRound(v);
     P_sipRound(v);
@@ -147,17 +147,17 @@ void CPelkorCipher::P_decipher(std::uint8_t* frame, std::size_t length, const st
     for (std::size_t index = 0; index < values; ++index)
     {
         const std::uint32_t keyWord = keyWords[external ? index % 6 : 0];
-        std::uint8_t message[14] = {static_cast<std::uint8_t>(external ? 'E' : 'I'),
-                                    static_cast<std::uint8_t>(keyWord >> 24),
-                                    static_cast<std::uint8_t>(keyWord >> 16),
-                                    static_cast<std::uint8_t>(keyWord >> 8),
-                                    static_cast<std::uint8_t>(keyWord)};
+        std::uint8_t message[14] = {
+            static_cast<std::uint8_t>(external ? 'E' : 'I'), static_cast<std::uint8_t>(keyWord >> 24),
+            static_cast<std::uint8_t>(keyWord >> 16), static_cast<std::uint8_t>(keyWord >> 8),
+            static_cast<std::uint8_t>(keyWord)};
         for (std::size_t i = 0; i < 8; ++i)
             message[5 + i] = frame[2 + i];
         message[13] = static_cast<std::uint8_t>(index);
         const std::uint64_t stream = F_sipHash(m_key, message, sizeof message);
         const bool sensor = index < 6;
-        std::uint8_t* word = sensor ? frame + layout.sensors + 4 * index : frame + layout.rc + 2 * (index - 6);
+        std::uint8_t* word =
+            sensor ? frame + layout.sensors + 4 * index : frame + layout.rc + 2 * (index - 6);
         const std::size_t bytes = sensor ? 4 : 2;
         for (std::size_t i = 0; i < bytes; ++i)
             word[i] ^= static_cast<std::uint8_t>(stream >> (8 * (bytes - 1 - i)));

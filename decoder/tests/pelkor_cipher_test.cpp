@@ -62,8 +62,9 @@ TEST(PelkorCipher, KeyIsThirtyTwoHexadecimalDigits)
     CPelkorCipher::TKey key{};
     EXPECT_TRUE(CPelkorCipher::F_parseKey(" 000102030405060708090A0b0c0d0e0F\n", key));
     EXPECT_EQ(key, F_testKey());
-    for (const char* text : {"", "   ", "000102030405060708090a0b0c0d0e", "000102030405060708090a0b0c0d0e0f00",
-                             "000102030405060708090a0b0c0d0e0g", "0001020304050607 08090a0b0c0d0e0f"})
+    for (const char* text :
+         {"", "   ", "000102030405060708090a0b0c0d0e", "000102030405060708090a0b0c0d0e0f00",
+          "000102030405060708090a0b0c0d0e0g", "0001020304050607 08090a0b0c0d0e0f"})
     {
         CPelkorCipher::TKey unchanged{};
         EXPECT_FALSE(CPelkorCipher::F_parseKey(text, unchanged)) << text;
@@ -96,7 +97,8 @@ TEST(PelkorCipher, EnciphersTheSensorWordsOfEachProtectedTelegramAndNothingElse)
         SCOPED_TRACE(c.name);
         const bool external = c.sensors == 11;
         T_bytes frame = c.frame;
-        cipher.P_encipher(frame.data(), frame.size(), external ? externalWords : &internalWord, external ? 6 : 1);
+        cipher.P_encipher(frame.data(), frame.size(), external ? externalWords : &internalWord,
+                          external ? 6 : 1);
         for (std::size_t i = 0; i < frame.size(); ++i)
         {
             const bool protectedByte =
@@ -108,10 +110,11 @@ TEST(PelkorCipher, EnciphersTheSensorWordsOfEachProtectedTelegramAndNothingElse)
         }
         // Each word changes (a keystream of zero bits is as likely as any other: not here).
         for (std::size_t word = 0; word < 6; ++word)
-            EXPECT_NE(std::memcmp(frame.data() + c.sensors + 4 * word, c.frame.data() + c.sensors + 4 * word, 4),
-                      0)
+            EXPECT_NE(
+                std::memcmp(frame.data() + c.sensors + 4 * word, c.frame.data() + c.sensors + 4 * word, 4), 0)
                 << "word " << word;
-        cipher.P_decipher(frame.data(), frame.size(), external ? externalWords : &internalWord, external ? 6 : 1);
+        cipher.P_decipher(frame.data(), frame.size(), external ? externalWords : &internalWord,
+                          external ? 6 : 1);
         EXPECT_EQ(frame, c.frame);
     }
     // Other telegrams are left as they are; another key word or key gives another stream.
@@ -158,7 +161,8 @@ TEST(PelkorCipher, FrameDecoderDeciphersEveryRunTheLastOneIncluded)
         const std::uint16_t third = followsRule ? 0x5A02 : 0x7000;
         const std::vector<std::pair<T_bytes, T_bytes>> frames = {
             run(0x5A00, 0x5A01, 1), run(0x5A00, 0x5A01, 2), run(0x5A01, third, 3),
-            run(third, static_cast<std::uint16_t>(third + 1), 4), run(third, static_cast<std::uint16_t>(third + 1), 5)};
+            run(third, static_cast<std::uint16_t>(third + 1), 4),
+            run(third, static_cast<std::uint16_t>(third + 1), 5)};
         CCapturingNotifier notifier;
         CCollector generator;
         CFrameDecoderInternalKey decoder(notifier, 24000, generator, &cipher);
@@ -171,8 +175,8 @@ TEST(PelkorCipher, FrameDecoderDeciphersEveryRunTheLastOneIncluded)
         for (std::size_t i = 0; i < delivered; ++i)
         {
             // Deciphered in place: the plain words, the INS's checksum of the enciphered bytes.
-            EXPECT_TRUE(std::equal(frames[i].first.begin(), frames[i].first.end() - 2,
-                                   generator.m_frames[i].begin()))
+            EXPECT_TRUE(
+                std::equal(frames[i].first.begin(), frames[i].first.end() - 2, generator.m_frames[i].begin()))
                 << i;
         }
         EXPECT_EQ(decoder.F_getUndecipheredCount(), followsRule ? 0u : 2u);

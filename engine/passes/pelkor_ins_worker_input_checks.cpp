@@ -57,7 +57,8 @@ bool CPelkorInsWorkerThread::F_checkInputChannels()
         if (reading->F_start())
         {
             std::uint32_t records = 0;
-            while (reading->F_readNext(payload.data()) == Storage_Qdf::CQdfCheckedChannelReader::E_read::record)
+            while (reading->F_readNext(payload.data()) ==
+                   Storage_Qdf::CQdfCheckedChannelReader::E_read::record)
                 if (++records % c_recordsBetweenPolls == 0 && F_isStopSignalled())
                     return false;
         }
@@ -114,8 +115,8 @@ bool CPelkorInsWorkerThread::F_haveOutputsLeftOutInstants() const
     return false;
 }
 
-void CPelkorInsWorkerThread::P_warnPositionSensorsWithoutFix(const Business_Processing::CProcessingTime& start,
-                                                             const Business_Processing::CProcessingTime& end)
+void CPelkorInsWorkerThread::P_warnPositionSensorsWithoutFix(
+    const Business_Processing::CProcessingTime& start, const Business_Processing::CProcessingTime& end)
 {
     if (!start.F_isUsable() || !end.F_isUsable())
         return;

@@ -50,14 +50,16 @@ TEST(ForgedLines, ANameWithLineEndsIsOneMessageOfTheProgram)
                         {DOPPLIN_PROGRAM, "/remote", missing, output + ".qdf"})},
         {"Tabulon", F_messagesOf<CProcessImporter, IImporterNotification>(
                         {TABULON_PROGRAM, "/remote", "/def", missing, missing, output + ".qdf"})},
-        {"PelkorDecode", F_messagesOf<CProcessImporter, IImporterNotification>(
-                             {PELKOR_DECODE_PROGRAM, "/remote", "/f", "qdf", "/o", output + ".qdf", missing})},
+        {"PelkorDecode",
+         F_messagesOf<CProcessImporter, IImporterNotification>(
+             {PELKOR_DECODE_PROGRAM, "/remote", "/f", "qdf", "/o", output + ".qdf", missing})},
         {"Templex", F_messagesOf<CProcessExporter, IExporterNotification>(
                         {TEMPLEX_PROGRAM, "/remote", "/t", missing, missing, output + ".txt"})},
         {"Trajex", F_messagesOf<CProcessExporter, IExporterNotification>(
                        {TRAJEX_PROGRAM, "/remote", "/c", "nav", missing, output + ".sbet"})},
-        {"Mapwright", F_messagesOf<CProcessExporter, IExporterNotification>(
-                          {MAPWRIGHT_PROGRAM, "/remote", "/c", "nav", "/f", "GeoJSON", missing, output + ".json"})},
+        {"Mapwright",
+         F_messagesOf<CProcessExporter, IExporterNotification>(
+             {MAPWRIGHT_PROGRAM, "/remote", "/c", "nav", "/f", "GeoJSON", missing, output + ".json"})},
         {"Trackscan", F_messagesOf<CProcessExporter, IExporterNotification>(
                           {TRACKSCAN_PROGRAM, "/remote", missing, output + ".html"})},
         {"PelkorIns", F_messagesOf<CProcessRizevarcessor, IRizevarcessorNotification>(

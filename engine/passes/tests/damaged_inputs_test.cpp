@@ -115,7 +115,7 @@ TEST_F(DamagedInputs, ADamagedDateIsLeftOutWarnedAndTheRunEndsWithFour)
         const char* channel;
         std::uint64_t payload; // the channel's payload size
         std::size_t record;
-        int rank;       // the byte of the date changed
+        int rank;         // the byte of the date changed
         std::uint8_t bit; // or-ed into it
     } cases[] = {
         {"an IMU record 1.68 s late", "IMU", 40, seconds, 3, 0x01},
@@ -176,7 +176,8 @@ TEST_F(DamagedInputs, ADamagedDateIsLeftOutWarnedAndTheRunEndsWithFour)
         for (const char* pass : {"forward pass", "backward pass"})
         {
             Engine_Test::_S_measurementCounts counts;
-            ASSERT_TRUE(Engine_Test::F_findMeasurementCounts(lines, "gps 'GNSS'", pass, counts)) << run.output;
+            ASSERT_TRUE(Engine_Test::F_findMeasurementCounts(lines, "gps 'GNSS'", pass, counts))
+                << run.output;
             EXPECT_GE(counts.offered + 2, gps.size() - (std::string(c.channel) == "IMU" ? 0 : 1)) << pass;
         }
         EXPECT_LT(run.smoothedRms, 0.02);
@@ -193,9 +194,10 @@ TEST_F(DamagedInputs, AReceiverWithoutAFixInTheProcessingPeriodIsWarned)
     const std::string other = m_folder.F_path("gps-other.qdf");
     std::filesystem::copy_file(m_mission, other);
     std::string job = Engine_Test::F_readText(m_folder.F_path("job.xml"));
-    Engine_Test::P_replace(job, "<inputFile path=\"mission.qdf\" id=\"file01\"/>",
-                           "<inputFile path=\"mission.qdf\" id=\"file01\"/>\n  <inputFile path=\"gps-other.qdf\" "
-                           "id=\"file02\" utcOrigin=\"2026-06-02T10:00:00.000\"/>");
+    Engine_Test::P_replace(
+        job, "<inputFile path=\"mission.qdf\" id=\"file01\"/>",
+        "<inputFile path=\"mission.qdf\" id=\"file01\"/>\n  <inputFile path=\"gps-other.qdf\" "
+        "id=\"file02\" utcOrigin=\"2026-06-02T10:00:00.000\"/>");
     Engine_Test::P_replace(job, "file01.GPS_1", "file02.GPS_1");
     {
         std::ofstream out(m_folder.F_path("job.xml"), std::ios::trunc);
@@ -204,12 +206,13 @@ TEST_F(DamagedInputs, AReceiverWithoutAFixInTheProcessingPeriodIsWarned)
     Process_Test::CChild engine({PELKOR_INS_PROGRAM, m_folder.F_path("job.xml")});
     std::string output, error;
     EXPECT_EQ(engine.F_finish(output, error, std::chrono::minutes(10)), 0) << output;
-    EXPECT_NE(output.find("warning : gps 'GNSS' gives no fix in the processing period, from 0.000 s to 300.000 s: "
-                          "its channel GPS_1 of the file " +
-                          other +
-                          " holds fixes from 86401.000 s to 86700.000 s only (a file of another mission or "
-                          "another day?); the run goes on without it."),
-              std::string::npos)
+    EXPECT_NE(
+        output.find("warning : gps 'GNSS' gives no fix in the processing period, from 0.000 s to 300.000 s: "
+                    "its channel GPS_1 of the file " +
+                    other +
+                    " holds fixes from 86401.000 s to 86700.000 s only (a file of another mission or "
+                    "another day?); the run goes on without it."),
+        std::string::npos)
         << output;
 }
 
@@ -231,11 +234,15 @@ TEST_F(DamagedInputs, ACutOrDamagedFileEndsWithFour)
         std::string warning;
     } cases[] = {
         {"cut short", [&] { std::filesystem::resize_file(m_mission, imu[50000] + 30); },
-         "warning : the IMU file " + m_mission + " is cut short: its IMU channel goes on beyond the end of the "
-                                                 "file (" +
+         "warning : the IMU file " + m_mission +
+             " is cut short: its IMU channel goes on beyond the end of the "
+             "file (" +
              std::to_string(imu[50000] + 30) + " bytes)"},
         {"damaged bytes",
-         [&] { ASSERT_TRUE(Qdf_Test::F_overwrite(m_mission, imu[40000] + 10, std::vector<std::uint8_t>(90, 0xAA))); },
+         [&] {
+             ASSERT_TRUE(
+                 Qdf_Test::F_overwrite(m_mission, imu[40000] + 10, std::vector<std::uint8_t>(90, 0xAA)));
+         },
          "warning : the input file " + m_mission + " is damaged at bytes " + std::to_string(imu[40000])},
     };
     for (const auto& c : cases)

@@ -143,8 +143,9 @@ TEST(HeaveRun, BothHeavesInEveryAlgorithmAndTheDelayedOneOnTheSwell)
         }
         EXPECT_LT(F_rms(inBand), 0.02);
         EXPECT_LT(largest, 0.3);
-        std::printf("%s: delayed heave - truth RMS %.4f m, real-time - delayed RMS in the swell's band %.4f m, "
-                    "largest %.4f m\n",
-                    algorithm.c_str(), F_rms(delayedErrors), F_rms(inBand), largest);
+        std::printf(
+            "%s: delayed heave - truth RMS %.4f m, real-time - delayed RMS in the swell's band %.4f m, "
+            "largest %.4f m\n",
+            algorithm.c_str(), F_rms(delayedErrors), F_rms(inBand), largest);
     }
 }

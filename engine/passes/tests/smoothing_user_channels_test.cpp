@@ -19,8 +19,9 @@ TEST(SmoothingUserChannels, EveryMergedSlotWritesItsMergeStatusAtTheEndOfTheSlot
     Engine_Sample::_S_missionSettings mission = Engine_Sample::F_shortSettings(120.0, 120.0);
     ASSERT_EQ(Engine_Sample::F_writeSampleMission(mission, folder.F_folder()), "");
     const std::string settings = folder.F_path("engine.conf.xml");
-    std::ofstream(settings) << "<?xml version=\"1.0\"?><configuration><general><outputRdData>true</outputRdData>"
-                               "</general></configuration>";
+    std::ofstream(settings)
+        << "<?xml version=\"1.0\"?><configuration><general><outputRdData>true</outputRdData>"
+           "</general></configuration>";
     Engine_Test::CRecordingNotifier notifier;
     const auto result = Engine_Test::F_runJobWithSettings(notifier, settings, folder.F_path("job.xml"));
     ASSERT_EQ(result, Application_PelkorIns::E_runResult::succeeded)
