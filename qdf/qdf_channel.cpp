@@ -194,6 +194,16 @@ bool CQdfChannel::F_passNextPacket(_S_qdfPacketHead* head, std::uint64_t* positi
     return true;
 }
 
+bool CQdfChannel::F_passPreviousPacket(_S_qdfPacketHead* head, std::uint64_t* position)
+{
+    std::uint32_t countRead = 0;
+    if (!F_readPreviousPacketSlow(nullptr, 0, countRead, head, false))
+        return false;
+    if (position)
+        *position = m_cursor;
+    return true;
+}
+
 bool CQdfChannel::F_readNextPacketSlow(void* buffer, std::uint32_t bufferSize, std::uint32_t& countRead,
                                        _S_qdfPacketHead* head, bool payload)
 {
@@ -255,7 +265,7 @@ bool CQdfChannel::F_readNextPacketSlow(void* buffer, std::uint32_t bufferSize, s
 }
 
 bool CQdfChannel::F_readPreviousPacketSlow(void* buffer, std::uint32_t bufferSize, std::uint32_t& countRead,
-                                           _S_qdfPacketHead* head)
+                                           _S_qdfPacketHead* head, bool payload)
 {
     countRead = 0;
     if (m_cursor == 0 || !m_file->F_isOpen())
@@ -264,7 +274,7 @@ bool CQdfChannel::F_readPreviousPacketSlow(void* buffer, std::uint32_t bufferSiz
     _S_qdfPacketHead packetHead;
     const std::uint8_t* bytes = nullptr;
     if (!F_findPreviousPacket(position, packetHead, &bytes) ||
-        !F_readPayload(position, packetHead, bytes, buffer, bufferSize, countRead))
+        (payload && !F_readPayload(position, packetHead, bytes, buffer, bufferSize, countRead)))
     {
         m_previousPacket = 0;
         return P_restorePosition(false);

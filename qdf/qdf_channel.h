@@ -88,6 +88,9 @@ class CQdfChannel
     // packet without reading its payload, head and position (when given) receiving the packet's.
     // False at the end of the channel.
     bool F_passNextPacket(_S_qdfPacketHead* head = nullptr, std::uint64_t* position = nullptr);
+    // The same backwards, after F_readPreviousPacket answered false for such a packet: the cursor
+    // moves onto it. False before the first packet.
+    bool F_passPreviousPacket(_S_qdfPacketHead* head = nullptr, std::uint64_t* position = nullptr);
     // Reads the payload of the channel's packet before the cursor; false before the first packet.
     bool F_readPreviousPacket(void* buffer, std::uint32_t bufferSize, std::uint32_t& countRead,
                               _S_qdfPacketHead* head = nullptr)
@@ -154,7 +157,7 @@ class CQdfChannel
     bool F_readNextPacketSlow(void* buffer, std::uint32_t bufferSize, std::uint32_t& countRead,
                               _S_qdfPacketHead* head, bool payload = true);
     bool F_readPreviousPacketSlow(void* buffer, std::uint32_t bufferSize, std::uint32_t& countRead,
-                                  _S_qdfPacketHead* head);
+                                  _S_qdfPacketHead* head, bool payload = true);
     // Whether the packet at position (of size bytes, forward link forward) is the one whose link
     // leads to the cursor, or that ends right before it without a link: so is every remembered
     // previous packet, whether it was read last or reached through the cursor's link back.

@@ -114,7 +114,17 @@ bool CReader::F_readKeptPacket(bool forward)
         std::uint32_t countRead = 0;
         if (!(forward ? channel.F_readNextPacket(m_packet->F_getData(), size, countRead)
                       : channel.F_readPreviousPacket(m_packet->F_getData(), size, countRead)))
+        {
+            // A packet larger than the definition did not fit: the checked reading left it out,
+            // so the reading passes over it rather than ending there.
+            std::uint64_t position = 0;
+            if (countRead == 0 || !(forward ? channel.F_passNextPacket(nullptr, &position)
+                                            : channel.F_passPreviousPacket(nullptr, &position)))
+                return false;
+            if (F_isLeftOut(position))
+                continue;
             return false;
+        }
         if (!F_isLeftOut(forward ? channel.F_getPreviousPacketPosition() : channel.F_getPosition()))
             return countRead == size;
     }

@@ -272,6 +272,53 @@ TEST_F(Readers, RecordsLeftOutByTheCheckedReadingAreNeverRead)
     EXPECT_FALSE(m_file.F_isDamaged());
 }
 
+// Packets of another size than the channel's definition, one larger and one smaller, are left out
+// by the checked reading; the reader passes over both in either direction rather than ending at the
+// larger one.
+TEST_F(Readers, PacketsOfAnotherSizeLeftOutArePassedEitherWay)
+{
+    constexpr int c_records = 20;
+    P_make(
+        [&](CQdfFixtureWriter& writer)
+        {
+            const auto dvl = writer.F_addChannel<Storage_Qdf_Ins::CQdfDvlPacketV2>("DVL_BT");
+            const Storage_Qdf::CQdfPacketDef& def = writer.F_getFile().F_getChannel(dvl)->F_getPacketDef();
+            for (int i = 0; i < c_records; ++i)
+            {
+                Storage_Qdf_Ins::CQdfDvlPacketV2 packet(def);
+                packet.F_setDate(CDateTimeSpan(i * c_second));
+                const std::uint32_t size = i == 12 ? packet.F_getSize() - 4 : packet.F_getSize();
+                std::vector<std::uint8_t> payload(packet.F_getData(), packet.F_getData() + size);
+                if (i == 5)
+                    payload.insert(payload.end(), 16, 0x5A);
+                writer.F_writePayload(dvl, payload);
+            }
+        });
+    Storage_Qdf::CQdfChannel& channel = *m_file.F_getChannelByName("DVL_BT");
+    Storage_Qdf::CQdfCheckedChannelReader checked(channel, channel.F_getPacketDef().F_getTotalSize());
+    ASSERT_TRUE(checked.F_start());
+    std::vector<std::uint8_t> payload(channel.F_getPacketDef().F_getTotalSize());
+    while (checked.F_readNext(payload.data()) == Storage_Qdf::CQdfCheckedChannelReader::E_read::record)
+    {
+    }
+    ASSERT_EQ(checked.F_getLeftOutPositions().size(), 2u);
+
+    std::vector<double> expected;
+    for (int i = 0; i < c_records; ++i)
+        if (i != 5 && i != 12)
+            expected.push_back(i);
+    CReaderDvl dvl;
+    ASSERT_TRUE(F_bind(dvl, "DVL_BT"));
+    dvl.P_setLeftOutPackets(checked.F_getLeftOutPositions());
+    EXPECT_EQ(F_readAll(dvl), expected);
+    dvl.F_goToLast();
+    std::vector<double> backwards;
+    CProcessingTime time;
+    while (dvl.F_readPrevious(time))
+        backwards.push_back(F_seconds(time));
+    EXPECT_EQ(backwards, std::vector<double>(expected.rbegin(), expected.rend()));
+}
+
 TEST_F(Readers, ImuRecordsOfBothVersions)
 {
     P_make(
