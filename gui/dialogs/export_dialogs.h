@@ -204,6 +204,7 @@ class CTrackscanDlg : public CExportDlg
     {
         return F_defaultTarget(sourcePath, "", ".html");
     }
+    const char* F_runName() const override { return "report"; }
 };
 
 // The report command is not offered for the results of a trajectory separation.

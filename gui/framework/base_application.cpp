@@ -218,6 +218,18 @@ void CBaseApplication::P_outputExporterMessage(int level, const std::string& tex
     P_outputText(F_formatOutputMessage(level, text));
 }
 
+void CBaseApplication::P_showStatusText(const std::string& text)
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+    {
+        if (auto* frame = qobject_cast<CBaseProjectMainFrame*>(window))
+        {
+            frame->P_showOutcome(text);
+            return;
+        }
+    }
+}
+
 void CBaseApplication::P_readDrawingSettings(bool chronogramOnly)
 {
     if (!m_settings)
