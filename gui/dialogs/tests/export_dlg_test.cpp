@@ -5,6 +5,7 @@
 #include "business/data_model/adaptor_library.h"
 #include "business/project/qdf_data_file.h"
 #include "gui/framework/base_config_file.h"
+#include "gui/framework/process_objects.h"
 #include "gui/framework/tests/desktop_environment.h"
 
 #include <QApplication>
@@ -23,6 +24,9 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
+
+#include <gdal.h>
+#include <ogr_api.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -343,6 +347,53 @@ TEST_F(ExportDlgTest, MapwrightStoppedByTheUserIsTakenAsStopped)
         dialog.warnings,
         std::vector<QString>{"The export was stopped before its end: the target file was not written."});
     EXPECT_FALSE(std::filesystem::exists(target));
+}
+
+// Every GIS format the dialog offers, written by the real Mapwright and read back by the GIS
+// library: one point per packet of the channel. The dialog ends saying so, its bar at 100 %.
+TEST_F(ExportDlgTest, EveryGisFormatOfferedIsWrittenByMapwright)
+{
+    CScratchFolder folder("gis_formats");
+    const std::string source = folder.F_path("result.qdf");
+    constexpr int points = 40;
+    ASSERT_TRUE(F_writeDemoResult(source, points));
+    const std::vector<Application_Base::SGisOutputFormat> formats =
+        Application_Base::F_getAvailableGisOutputFormats();
+    // Debian's GDAL writes all nine, GMT under its name "OGR_GMT".
+    ASSERT_EQ(formats.size(), Application_Base::F_getGisOutputFormats().size());
+    EXPECT_STREQ(formats[5].driver, "OGR_GMT");
+    GDALAllRegister();
+    for (std::size_t index = 0; index < formats.size(); ++index)
+    {
+        const Application_Base::SGisOutputFormat& format = formats[index];
+        SCOPED_TRACE(format.driver);
+        CRecorded<CExportGisDlg> dialog({{source, {{"demo-nav", "demo nav", {}, 0.0}}, 0.0, ""}}, 0,
+                                        "demo-nav", "");
+        dialog.P_prepare(F_folderOf(MAPWRIGHT_PROGRAM));
+        ASSERT_EQ(dialog.F_formatItem()->count(), static_cast<int>(formats.size()));
+        dialog.F_formatItem()->setCurrentIndex(static_cast<int>(index));
+        EXPECT_EQ(dialog.F_formatItem()->currentText().toStdString(), format.description);
+        const std::string target = dialog.F_targetItem()->text().toStdString();
+        EXPECT_EQ(std::filesystem::path(target).extension().string(), format.extension);
+        dialog.F_startButton()->click();
+        ASSERT_TRUE(dialog.F_waitForEnd());
+        EXPECT_TRUE(dialog.F_lastEnd()->F_succeeded())
+            << dialog.F_lastEnd()->exitCode << " " << ::testing::PrintToString(dialog.output);
+        EXPECT_TRUE(dialog.warnings.empty()) << dialog.warnings.front().toStdString();
+        EXPECT_EQ(dialog.F_progressBar()->value(), 100);
+        const std::string said = "The export is complete: " + target + ".";
+        EXPECT_EQ(dialog.output.back(), "0 " + said);
+        EXPECT_EQ(dialog.status, std::vector<std::string>{said});
+
+        GDALDatasetH written =
+            GDALOpenEx(target.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr, nullptr, nullptr);
+        ASSERT_NE(written, nullptr) << target;
+        GIntBig features = 0;
+        for (int layer = 0; layer < GDALDatasetGetLayerCount(written); ++layer)
+            features += OGR_L_GetFeatureCount(GDALDatasetGetLayer(written, layer), TRUE);
+        EXPECT_EQ(features, points);
+        GDALClose(written);
+    }
 }
 
 TEST_F(ExportDlgTest, ClosingIsRefusedWhileRunningAndDestroyingLeavesNoPartialTarget)
