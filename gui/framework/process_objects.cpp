@@ -1,5 +1,7 @@
 #include "gui/framework/process_objects.h"
 
+#include "foundation/version_info.h"
+
 #include <gdal.h>
 #include <gdal_priv.h>
 
@@ -75,8 +77,8 @@ const Tools_DateTime::CDateTimeSpan& F_getZeroTimeSpan()
 
 Tools_DateTime::CDateTime F_getReleaseDate()
 {
-    Tools_DateTime::CDateTime date;
-    date.P_setDateTime(2020, 7, 28, 0, 0, 0);
-    return date;
+    Application::CVersionInfo version;
+    version.P_load();
+    return Application::CVersionInfo::F_parseReleaseDate(version.F_getBuildReleaseDate());
 }
 } // namespace Application_Base

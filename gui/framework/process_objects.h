@@ -37,6 +37,7 @@ const SGisOutputFormat* F_findGisOutputFormat(const std::vector<SGisOutputFormat
 const Business_Processing::CQdfDataSource& F_getGnssEngineDataSource();
 // A valid span of length zero, for look-ups that find no time offset.
 const Tools_DateTime::CDateTimeSpan& F_getZeroTimeSpan();
-// The release date of this build, compared with the published one by the version check.
+// The release date of this build (its version block's), compared with the published one by the
+// version check; invalid in a program without a version block.
 Tools_DateTime::CDateTime F_getReleaseDate();
 } // namespace Application_Base

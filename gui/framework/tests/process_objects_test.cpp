@@ -1,5 +1,7 @@
 #include "gui/framework/process_objects.h"
 
+#include "foundation/version_info.h"
+
 #include <gdal.h>
 #include <gtest/gtest.h>
 #include <string>
@@ -41,7 +43,10 @@ TEST(ProcessObjects, GisFormatsAndFixedValues)
     EXPECT_EQ(F_getGnssEngineDataSource().F_getDataFile(), nullptr);
     EXPECT_TRUE(F_getZeroTimeSpan().F_isValid());
     EXPECT_EQ(F_getZeroTimeSpan().F_getTicks(), 0);
-    EXPECT_TRUE(F_getReleaseDate().F_isValid());
-    EXPECT_EQ(F_getReleaseDate().F_getYear(), 2020);
+    // The build's own date, not one fixed in the code.
+    Application::CVersionInfo version;
+    version.P_load();
+    EXPECT_EQ(F_getReleaseDate(),
+              Application::CVersionInfo::F_parseReleaseDate(version.F_getBuildReleaseDate()));
 }
 } // namespace
