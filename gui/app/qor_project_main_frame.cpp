@@ -2,9 +2,11 @@
 
 #include "business/data_files/data_file_type.h"
 #include "gui/app/cormal_ins_application.h"
+#include "gui/app/helplines.h"
 #include "gui/app/qor_document.h"
 #include "gui/app/qor_messages.h"
 #include "gui/app/qor_program_hooks.h"
+#include "gui/app/splash_picture.h"
 #include "gui/framework/about_box.h"
 #include "gui/framework/base_application.h"
 #include "gui/framework/base_cnf_general.h"
@@ -557,8 +559,9 @@ void CQorProjectMainFrame::P_buildHelpMenu()
     connect(about, &QAction::triggered, this,
             [this]
             {
-                Application_Base::CBaseAboutDlg dialog(F_productName(),
-                                                       Application_CormalIns_Text::c_supportAddress, this);
+                Application_Base::CBaseAboutDlg dialog(
+                    F_productName(), {Application_CormalIns_Text::c_supportAddress, F_getHelplines()},
+                    F_makeAboutPicture(), this);
                 dialog.setObjectName(QStringLiteral("aboutDialog"));
                 dialog.exec();
             });

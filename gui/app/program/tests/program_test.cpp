@@ -11,6 +11,7 @@
 #include "foundation/path_list.h"
 #include "foundation/process.h"
 #include "gui/app/cormal_ins_application.h"
+#include "gui/app/helplines.h"
 #include "gui/app/program/cormal_ins_composition.h"
 #include "gui/app/program/tests/program_test_support.h"
 #include "gui/app/qor_document.h"
@@ -54,6 +55,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
@@ -204,14 +206,25 @@ TEST_F(ProgramTest, MenuCommandsOpenTheirDialogs)
         {"printSetupAction", [](QWidget* w) { return dynamic_cast<QPageSetupDialog*>(w); }},
         {"differenceToolAction",
          [](QWidget* w) { return dynamic_cast<Application_Base_Tool::CToolDiffDlg*>(w); }},
-        // The About box fills its five fields from the build.
+        // The About box fills its five fields from the build, shows its picture, and the helplines the
+        // build gives (none by default: no number is made up).
         {"aboutAction",
          [](QWidget* w)
          {
              auto* about = dynamic_cast<Application_Base::CBaseAboutDlg*>(w);
-             for (int field = 0; about != nullptr && field < 5; ++field)
+             if (about == nullptr)
+                 return false;
+             for (int field = 0; field < 5; ++field)
                  EXPECT_FALSE(about->F_getText(field).empty()) << field;
-             return about != nullptr;
+             const auto* picture = about->findChild<QLabel*>(QStringLiteral("aboutPicture"));
+             EXPECT_TRUE(picture != nullptr && !picture->pixmap().isNull());
+             std::vector<std::string> given;
+             for (const Application_Base::S_helpline& helpline : Application_CormalIns::F_getHelplines())
+                 if (!helpline.number.empty())
+                     given.push_back(helpline.region + ": " + helpline.number);
+             EXPECT_EQ(about->F_getHelplineTexts(), given);
+             EXPECT_EQ(about->findChild<QLabel*>(QStringLiteral("helplines")) != nullptr, !given.empty());
+             return true;
          }},
         // The Data commands, with a time plot active, act on the Variables pane's selection. A file
         // to add is looked for in the project's folder.
