@@ -819,6 +819,9 @@ void CQorProjectMainFrame::P_setDocument(CQorDocument* document)
         };
         connect(m_document, &CQorDocument::titleChanged, this, title);
         connect(m_document, &Tools_Application::CDocumentEx::modifiedChanged, this, title);
+        // The outcome of the last run or export tells of the project as it was: an edit ends it.
+        connect(m_document, &Tools_Application::CDocumentEx::userActionDone, this,
+                &CQorProjectMainFrame::P_endOutcome);
         connect(m_document, &CQorDocument::titleChanged, this, &CQorProjectMainFrame::P_updateCommands);
         connect(m_document, &CQorDocument::processingStarted, this, &CQorProjectMainFrame::P_updateCommands);
         connect(m_document, &CQorDocument::processingEnded, this, &CQorProjectMainFrame::P_updateCommands);
@@ -1524,6 +1527,8 @@ void CQorProjectMainFrame::P_drainMessages()
         }
         P_appendOutputText(
             Application_Base::CBaseApplication::F_formatOutputMessage(message.first, message.second));
+        if (m_document != nullptr)
+            m_document->P_noteEngineMessage(message.first, message.second);
     }
 }
 
