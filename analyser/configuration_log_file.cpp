@@ -64,9 +64,15 @@ bool F_loadSensorElement(const Platform::CXmlElement& element, E_shape shape, co
     return true;
 }
 
+// The decoder writes a sensor's flags as child elements, other writers as attributes: both read.
+bool F_readFlag(const Platform::CXmlElement& element, const char* name, bool& value)
+{
+    return F_getBoolAttributeOrChild(element, name, value);
+}
+
 bool F_readIdAndReceived(const Platform::CXmlElement& element, int32_t& id, bool& received)
 {
-    return F_getIntAttribute(element, "id", id) && F_getBoolAttribute(element, "dataReceived", received);
+    return F_getIntAttribute(element, "id", id) && F_readFlag(element, "dataReceived", received);
 }
 
 } // namespace
@@ -191,15 +197,15 @@ void F_loadConfigurationLog(const std::string& path, _S_insInformation& informat
             std::string name;
             if (F_getIntAttribute(element, "id", id))
             {
-                if (!F_getBoolAttribute(element, "btDataReceived", bottomTrack) ||
-                    !F_getBoolAttribute(element, "wtDataReceived", waterTrack) || id < 1 || id > 2)
+                if (!F_readFlag(element, "btDataReceived", bottomTrack) ||
+                    !F_readFlag(element, "wtDataReceived", waterTrack) || id < 1 || id > 2)
                     continue;
                 name = "dvl" + std::to_string(id);
             }
             else
             {
                 bool received = false;
-                if (!F_getBoolAttribute(element, "dataReceived", received))
+                if (!F_readFlag(element, "dataReceived", received))
                     continue;
                 id = 1;
                 bottomTrack = waterTrack = received;
@@ -220,7 +226,7 @@ void F_loadConfigurationLog(const std::string& path, _S_insInformation& informat
     {
         const Platform::CXmlElement element = configuration.F_getFirstChild(kind);
         bool received = false;
-        if (!element || !F_getBoolAttribute(element, "dataReceived", received))
+        if (!element || !F_readFlag(element, "dataReceived", received))
             return true;
         _S_sensorEntry& entry = sensors[id];
         entry.m_present = received;

@@ -45,6 +45,10 @@ class CVersionInfo
     std::string F_getModuleName() const { return m_moduleName; }
     std::string F_getBuildNumber() const { return m_buildNumber; }
     std::string F_getBuildReleaseDate() const { return m_buildReleaseDate; }
+    // The release date as a date, at midnight: "YYYY-MM-DD", or "Month YYYY" (an English month name)
+    // for the last day of that month, so that nothing published within the release month counts as
+    // later; invalid for any other text.
+    static Tools_DateTime::CDateTime F_parseReleaseDate(const std::string& text);
     // Local date and time of the last successful load; tick 0 before.
     Tools_DateTime::CDateTime F_getTimeStamp() const { return m_timeStamp; }
 

@@ -101,6 +101,54 @@ TEST_F(ConfigurationLog, SensorsOfEveryKind)
     EXPECT_FALSE(sensors.at("DMI").m_misalignment);
 }
 
+// The decoder writes the flags as child elements; logs with attributes keep reading, and both forms
+// give the same sensors.
+TEST_F(ConfigurationLog, FlagsAsChildElementsReadAsAttributes)
+{
+    const struct
+    {
+        const char* attributes;
+        const char* children;
+    } forms[] = {
+        {"<gps id=\"1\" dataReceived=\"yes\"><leverArm xv1=\"0.5\" xv2=\"0\" xv3=\"1\"/></gps>",
+         "<gps id=\"1\"><leverArm xv1=\"0.5\" xv2=\"0\" xv3=\"1\"/><dataReceived>yes</dataReceived></gps>"},
+        {"<gps id=\"2\" dataReceived=\"no\"/>", "<gps id=\"2\"><dataReceived>no</dataReceived></gps>"},
+        {"<dvl id=\"1\" btDataReceived=\"yes\" wtDataReceived=\"no\"><leverArm xv1=\"1\" xv2=\"0\" "
+         "xv3=\"0\"/></dvl>",
+         "<dvl id=\"1\"><leverArm xv1=\"1\" xv2=\"0\" xv3=\"0\"/><btDataReceived>yes</btDataReceived>"
+         "<wtDataReceived>no</wtDataReceived></dvl>"},
+        {"<depth dataReceived=\"yes\"/>", "<depth>\n  <dataReceived>yes</dataReceived>\n</depth>"},
+        {"<usbl id=\"3\" transponderId=\"\" dataReceived=\"yes\"/>",
+         "<usbl id=\"3\" transponderId=\"\"><dataReceived>yes</dataReceived></usbl>"},
+        {"<emLog id=\"2\" dataReceived=\"yes\"/>",
+         "<emLog id=\"2\"><dataReceived>yes</dataReceived></emLog>"},
+    };
+    std::string attributes;
+    std::string children;
+    for (const auto& form : forms)
+    {
+        attributes += form.attributes;
+        children += form.children;
+    }
+    const TSensorTable fromAttributes = F_read(attributes).m_sensors;
+    const TSensorTable fromChildren = F_read(children).m_sensors;
+    ASSERT_EQ(fromChildren.size(), fromAttributes.size());
+    for (const char* id : {"GPS_1", "GPS_2", "DVL_BT_1", "DVL_WT_1", "DEPTH", "USBL_3", "EM_LOG_2"})
+    {
+        SCOPED_TRACE(id);
+        ASSERT_EQ(fromChildren.count(id), 1U);
+        EXPECT_EQ(fromChildren.at(id).m_present, fromAttributes.at(id).m_present);
+        EXPECT_EQ(fromChildren.at(id).m_name, fromAttributes.at(id).m_name);
+        EXPECT_EQ(fromChildren.at(id).m_leverArm, fromAttributes.at(id).m_leverArm);
+    }
+    EXPECT_TRUE(fromChildren.at("GPS_1").m_present);
+    EXPECT_TRUE(fromChildren.at("GPS_1").m_leverArm);
+    EXPECT_FALSE(fromChildren.at("GPS_2").m_present);
+    EXPECT_TRUE(fromChildren.at("DVL_BT_1").m_present);
+    EXPECT_FALSE(fromChildren.at("DVL_WT_1").m_present);
+    EXPECT_TRUE(fromChildren.at("EM_LOG_2").m_present);
+}
+
 TEST_F(ConfigurationLog, AnUnreadableLeverArmEndsTheReading)
 {
     const _S_insInformation information =

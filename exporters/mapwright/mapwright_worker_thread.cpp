@@ -338,6 +338,7 @@ E_exportResult CMapwrightWorkerThread::F_exportFiles()
         P_send(c_error, MessageId::driverMissing);
         return E_exportResult::failed;
     }
+    m_driverNumbersFeatures = std::string(driver->GetDescription()) == "MapInfo File";
     // The data set is written in a folder of its own beside the output and moved into place whole.
     Platform::CTemporaryFile folder;
     std::string error;
@@ -475,7 +476,7 @@ E_exportResult CMapwrightWorkerThread::F_writeFeatures(Storage_Qdf::CQdfFile& fi
                     if (utcDate.F_isValid())
                         dateText = Application_Exporters::F_formatIsoDate(utcDate);
                 }
-                feature->SetFID(static_cast<GIntBig>(featureNumber));
+                feature->SetFID(m_driverNumbersFeatures ? OGRNullFID : static_cast<GIntBig>(featureNumber));
                 if (m_canCreateFields)
                 {
                     feature->SetField(0, static_cast<int>(featureNumber));

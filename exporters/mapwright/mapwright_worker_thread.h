@@ -79,6 +79,9 @@ class CMapwrightWorkerThread : public Application_Exporters::CExporterWorkerThre
     _S_mapwrightFields m_fields;
     Tools_DateTime::CDateTime m_utcOrigin;
     bool m_canCreateFields = false;
+    // The format numbers its records itself from 1 and refuses a feature number of 0 (MapInfo): its
+    // features are handed over without one, the "Id" field still counting from 0.
+    bool m_driverNumbersFeatures = false;
 };
 
 } // namespace Application_Mapwright

@@ -86,3 +86,30 @@ TEST(VersionInfo, ModuleNameCutBeforeLastDot)
         EXPECT_EQ(info.F_getModuleName(), c.module) << c.path;
     }
 }
+
+// The release date as the build gives it, read as a date for the version check.
+TEST(VersionInfo, ReleaseDateText)
+{
+    const struct
+    {
+        const char* text;
+        int year, month, day; // year 0: invalid
+    } cases[] = {
+        {"December 2026", 2026, 12, 31}, {"February 2028", 2028, 2, 29}, {"May 2026", 2026, 5, 31},
+        {"2026-12-15", 2026, 12, 15},    {"2026-02-30", 0, 0, 0},        {"", 0, 0, 0},
+        {"Smarch 2026", 0, 0, 0},        {"december 2026", 0, 0, 0},     {"December", 0, 0, 0},
+        {"December 26a", 0, 0, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        const Tools_DateTime::CDateTime date = CVersionInfo::F_parseReleaseDate(c.text);
+        ASSERT_EQ(date.F_isValid(), c.year != 0);
+        if (c.year == 0)
+            continue;
+        EXPECT_EQ(date.F_getYear(), c.year);
+        EXPECT_EQ(date.F_getMonth(), c.month);
+        EXPECT_EQ(date.F_getDay(), c.day);
+        EXPECT_EQ(date.F_getTicks() % Tools_DateTime::CDateTime::TICKS_PER_DAY, 0u);
+    }
+}

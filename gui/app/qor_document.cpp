@@ -1,6 +1,8 @@
 #include "gui/app/qor_document.h"
 
 #include "business/sensors/dvl.h"
+#include "business/sensors/gps.h"
+#include "business/sensors/usbl.h"
 #include "business/views/1d_graphic_sheet.h"
 #include "business/views/plan_sheet.h"
 #include "console/exit_codes.h"
@@ -113,6 +115,38 @@ bool F_copyFile(const std::string& from, const std::string& to, std::string& err
         return false;
     }
     return true;
+}
+
+// Why a run that finds its initial position in the data has none to find it in: no GPS nor USBL of
+// the project gives positions (and no GNSS processing computes them). It names what to add, where,
+// and the channel of the project's data that holds positions; empty when the project has one.
+std::string F_missingPositionSensorText(const Business_Project::CCormalInsProject& project)
+{
+    const auto& filter = project.F_getVornaParameters();
+    if (filter.F_getInitialConditions().F_getPositionMode() !=
+            Business_Processing_Ins::CInitialConditions::s_positionAutomatic ||
+        project.F_getGnssParameters().F_isEnabled())
+        return {};
+    for (const auto& sensor : project.F_getAidingSensors())
+    {
+        const auto* parameters = filter.F_getAidingSensorParameters(sensor.get());
+        if ((dynamic_cast<const Business_Inertial::CGps*>(sensor.get()) != nullptr ||
+             dynamic_cast<const Business_Inertial::CUsbl*>(sensor.get()) != nullptr) &&
+            (parameters == nullptr || parameters->F_isEnabled()))
+            return {};
+    }
+    std::string text = c_noPositionSensor;
+    for (const auto& layer : project.F_getDataModel().F_getLayers())
+    {
+        const std::string& name = layer->F_getName();
+        if (layer->F_getDataFile() == nullptr || (name.rfind("GPS_", 0) != 0 && name.rfind("USBL_", 0) != 0))
+            continue;
+        text += " " + Platform::F_formatMessage(
+                          c_positionChannelOffered,
+                          {name, fs::path(layer->F_getDataFile()->F_getPath()).filename().string()});
+        break;
+    }
+    return text;
 }
 
 // The program's message for an engine that did not start, followed by its path and the reason.
@@ -634,6 +668,12 @@ void CQorDocument::P_closeRun()
         report = c_runStopped;
     else
         report = Platform::F_formatMessage(c_runFailed, {std::to_string(m_lastRunEnd.exitCode)});
+    if (!succeeded && m_project && m_initialPositionNotFound)
+    {
+        const std::string missing = F_missingPositionSensorText(*m_project);
+        if (!missing.empty())
+            report += " " + missing;
+    }
     if (succeeded || incomplete)
     {
         P_dropBackups();
@@ -648,7 +688,7 @@ void CQorDocument::P_closeRun()
                                                                         : CBaseApplication::E_error,
                                                            report));
     if (m_mainFrame != nullptr)
-        m_mainFrame->P_showStatusText(report);
+        m_mainFrame->P_showOutcome(report);
     // The files at the result paths are new (or the previous ones again): the views read them anew.
     for (const Business_Processing::CQdfDataFile* file : F_getResultFiles())
     {
@@ -809,6 +849,12 @@ void CQorDocument::P_dropBackups()
     m_resultBackups.clear();
 }
 
+void CQorDocument::P_noteEngineMessage(int level, const std::string& text)
+{
+    if (level == CBaseApplication::E_error && text.rfind(c_engineInitialPositionNotFound, 0) == 0)
+        m_initialPositionNotFound = true;
+}
+
 bool CQorDocument::F_startEngine()
 {
     if (!m_project)
@@ -847,6 +893,7 @@ bool CQorDocument::F_startEngine()
     }
     m_engine.F_start();
     m_runStarted = true;
+    m_initialPositionNotFound = false;
     // The end of the previous run no longer stands once this one runs.
     if (m_mainFrame != nullptr)
         m_mainFrame->P_showStatusText({});

@@ -123,6 +123,9 @@ class CQorDocument : public Application_Base::CBaseDocument
     // The project's check; violations go to the output pane, with a warning.
     bool F_checkProject();
     const SRunEnd& F_getLastRunEnd() const { return m_lastRunEnd; }
+    // A message of the running engine, as the main frame shows it: the run's end tells what it
+    // means for the project.
+    void P_noteEngineMessage(int level, const std::string& text);
     // Waits until the running engine ended and its run is closed, at most the timeout; true when it
     // ended. For programs that wait for the end on purpose (tests, batch use).
     bool F_waitForEnd(std::chrono::milliseconds timeout);
@@ -273,6 +276,8 @@ class CQorDocument : public Application_Base::CBaseDocument
     std::map<std::string, bool> m_warnedUtcFiles;
     std::vector<SResultBackup> m_resultBackups;
     SRunEnd m_lastRunEnd;
+    // The run's engine found no initial position in the data.
+    bool m_initialPositionNotFound = false;
     struct SQkvTool
     {
         std::unique_ptr<Communication_Process::CProcess> process;

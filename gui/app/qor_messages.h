@@ -84,6 +84,16 @@ inline constexpr const char* c_runIncomplete =
     "files hold what the rest gave. See the warnings above for what was lost.";
 inline constexpr const char* c_runStopped = "The processing was stopped.";
 inline constexpr const char* c_runCrashed = "The processing engine ended abnormally (signal %1).";
+// A failed run whose initial position was to be found in the data, in a project without a sensor that
+// gives positions; %1 the channel, %2 its data file.
+inline constexpr const char* c_noPositionSensor =
+    "The initial position is found automatically in the fixes of a GPS or a USBL, and the project has "
+    "none: add one on the Processing parameters tab (Inertial aiding sensors), or give the initial "
+    "position under Initial conditions.";
+inline constexpr const char* c_positionChannelOffered = "The channel %1 of %2 holds positions.";
+// The engine's message when it finds no initial position in the data.
+inline constexpr const char* c_engineInitialPositionNotFound =
+    "failed to automatically get the initial position";
 inline constexpr const char* c_previousResultsKept = "The previous result files are kept.";
 inline constexpr const char* c_resultSetAsideFailed =
     "The previous result file %1 could not be set aside: %2";

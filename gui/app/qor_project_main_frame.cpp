@@ -2,9 +2,11 @@
 
 #include "business/data_files/data_file_type.h"
 #include "gui/app/cormal_ins_application.h"
+#include "gui/app/helplines.h"
 #include "gui/app/qor_document.h"
 #include "gui/app/qor_messages.h"
 #include "gui/app/qor_program_hooks.h"
+#include "gui/app/splash_picture.h"
 #include "gui/framework/about_box.h"
 #include "gui/framework/base_application.h"
 #include "gui/framework/base_cnf_general.h"
@@ -557,8 +559,9 @@ void CQorProjectMainFrame::P_buildHelpMenu()
     connect(about, &QAction::triggered, this,
             [this]
             {
-                Application_Base::CBaseAboutDlg dialog(F_productName(),
-                                                       Application_CormalIns_Text::c_supportAddress, this);
+                Application_Base::CBaseAboutDlg dialog(
+                    F_productName(), {Application_CormalIns_Text::c_supportAddress, F_getHelplines()},
+                    F_makeAboutPicture(), this);
                 dialog.setObjectName(QStringLiteral("aboutDialog"));
                 dialog.exec();
             });
@@ -816,6 +819,9 @@ void CQorProjectMainFrame::P_setDocument(CQorDocument* document)
         };
         connect(m_document, &CQorDocument::titleChanged, this, title);
         connect(m_document, &Tools_Application::CDocumentEx::modifiedChanged, this, title);
+        // The outcome of the last run or export tells of the project as it was: an edit ends it.
+        connect(m_document, &Tools_Application::CDocumentEx::userActionDone, this,
+                &CQorProjectMainFrame::P_endOutcome);
         connect(m_document, &CQorDocument::titleChanged, this, &CQorProjectMainFrame::P_updateCommands);
         connect(m_document, &CQorDocument::processingStarted, this, &CQorProjectMainFrame::P_updateCommands);
         connect(m_document, &CQorDocument::processingEnded, this, &CQorProjectMainFrame::P_updateCommands);
@@ -1521,6 +1527,8 @@ void CQorProjectMainFrame::P_drainMessages()
         }
         P_appendOutputText(
             Application_Base::CBaseApplication::F_formatOutputMessage(message.first, message.second));
+        if (m_document != nullptr)
+            m_document->P_noteEngineMessage(message.first, message.second);
     }
 }
 

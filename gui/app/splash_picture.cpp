@@ -20,39 +20,29 @@ constexpr int c_bandTop = 280;
 constexpr QRgb c_cutOut = 0xFFFF00FF;
 constexpr int c_cornerRadius = 18;
 
-// A figure of eight around the centre, as the sample survey sails it.
-QPointF F_trackPoint(double t)
+// The sea over the rectangle, with its meridians and parallels and the sample survey's figure of
+// eight around the centre (half widths in x and y), its fixes but for an outage and the vehicle.
+void P_paintChart(QPainter& painter, const QRect& sea, const QPointF& centre, const QSizeF& size)
 {
-    return {335.0 + 112.0 * std::sin(t), 200.0 + 36.0 * std::sin(2.0 * t)};
-}
-} // namespace
-
-QImage F_makeSplashPicture()
-{
-    QImage picture(c_width, c_height, QImage::Format_RGB32);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-
-    QLinearGradient sea(0, 0, 0, c_bandTop);
-    sea.setColorAt(0.0, QColor(13, 43, 78));
-    sea.setColorAt(1.0, QColor(23, 96, 138));
-    painter.fillRect(QRect(0, 0, c_width, c_bandTop), sea);
-    painter.fillRect(QRect(0, c_bandTop, c_width, c_height - c_bandTop), QColor(243, 246, 249));
-    painter.fillRect(QRect(0, c_bandTop - 3, c_width, 3), QColor(42, 166, 200));
-
-    // Meridians and parallels.
+    QLinearGradient gradient(0, sea.top(), 0, sea.bottom());
+    gradient.setColorAt(0.0, QColor(13, 43, 78));
+    gradient.setColorAt(1.0, QColor(23, 96, 138));
+    painter.fillRect(sea, gradient);
     painter.setPen(QPen(QColor(255, 255, 255, 28), 1));
-    for (int x = 20; x < c_width; x += 40)
-        painter.drawLine(x, 0, x, c_bandTop - 4);
-    for (int y = 20; y < c_bandTop - 4; y += 40)
-        painter.drawLine(0, y, c_width, y);
+    for (int x = sea.left() + 20; x < sea.right(); x += 40)
+        painter.drawLine(x, sea.top(), x, sea.bottom() - 4);
+    for (int y = sea.top() + 20; y < sea.bottom() - 4; y += 40)
+        painter.drawLine(sea.left(), y, sea.right(), y);
 
-    // The track, with its fixes but for an outage, and the vehicle on it.
+    const auto trackPoint = [&](double t) {
+        return QPointF(centre.x() + size.width() * std::sin(t),
+                       centre.y() + size.height() * std::sin(2.0 * t));
+    };
     QPainterPath track;
     constexpr int steps = 240;
     for (int i = 0; i <= steps; ++i)
     {
-        const QPointF point = F_trackPoint(2.0 * std::numbers::pi * i / steps);
+        const QPointF point = trackPoint(2.0 * std::numbers::pi * i / steps);
         if (i == 0)
             track.moveTo(point);
         else
@@ -67,29 +57,46 @@ QImage F_makeSplashPicture()
     {
         if (i >= 30 && i < 36)
             continue;
-        painter.drawEllipse(F_trackPoint(2.0 * std::numbers::pi * i / 48), 2.0, 2.0);
+        painter.drawEllipse(trackPoint(2.0 * std::numbers::pi * i / 48), 2.0, 2.0);
     }
     const double at = 2.0 * std::numbers::pi * 0.18;
-    const QPointF vehicle = F_trackPoint(at);
-    const QPointF ahead = F_trackPoint(at + 0.01);
+    const QPointF vehicle = trackPoint(at);
+    const QPointF ahead = trackPoint(at + 0.01);
     painter.save();
     painter.translate(vehicle);
     painter.rotate(std::atan2(ahead.y() - vehicle.y(), ahead.x() - vehicle.x()) * 180.0 / std::numbers::pi);
     painter.setBrush(QColor(255, 196, 61));
     painter.drawPolygon(QPolygonF({QPointF(9, 0), QPointF(-6, -6), QPointF(-3, 0), QPointF(-6, 6)}));
     painter.restore();
+}
 
+// The product's name and what it does, from the baseline of the name.
+void P_paintTitle(QPainter& painter, const QPointF& baseline, int namePixels, int subtitlePixels)
+{
     QFont title(QStringLiteral("DejaVu Sans"));
-    title.setPixelSize(38);
+    title.setPixelSize(namePixels);
     title.setBold(true);
     painter.setFont(title);
     painter.setPen(Qt::white);
-    painter.drawText(QPointF(30, 96), QStringLiteral("CORMAL INS"));
+    painter.drawText(baseline, QStringLiteral("CORMAL INS"));
     QFont subtitle(QStringLiteral("DejaVu Sans"));
-    subtitle.setPixelSize(15);
+    subtitle.setPixelSize(subtitlePixels);
     painter.setFont(subtitle);
     painter.setPen(QColor(188, 215, 234));
-    painter.drawText(QPointF(32, 124), QStringLiteral("Inertial navigation post-processing"));
+    painter.drawText(baseline + QPointF(2, namePixels * 0.74),
+                     QStringLiteral("Inertial navigation post-processing"));
+}
+} // namespace
+
+QImage F_makeSplashPicture()
+{
+    QImage picture(c_width, c_height, QImage::Format_RGB32);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.fillRect(QRect(0, c_bandTop, c_width, c_height - c_bandTop), QColor(243, 246, 249));
+    P_paintChart(painter, QRect(0, 0, c_width, c_bandTop), QPointF(335.0, 200.0), QSizeF(112.0, 36.0));
+    painter.fillRect(QRect(0, c_bandTop - 3, c_width, 3), QColor(42, 166, 200));
+    P_paintTitle(painter, QPointF(30, 96), 38, 15);
     QFont maker(QStringLiteral("DejaVu Sans"));
     maker.setPixelSize(12);
     painter.setFont(maker);
@@ -110,6 +117,19 @@ QImage F_makeSplashPicture()
             picture.setPixel(c_width - 1 - x, c_height - 1 - y, c_cutOut);
         }
     }
+    return picture;
+}
+
+QImage F_makeAboutPicture()
+{
+    constexpr int width = 380;
+    constexpr int height = 96;
+    QImage picture(width, height, QImage::Format_RGB32);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    P_paintChart(painter, QRect(0, 0, width, height), QPointF(292.0, 50.0), QSizeF(64.0, 22.0));
+    painter.fillRect(QRect(0, height - 3, width, 3), QColor(42, 166, 200));
+    P_paintTitle(painter, QPointF(16, 46), 28, 11);
     return picture;
 }
 } // namespace Application_CormalIns

@@ -294,7 +294,8 @@ void CChildDlg::P_onProcessEnd()
     // The last lines of the child are in the queue now.
     P_onPosted();
     m_start->setText("Start");
-    m_progress->setValue(0);
+    // A run that went to its end reads 100 %; one that did not, nothing.
+    m_progress->setValue(m_lastEnd->F_succeeded() || m_lastEnd->F_incomplete() ? 100 : 0);
     m_running = false;
     if (m_cancel != nullptr)
         m_cancel->setEnabled(true);
@@ -305,6 +306,14 @@ void CChildDlg::P_onProcessEnd()
     P_onRunEnd(*m_lastEnd);
     if (m_closeAtEnd->isChecked())
         accept();
+}
+
+void CChildDlg::P_announce(int level, const std::string& text)
+{
+    if (m_output)
+        m_output(level, text);
+    if (m_status)
+        m_status(text);
 }
 
 void CChildDlg::closeEvent(QCloseEvent* event)

@@ -46,6 +46,8 @@ std::string F_toolProgram(const Application_Base_Configuration::CBaseCnfProcess*
 
 // Receives the child's messages (the output pane): level 0 info, 1 warning, 2 error.
 using T_outputSink = std::function<void(int level, const std::string& text)>;
+// Receives the outcome of a run for the main window's status bar.
+using T_statusSink = std::function<void(const std::string& text)>;
 
 // A bound as typed, in seconds; empty text leaves it unset. False when the text does not parse.
 bool F_parseTimeBound(const QString& typed, std::optional<double>& bound);
@@ -74,6 +76,7 @@ class CChildDlg : public QDialog
     ~CChildDlg() override;
 
     void P_setOutputSink(T_outputSink sink) { m_output = std::move(sink); }
+    void P_setStatusSink(T_statusSink sink) { m_status = std::move(sink); }
     // The Start/Stop button.
     void P_onStartStop();
     bool F_isRunning() const { return m_running; }
@@ -95,6 +98,9 @@ class CChildDlg : public QDialog
     // Whether the program's incomplete end leaves what remains of its input in its outputs (they are
     // kept then); otherwise that end leaves nothing worth taking and the outputs go as a failure's.
     virtual bool F_keepsIncompleteOutput() const { return false; }
+
+    // The outcome of a run, said in the output pane (at its level) and in the status bar.
+    void P_announce(int level, const std::string& text);
 
     // The user's answers; the tests replace them.
     virtual void P_warn(const QString& text);
@@ -127,6 +133,7 @@ class CChildDlg : public QDialog
     void P_onProcessEnd();
 
     T_outputSink m_output;
+    T_statusSink m_status;
     QVBoxLayout* m_groups = nullptr;
     QVBoxLayout* m_options = nullptr;
     QScrollArea* m_area = nullptr;

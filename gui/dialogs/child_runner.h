@@ -28,6 +28,8 @@ struct S_childEnd
     bool F_succeeded() const { return exitCode == Application::c_exitSuccess && signal == 0; }
     // The run went to its end but lost part of its input on the way, each loss warned.
     bool F_incomplete() const { return exitCode == Application::c_exitIncomplete && signal == 0; }
+    // The run was told to stop and ended before its end: what it wrote is not complete.
+    bool F_stopped() const { return exitCode == Application::c_exitStopped && signal == 0; }
 };
 
 // Runs one exporter at a time as a child over the line protocol. Progress and messages arrive on the

@@ -234,6 +234,13 @@ F_createExportDialog(const S_dialogEnvironment& environment, const Business_Proj
     dialog->P_setProcessSettings(environment.settings->process);
     dialog->P_setAdaptorLibrary(environment.adaptors);
     dialog->P_setOutputSink(F_sink(&Application_Base::CBaseApplication::P_outputExporterMessage));
+    dialog->P_setStatusSink(
+        [](const std::string& text)
+        {
+            if (Application_Base::CBaseApplication* application =
+                    Application_Base::CBaseApplication::F_getInstance())
+                application->P_showStatusText(text);
+        });
     dialog->P_open();
     return dialog;
 }

@@ -75,30 +75,6 @@ std::string F_fixed(double value, int precision)
     return std::string(buffer, result.ptr);
 }
 
-const std::vector<S_gisFormat>& F_gisFormats()
-{
-    static const std::vector<S_gisFormat> formats = {
-        {"ESRI Shapefile", ".shp", "ESRI Shapefile (.shp)"},
-        {"DXF", ".dxf", "AutoCAD DXF (.dxf)"},
-        {"GeoJSON", ".geojson", "GeoJSON (.geojson)"},
-        {"Geoconcept", ".gxt", "GeoConcept text (.gxt)"},
-        {"GML", ".gml", "Geographic Markup Language (.gml)"},
-        {"GMT", ".gmt", "Generic Mapping Tools (.gmt)"},
-        {"KML", ".kml", "Google Earth (.kml)"},
-        {"MapInfo File", ".tab", "MapInfo dataset (.tab)"},
-        {"DGN", ".dgn", "Microstation DGN (.dgn)"},
-    };
-    return formats;
-}
-
-const S_gisFormat* F_findGisFormat(const std::string& driver)
-{
-    for (const S_gisFormat& format : F_gisFormats())
-        if (driver == format.driver)
-            return &format;
-    return nullptr;
-}
-
 namespace
 {
 

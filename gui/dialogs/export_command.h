@@ -39,17 +39,6 @@ std::optional<unsigned> F_parseDecimation(const std::string& text);
 // Numbers as the exporters read them ("C" locale whatever the GUI's locale).
 std::string F_fixed(double value, int precision);
 
-// One entry of the GIS format table.
-struct S_gisFormat
-{
-    const char* driver;
-    const char* extension;
-    const char* label;
-};
-const std::vector<S_gisFormat>& F_gisFormats();
-// The table's entry of a driver name (exact comparison), or nothing.
-const S_gisFormat* F_findGisFormat(const std::string& driver);
-
 struct S_gisExport
 {
     std::string format = "ESRI Shapefile";

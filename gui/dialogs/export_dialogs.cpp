@@ -142,7 +142,8 @@ bool CExportChannelDlg::F_validateDecimation(bool& decimate, unsigned& value)
 
 CExportGisDlg::CExportGisDlg(std::vector<S_exportDataFile> dataFiles, std::size_t dataFile,
                              std::string channel, std::string latitudeField, QWidget* parent)
-    : CExportChannelDlg(std::move(dataFiles), dataFile, ".shp", parent)
+    : CExportChannelDlg(std::move(dataFiles), dataFile, ".shp", parent),
+      m_formats(Application_Base::F_getAvailableGisOutputFormats())
 {
     m_settings.channel = std::move(channel);
     m_settings.latitudeField = std::move(latitudeField);
@@ -164,22 +165,27 @@ void CExportGisDlg::P_initialize()
 std::string CExportGisDlg::F_getDefaultTarget(const std::string& sourcePath)
 {
     const std::string target = CExportDlg::F_getDefaultTarget(sourcePath);
-    const S_gisFormat* format = F_findGisFormat(m_settings.format);
+    const Application_Base::SGisOutputFormat* format =
+        Application_Base::F_findGisOutputFormat(m_formats, m_settings.format);
     return format != nullptr ? F_replaceExtension(target, format->extension) : target;
 }
 
 void CExportGisDlg::P_fillProperties()
 {
-    if (F_findGisFormat(m_settings.format) == nullptr)
-        m_settings.format = "ESRI Shapefile";
+    // A format the library does not write (or a setting that names none) gives the first offered.
+    const Application_Base::SGisOutputFormat* chosen =
+        Application_Base::F_findGisOutputFormat(m_formats, m_settings.format);
+    if (chosen == nullptr && !m_formats.empty())
+        chosen = &m_formats.front();
+    m_settings.format = chosen != nullptr ? chosen->driver : "";
     CExportDlg::P_fillProperties();
     QFormLayout* form = F_addGroup("Geographic Information System export", "Setting for the export to GIS.");
     m_formatItem = new QComboBox;
     m_formatItem->setToolTip("Format of the output file.");
-    for (const S_gisFormat& format : F_gisFormats())
+    for (const Application_Base::SGisOutputFormat& format : m_formats)
     {
-        m_formatItem->addItem(format.label);
-        if (m_settings.format == format.driver)
+        m_formatItem->addItem(format.description);
+        if (&format == chosen)
             m_formatItem->setCurrentIndex(m_formatItem->count() - 1);
     }
     form->addRow("Format", m_formatItem);
@@ -189,7 +195,7 @@ void CExportGisDlg::P_fillProperties()
                 if (index >= 0)
                     F_targetItem()->setText(QString::fromStdString(
                         F_replaceExtension(F_targetItem()->text().toStdString(),
-                                           F_gisFormats()[static_cast<std::size_t>(index)].extension)));
+                                           m_formats[static_cast<std::size_t>(index)].extension)));
             });
     P_addChannelItem(form, "Channel in the source file containing the data to be exported.",
                      m_settings.channel);
@@ -217,7 +223,7 @@ bool CExportGisDlg::F_validate()
     const int format = m_formatItem->currentIndex();
     if (format < 0)
         return F_refuse(m_formatItem, "Please choose a value.");
-    m_settings.format = F_gisFormats()[static_cast<std::size_t>(format)].driver;
+    m_settings.format = m_formats[static_cast<std::size_t>(format)].driver;
     auto* settings = F_settingsSection();
     if (settings != nullptr)
         settings->gis->format->F_setText(m_settings.format);

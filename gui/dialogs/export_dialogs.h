@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/framework/process_objects.h"
+
 #include "gui/dialogs/export_dlg.h"
 
 #include <memory>
@@ -76,6 +78,8 @@ class CExportGisDlg : public CExportChannelDlg
 
   private:
     S_gisExport m_settings;
+    // The formats the installed GIS library writes, in the list's order.
+    std::vector<Application_Base::SGisOutputFormat> m_formats;
     QComboBox* m_formatItem = nullptr;
     QCheckBox* m_timeReferenceItem = nullptr;
 };
@@ -204,6 +208,7 @@ class CTrackscanDlg : public CExportDlg
     {
         return F_defaultTarget(sourcePath, "", ".html");
     }
+    const char* F_runName() const override { return "report"; }
 };
 
 // The report command is not offered for the results of a trajectory separation.

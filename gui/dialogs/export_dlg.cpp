@@ -221,19 +221,39 @@ std::optional<std::vector<std::string>> CExportDlg::F_prepareRun(std::vector<std
 
 void CExportDlg::P_onRunEnd(const S_childEnd& end)
 {
-    if (!end.F_succeeded() && !end.F_incomplete())
+    const bool wrote = (end.F_succeeded() || end.F_incomplete()) && F_fileExists(m_targetPath);
+    const std::string target = m_targetPath;
+    const std::string run = std::string("The ") + F_runName();
+    if (end.F_stopped())
+    {
+        // What a stopped run leaves is not the export asked for: nothing is opened.
+        P_announce(1, run + " was stopped before its end: " + target + " was not written.");
+        P_warn(QString::fromStdString(run + " was stopped before its end: the target file was not written."));
+    }
+    else if (!end.F_succeeded() && !end.F_incomplete())
+    {
+        P_announce(2, run + " failed: " + target + " was not written.");
         P_warn("The export did not complete. Please check the output panel for more details.");
-    else if (!F_fileExists(m_targetPath))
+    }
+    else if (!wrote)
+    {
+        P_announce(2, run + " ended without its target file: " + target + ".");
         P_warn("The target file does not exist. Please check the output panel for more details.");
+    }
     else if (end.F_incomplete())
+    {
+        P_announce(1, run + " went to its end with data lost: " + target + " holds the rest.");
         P_warn("The export went to its end, but part of the source could not be read: the target "
                "file holds the rest. Please check the output panel for the data lost.");
-    if ((end.F_succeeded() || end.F_incomplete()) && F_fileExists(m_targetPath) && m_openAtEnd->isChecked())
+    }
+    else
+        P_announce(0, run + " is complete: " + target + ".");
+    if (wrote && m_openAtEnd->isChecked())
     {
-        const QUrl target = QUrl::fromLocalFile(QString::fromStdString(m_targetPath));
-        if (!Tools_Application::F_hasDesktopHandler(target))
+        const QUrl url = QUrl::fromLocalFile(QString::fromStdString(m_targetPath));
+        if (!Tools_Application::F_hasDesktopHandler(url))
             P_warn("There is no application associated with this type of extension.");
-        else if (!QDesktopServices::openUrl(target))
+        else if (!QDesktopServices::openUrl(url))
             P_warn("Failed to open the target file.");
     }
 }

@@ -158,6 +158,8 @@ class CExportDlg : public CChildDlg
     // The period in the data file's own time, each bound converted with the channel's offset when a
     // channel is named; nothing, with the refusal shown, when a bound has no time in the file.
     std::optional<S_period> F_filePeriod(const std::string* channel);
+    // What a run of the dialog makes, in the sentences that tell its outcome.
+    virtual const char* F_runName() const { return "export"; }
 
   private:
     std::optional<std::vector<std::string>> F_prepareRun(std::vector<std::string>& files) override;

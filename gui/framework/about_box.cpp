@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -72,8 +73,8 @@ void P_sendSupportRequest(QWidget* parent, const std::string& productName, const
     box.exec();
 }
 
-CBaseAboutDlg::CBaseAboutDlg(const std::string& productName, const std::string& supportAddress,
-                             QWidget* parent)
+CBaseAboutDlg::CBaseAboutDlg(const std::string& productName, const S_supportContacts& support,
+                             const QImage& picture, QWidget* parent)
     : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("About..."));
@@ -86,6 +87,14 @@ CBaseAboutDlg::CBaseAboutDlg(const std::string& productName, const std::string& 
     m_texts[4] = version.F_getLegalCopyright();
 
     auto* layout = new QVBoxLayout(this);
+    if (!picture.isNull())
+    {
+        auto* banner = new QLabel;
+        banner->setObjectName(QStringLiteral("aboutPicture"));
+        banner->setPixmap(QPixmap::fromImage(picture));
+        banner->setAlignment(Qt::AlignCenter);
+        layout->addWidget(banner);
+    }
     layout->addWidget(new QLabel(QStringLiteral("<b>Version information</b>")));
     auto* fields = new QFormLayout;
     const char* labels[] = {"Product name:", "Product version:", "Build number:", "Released:", "Copyright:"};
@@ -99,9 +108,24 @@ CBaseAboutDlg::CBaseAboutDlg(const std::string& productName, const std::string& 
     }
     layout->addLayout(fields);
     layout->addWidget(new QLabel(QStringLiteral("<b>Support</b>")));
-    auto* support = new QFormLayout;
-    support->addRow(QStringLiteral("Email:"), new QLabel(QString::fromStdString(supportAddress)));
-    layout->addLayout(support);
+    auto* contacts = new QFormLayout;
+    auto* email = new QLabel(QString::fromStdString(support.email));
+    email->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    contacts->addRow(QStringLiteral("Email:"), email);
+    for (const S_helpline& helpline : support.helplines)
+        if (!helpline.number.empty())
+            m_helplines.push_back(helpline.region + ": " + helpline.number);
+    if (!m_helplines.empty())
+    {
+        QStringList lines;
+        for (const std::string& line : m_helplines)
+            lines << QString::fromStdString(line);
+        auto* numbers = new QLabel(lines.join(QLatin1Char('\n')));
+        numbers->setObjectName(QStringLiteral("helplines"));
+        numbers->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        contacts->addRow(QStringLiteral("24/7 helpline:"), numbers);
+    }
+    layout->addLayout(contacts);
     auto* ok = new QPushButton(QStringLiteral("OK"));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

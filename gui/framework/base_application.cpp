@@ -218,6 +218,18 @@ void CBaseApplication::P_outputExporterMessage(int level, const std::string& tex
     P_outputText(F_formatOutputMessage(level, text));
 }
 
+void CBaseApplication::P_showStatusText(const std::string& text)
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+    {
+        if (auto* frame = qobject_cast<CBaseProjectMainFrame*>(window))
+        {
+            frame->P_showOutcome(text);
+            return;
+        }
+    }
+}
+
 void CBaseApplication::P_readDrawingSettings(bool chronogramOnly)
 {
     if (!m_settings)
@@ -544,7 +556,7 @@ void CBaseApplication::P_endSplash(QWidget* mainWindow)
     if (!m_splash)
         return;
     m_splash->P_setMainWindow(mainWindow);
-    // In front of the main window just shown; a dialog that start-up opens next comes before both.
+    // In front of the main window just shown and of a dialog the start-up opened, for its time.
     if (mainWindow != nullptr)
         m_splash->raise();
     m_splash->P_closeSplash(mainWindow != nullptr ? c_splashDelayMilliseconds : 0);

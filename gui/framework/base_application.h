@@ -117,6 +117,9 @@ class CBaseApplication : public Application::CGuiApplication, public IDataFileAn
     void P_outputEngineMessage(int level, const std::string& text);
     void P_outputImporterMessage(int level, const std::string& text);
     void P_outputExporterMessage(int level, const std::string& text);
+    // A line for the main frame's status bar: the outcome of a dialog's run, which stays to be read
+    // after the dialog has closed.
+    virtual void P_showStatusText(const std::string& text);
     // "INFO:    ", "WARNING: ", "ERROR:   " or "UNKNOWN: " before the text, a line end after it.
     static std::string F_formatOutputMessage(int level, const std::string& text);
     // Re-reads the chronogram values and has every document refresh its views.

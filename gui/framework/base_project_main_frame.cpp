@@ -28,6 +28,7 @@
 #include <QOpenGLWidget>
 #include <QPainter>
 #include <QPixmap>
+#include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
 #include <QWidgetAction>
@@ -520,6 +521,19 @@ void CBaseProjectMainFrame::closeEvent(QCloseEvent* event)
 void CBaseProjectMainFrame::P_appendOutputText(const std::string& text)
 {
     m_output->P_appendText(text);
+}
+
+void CBaseProjectMainFrame::P_showOutcome(const std::string& text)
+{
+    m_outcome = QString::fromStdString(text);
+    statusBar()->showMessage(m_outcome);
+}
+
+void CBaseProjectMainFrame::P_endOutcome()
+{
+    if (!m_outcome.isEmpty() && statusBar()->currentMessage() == m_outcome)
+        statusBar()->showMessage(QStringLiteral("Ready"));
+    m_outcome.clear();
 }
 
 void CBaseProjectMainFrame::P_setAppearance(unsigned appearance)

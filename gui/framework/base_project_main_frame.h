@@ -116,6 +116,10 @@ class CBaseProjectMainFrame : public Tools_Application::CPanelMainFrameWnd
                                    QWidget* parent = nullptr);
 
     void P_appendOutputText(const std::string& text);
+    // The outcome of a run or an export in the status bar, where it stays until P_endOutcome.
+    void P_showOutcome(const std::string& text);
+    // The outcome shown last goes (the status bar reads "Ready"), unless another text replaced it.
+    void P_endOutcome();
     CPanelOutput& F_getOutputPane() const { return *m_output; }
     // 0 standard, 1 blue, 2 black, 3 silver, 4 aqua.
     unsigned F_getAppearance() const { return m_appearance; }
@@ -208,6 +212,8 @@ class CBaseProjectMainFrame : public Tools_Application::CPanelMainFrameWnd
     unsigned m_appearance = 4;
     Tools_Application::CPanelWithView* m_timeSynchroPane = nullptr;
     Tools_Application::CMenuImages m_menuImages;
+    // The last outcome shown in the status bar.
+    QString m_outcome;
     QMenuBar* m_menuBar = nullptr;
 };
 } // namespace Application_Base

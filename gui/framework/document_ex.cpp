@@ -27,12 +27,13 @@ bool CDocumentEx::F_doUserAction(std::unique_ptr<CUserAction> action)
         return false;
     }
     if (action->F_isKept())
-    {
         m_keptActions.push_back(std::move(action));
-        return true;
+    else
+    {
+        action.reset();
+        P_clearUserActions();
     }
-    action.reset();
-    P_clearUserActions();
+    emit userActionDone();
     return true;
 }
 

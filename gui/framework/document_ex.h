@@ -48,6 +48,8 @@ class CDocumentEx : public QObject
 
   signals:
     void modifiedChanged(bool modified);
+    // An edit of the document went through (a user action that succeeded).
+    void userActionDone();
     // The document closed: its frames close, its owner may delete it (later).
     void documentClosed();
 

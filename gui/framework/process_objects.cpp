@@ -1,7 +1,11 @@
 #include "gui/framework/process_objects.h"
 
+#include "foundation/version_info.h"
+
 #include <gdal.h>
 #include <gdal_priv.h>
+
+#include <utility>
 
 namespace Application_Base
 {
@@ -13,7 +17,7 @@ const std::vector<SGisOutputFormat>& F_getGisOutputFormats()
         {"GeoJSON", ".geojson", 6198, "GeoJSON (.geojson)"},
         {"Geoconcept", ".gxt", 6199, "GeoConcept text (.gxt)"},
         {"GML", ".gml", 6200, "Geographic Markup Language (.gml)"},
-        {"GMT", ".gmt", 6201, "Generic Mapping Tools (.gmt)"},
+        {"GMT", ".gmt", 6201, "Generic Mapping Tools (.gmt)", "OGR_GMT"},
         {"KML", ".kml", 6202, "Google Earth (.kml)"},
         {"MapInfo File", ".tab", 6203, "MapInfo dataset (.tab)"},
         {"DGN", ".dgn", 6204, "Microstation DGN (.dgn)"},
@@ -21,21 +25,41 @@ const std::vector<SGisOutputFormat>& F_getGisOutputFormats()
     return formats;
 }
 
+namespace
+{
+bool F_writesVectors(const char* name)
+{
+    GDALDriverH driver = name != nullptr ? GDALGetDriverByName(name) : nullptr;
+    return driver != nullptr && GDALGetMetadataItem(driver, GDAL_DCAP_VECTOR, nullptr) != nullptr &&
+           GDALGetMetadataItem(driver, GDAL_DCAP_CREATE, nullptr) != nullptr;
+}
+} // namespace
+
 std::vector<SGisOutputFormat> F_getAvailableGisOutputFormats()
 {
     GDALAllRegister();
     std::vector<SGisOutputFormat> available;
     for (const SGisOutputFormat& format : F_getGisOutputFormats())
     {
-        GDALDriverH driver = GDALGetDriverByName(format.driver);
-        if (driver == nullptr)
-            continue;
-        const char* vector = GDALGetMetadataItem(driver, GDAL_DCAP_VECTOR, nullptr);
-        const char* create = GDALGetMetadataItem(driver, GDAL_DCAP_CREATE, nullptr);
-        if (vector != nullptr && create != nullptr)
+        if (F_writesVectors(format.driver))
             available.push_back(format);
+        else if (F_writesVectors(format.otherDriver))
+        {
+            SGisOutputFormat found = format;
+            std::swap(found.driver, found.otherDriver);
+            available.push_back(found);
+        }
     }
     return available;
+}
+
+const SGisOutputFormat* F_findGisOutputFormat(const std::vector<SGisOutputFormat>& formats,
+                                              const std::string& driver)
+{
+    for (const SGisOutputFormat& format : formats)
+        if (driver == format.driver || (format.otherDriver != nullptr && driver == format.otherDriver))
+            return &format;
+    return nullptr;
 }
 
 const Business_Processing::CQdfDataSource& F_getGnssEngineDataSource()
@@ -53,8 +77,8 @@ const Tools_DateTime::CDateTimeSpan& F_getZeroTimeSpan()
 
 Tools_DateTime::CDateTime F_getReleaseDate()
 {
-    Tools_DateTime::CDateTime date;
-    date.P_setDateTime(2020, 7, 28, 0, 0, 0);
-    return date;
+    Application::CVersionInfo version;
+    version.P_load();
+    return Application::CVersionInfo::F_parseReleaseDate(version.F_getBuildReleaseDate());
 }
 } // namespace Application_Base

@@ -105,6 +105,7 @@ F_readPreferences(const Application_Base_Configuration::CBaseConfigFile& setting
     values.outOfStraightness = settings.general->outOfStraightness->F_getBool();
     values.newVersionCheck = settings.general->newVersionChecking->check->F_getBool();
     values.newVersionFrequency = settings.general->newVersionChecking->frequency->F_getInt();
+    values.newVersionAddress = settings.general->newVersionChecking->address->F_getString();
     values.autoRefresh = settings.view1D->autoRefresh->F_getBool();
     values.chronogramColor = settings.view1D->chronogram->color->F_getColor();
     values.chronogramWidth = settings.view1D->chronogram->width->F_getDouble();
@@ -132,6 +133,7 @@ void P_writePreferences(const Application_Base_Settings::S_preferences& values,
     settings.general->outOfStraightness->F_setBool(values.outOfStraightness);
     settings.general->newVersionChecking->check->F_setBool(values.newVersionCheck);
     settings.general->newVersionChecking->frequency->F_setInt(values.newVersionFrequency);
+    settings.general->newVersionChecking->address->F_setText(values.newVersionAddress);
     settings.view1D->autoRefresh->F_setBool(values.autoRefresh);
     settings.view1D->chronogram->color->F_setColor(values.chronogramColor);
     settings.view1D->chronogram->width->F_setDouble(values.chronogramWidth);

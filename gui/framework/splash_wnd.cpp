@@ -9,9 +9,10 @@
 namespace Tools_Application
 {
 CSplashWnd::CSplashWnd(const QImage& picture, std::string version, std::string copyright)
-    // Not kept on top: a dialog of the start-up (the new-project wizard) comes in front of it.
-    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint), m_picture(picture),
-      m_version(std::move(version)), m_copyright(std::move(copyright))
+    // Kept in front for its time, of the main window and of a dialog of the start-up (the new-project
+    // wizard) alike; it goes on its timer.
+    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      m_picture(picture), m_version(std::move(version)), m_copyright(std::move(copyright))
 {
     setWindowTitle(QStringLiteral("Welcome"));
     setAttribute(Qt::WA_DeleteOnClose);

@@ -151,6 +151,28 @@ bool F_getBoolAttribute(const Platform::CXmlElement& element, const std::string&
     return F_getAttribute(element, name, text) && F_textToBool(text, value);
 }
 
+bool F_getAttributeOrChildText(const Platform::CXmlElement& element, const std::string& name,
+                               std::string& text)
+{
+    if (element.F_isNull())
+        return false;
+    if (F_hasAttribute(element, name))
+        return F_getAttribute(element, name, text);
+    std::string child;
+    if (!F_getNodeText(element.F_getFirstChild(name), child))
+        return false;
+    const std::size_t first = child.find_first_not_of(" \t\r\n");
+    const std::size_t last = child.find_last_not_of(" \t\r\n");
+    text = first == std::string::npos ? std::string() : child.substr(first, last - first + 1);
+    return true;
+}
+
+bool F_getBoolAttributeOrChild(const Platform::CXmlElement& element, const std::string& name, bool& value)
+{
+    std::string text;
+    return F_getAttributeOrChildText(element, name, text) && F_textToBool(text, value);
+}
+
 std::string F_replaceEvery(const std::string& text, const std::string& from, const std::string& to)
 {
     if (from.empty() || from == to)

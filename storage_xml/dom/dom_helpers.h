@@ -53,6 +53,15 @@ bool F_getBoolAttribute(const Platform::CXmlElement& element, const std::string&
 // The flag of a text as F_getBoolAttribute reads it.
 bool F_textToBool(const std::string& text, bool& value);
 
+// A value that one writer puts in an attribute and another in the text of a child element of the
+// same name (the configuration logs' "dataReceived" flags): the attribute when the element has it,
+// else the first such child's text, blanks and line ends around it left out. False when it has
+// neither.
+bool F_getAttributeOrChildText(const Platform::CXmlElement& element, const std::string& name,
+                               std::string& text);
+// The same read as a flag; false when absent or not a flag.
+bool F_getBoolAttributeOrChild(const Platform::CXmlElement& element, const std::string& name, bool& value);
+
 // A keyword of the table (exact spelling, first row in table order) gives its code. Otherwise a
 // decimal number without sign: with anyNumber any such number up to 2147483647, else only the
 // code of a row. False for any other text and for an absent attribute.

@@ -67,10 +67,11 @@ bool F_readThree(const Platform::CXmlElement& element, const std::array<const ch
     return true;
 }
 
-// The flag attribute; false when absent or not a flag.
+// A sensor's flag: an attribute in the logs of some decoders, a child element in the decoder's own
+// ("<dataReceived>yes</dataReceived>"); false when absent or not a flag.
 bool F_readFlag(const Platform::CXmlElement& element, const char* name, bool& value)
 {
-    return F_getBoolAttribute(element, name, value);
+    return F_getBoolAttributeOrChild(element, name, value);
 }
 
 void P_register(CCormalInsProject& project, std::unique_ptr<Business_Inertial::CAidingSensor> sensor,
@@ -233,12 +234,15 @@ bool F_loadConfiguration(CCormalInsProject& project, const Platform::CXmlElement
         !F_loadLogSystemConfiguration(project, systemConfiguration, exception))
         return false;
     const Platform::CXmlElement mount = configuration.F_getFirstChild("gyroStabilizedMount");
-    if (!mount.F_isNull() && F_hasAttribute(mount, "dataReceived"))
+    std::string mountFlag;
+    if (!mount.F_isNull() && F_getAttributeOrChildText(mount, "dataReceived", mountFlag))
     {
         bool received = false;
-        if (!F_getBoolAttribute(mount, "dataReceived", received))
+        if (!F_textToBool(mountFlag, received))
         {
-            exception = F_createBadAttributeValueException(mount, nullptr, "dataReceived");
+            exception = F_hasAttribute(mount, "dataReceived")
+                            ? F_createBadAttributeValueException(mount, nullptr, "dataReceived")
+                            : F_createBadElementValueException("gyroStabilizedMount/dataReceived");
             return false;
         }
         if (received)

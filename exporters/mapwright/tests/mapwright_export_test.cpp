@@ -70,10 +70,12 @@ _S_readBack F_readBack(const std::string& path)
         back.featureCount = std::stoll(match[1]);
     const _S_childRun all = F_runChild({F_ogrinfo(), "-ro", "-al", "-q", path});
     back.text = all.output;
-    const std::regex point("POINT Z \\(([-0-9.e+]+) ([-0-9.e+]+) ([-0-9.e+]+)\\)");
+    // A format without heights (MapInfo) gives its points in two dimensions: their height is NaN.
+    const std::regex point("POINT (Z )?\\(([-0-9.e+]+) ([-0-9.e+]+)( ([-0-9.e+]+))?\\)");
     for (auto it = std::sregex_iterator(all.output.begin(), all.output.end(), point);
          it != std::sregex_iterator(); ++it)
-        back.points.push_back({std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3])});
+        back.points.push_back({std::stod((*it)[2]), std::stod((*it)[3]),
+                               (*it)[5].matched ? std::stod((*it)[5]) : std::nan("")});
     return back;
 }
 
@@ -172,12 +174,15 @@ TEST_F(MapwrightExportTest, TheDemoTrajectoryInEveryFormatReadsBackThroughOgrinf
         const char* format;
         const char* file;
         double tolerance;       // of the format's longitudes and latitudes
-        double heightTolerance; // Geoconcept writes whole metres
+        double heightTolerance; // Geoconcept writes whole metres; MapInfo keeps no height (negative)
     } formats[] = {
         {"ESRI Shapefile", "track.shp", 1e-12, 1e-9},
         {"GeoJSON", "track.geojson", 1e-9, 1e-9},
         {"KML", "track.kml", 1e-9, 1e-9},
         {"Geoconcept", "track.gxt", 1e-8, 0.5},
+        // MapInfo numbers its records from 1 and refuses a feature number of 0.
+        {"MapInfo File", "track.tab", 1e-6, -1.0},
+        {"OGR_GMT", "track.gmt", 1e-9, 1e-9},
     };
     for (const auto& format : formats)
     {
@@ -194,7 +199,10 @@ TEST_F(MapwrightExportTest, TheDemoTrajectoryInEveryFormatReadsBackThroughOgrinf
         {
             EXPECT_NEAR(back.points[i][0], points[i].longitude, format.tolerance) << i;
             EXPECT_NEAR(back.points[i][1], points[i].latitude, format.tolerance) << i;
-            EXPECT_NEAR(back.points[i][2], points[i].ellipsoidHeight, format.heightTolerance) << i;
+            if (format.heightTolerance >= 0.0)
+            {
+                EXPECT_NEAR(back.points[i][2], points[i].ellipsoidHeight, format.heightTolerance) << i;
+            }
         }
         // The attributes as each format keeps them: the shapefile's table through ogrinfo, the
         // text formats' own texts.
@@ -204,6 +212,11 @@ TEST_F(MapwrightExportTest, TheDemoTrajectoryInEveryFormatReadsBackThroughOgrinf
             EXPECT_NE(back.text.find("DateTime (String) = 2021-01-15T09:30:35.400"), std::string::npos);
             EXPECT_NE(back.text.find("StdDevX (Real) = 0.0500000"), std::string::npos);
             EXPECT_NE(back.text.find("CovXY (Real) = 0.00039999"), std::string::npos);
+        }
+        if (std::string(format.format) == "MapInfo File")
+        {
+            EXPECT_NE(back.text.find("Id (Integer) = 0"), std::string::npos) << "the points count from 0";
+            EXPECT_NE(back.text.find("Id (Integer) = 199"), std::string::npos);
         }
         if (std::string(format.format) == "GeoJSON")
         {

@@ -131,9 +131,6 @@ TEST(ExportCommandTest, TargetsAndTheFilesARunWrites)
     EXPECT_EQ(F_defaultTarget("/runs/.qdf", "", ".txt"), "/runs/.qdf.txt");
     EXPECT_EQ(F_replaceExtension("x.qdf.shp", ".geojson"), "x.qdf.geojson");
     EXPECT_EQ(F_replaceExtension("/d/x", ".geojson"), "/d/x.geojson");
-    EXPECT_EQ(F_findGisFormat("esri shapefile"), nullptr);
-    ASSERT_NE(F_findGisFormat("MapInfo File"), nullptr);
-    EXPECT_STREQ(F_findGisFormat("MapInfo File")->extension, ".tab");
 
     EXPECT_EQ(F_gisOutputFiles("/d/a.shp", "ESRI Shapefile"),
               (T_arguments{"/d/a.shp", "/d/a.shx", "/d/a.dbf", "/d/a.prj"}));

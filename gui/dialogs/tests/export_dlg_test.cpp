@@ -5,9 +5,11 @@
 #include "business/data_model/adaptor_library.h"
 #include "business/project/qdf_data_file.h"
 #include "gui/framework/base_config_file.h"
+#include "gui/framework/process_objects.h"
 #include "gui/framework/tests/desktop_environment.h"
 
 #include <QApplication>
+#include <QProgressBar>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,9 +25,13 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include <gdal.h>
+#include <ogr_api.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 using namespace Application_Base_Export;
 using namespace Dialogs_Test;
@@ -42,12 +48,14 @@ template <class T_dialog> class CRecorded : public T_dialog
     std::vector<QString> warnings;
     bool confirmAnswer = true;
     std::vector<std::string> output;
+    std::vector<std::string> status;
 
     void P_prepare(const std::string& guiFolder)
     {
         this->P_setGuiFolder(guiFolder);
         this->P_setOutputSink([this](int level, const std::string& text)
                               { output.push_back(std::to_string(level) + " " + text); });
+        this->P_setStatusSink([this](const std::string& text) { status.push_back(text); });
         this->P_open();
         this->F_openAtEndItem()->setChecked(false);
         this->F_closeAtEndItem()->setChecked(false);
@@ -244,6 +252,148 @@ TEST_F(ExportDlgTest, AnExportThatLostDataKeepsTheRestAndSaysSo)
     std::string text;
     std::getline(kept, text);
     EXPECT_EQ(text, "rest") << "what the exporter wrote is kept";
+}
+
+// A stand-in program that writes part of its target and ends as a stopped run does (exit 3).
+template <class T_dialog> class CStoppedRunDlg : public CRecorded<T_dialog>
+{
+  public:
+    using CRecorded<T_dialog>::CRecorded;
+
+  protected:
+    std::optional<std::vector<std::string>> F_getArguments() override
+    {
+        return std::vector<std::string>{"/bin/sh", "-c", "printf part > \"$1\"; exit 3", "sh",
+                                        this->F_targetPath()};
+    }
+};
+
+// A run that ends stopped (exit 3) is not taken as complete: what it left is not opened nor kept,
+// the dialog says the run was stopped, and so do the output pane and the status bar; the progress
+// bar does not read 100 %. The same for an export and for the QA/QC report.
+TEST_F(ExportDlgTest, AStoppedRunIsNotTakenAsComplete)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xdg-mime")).isEmpty())
+        GTEST_SKIP() << "no xdg-mime";
+    CScratchFolder folder("stopped_dialog");
+    // A desktop without a program for the target: an attempt to open it would be said.
+    const Framework_Test::CDesktopEnvironment desktop(folder.F_path("desktop"));
+    const std::string source = folder.F_path("result.qdf");
+    ASSERT_TRUE(F_writeDemoResult(source, 30));
+    CStoppedRunDlg<CExportTxtDlg> text({{source, {}, 0.0, ""}}, 0, "");
+    CStoppedRunDlg<CTrackscanDlg> report({{source, {}, 0.0, ""}}, 0);
+    const struct
+    {
+        CChildDlg* dialog;
+        std::function<void()> prepare;
+        const std::vector<QString>* warnings;
+        const std::vector<std::string>* output;
+        const std::vector<std::string>* status;
+        std::function<std::string()> target;
+        const char* run;
+    } runs[] = {
+        {&text,
+         [&]
+         {
+             text.P_prepare("/");
+             text.F_openAtEndItem()->setChecked(true);
+         },
+         &text.warnings, &text.output, &text.status, [&] { return text.F_targetPath(); }, "export"},
+        {&report,
+         [&]
+         {
+             report.P_prepare("/");
+             report.F_openAtEndItem()->setChecked(true);
+         },
+         &report.warnings, &report.output, &report.status, [&] { return report.F_targetPath(); }, "report"},
+    };
+    for (const auto& run : runs)
+    {
+        SCOPED_TRACE(run.run);
+        run.prepare();
+        const std::string target = run.target();
+        run.dialog->F_startButton()->click();
+        ASSERT_TRUE(run.dialog->F_isRunning());
+        while (run.dialog->F_isRunning())
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_TRUE(run.dialog->F_lastEnd()->F_stopped());
+        const std::string said = std::string("The ") + run.run + " was stopped before its end: ";
+        EXPECT_EQ(*run.warnings,
+                  std::vector<QString>{QString::fromStdString(said + "the target file was not written.")});
+        EXPECT_EQ(run.output->back(), "1 " + said + target + " was not written.");
+        EXPECT_EQ(*run.status, std::vector<std::string>{said + target + " was not written."});
+        EXPECT_FALSE(std::filesystem::exists(target)) << "the part written is not left as the target";
+        EXPECT_EQ(run.dialog->F_progressBar()->value(), 0);
+    }
+}
+
+// Mapwright stopped by the Stop button ends with exit 3: the dialog takes it as stopped.
+TEST_F(ExportDlgTest, MapwrightStoppedByTheUserIsTakenAsStopped)
+{
+    CScratchFolder folder("mapwright_stopped");
+    const std::string source = folder.F_path("result.qdf");
+    ASSERT_TRUE(F_writeDemoResult(source, 200000));
+    CRecorded<CExportGisDlg> dialog({{source, {{"demo-nav", "demo nav", {}, 0.0}}, 0.0, ""}}, 0, "demo-nav",
+                                    "");
+    dialog.P_prepare(F_folderOf(MAPWRIGHT_PROGRAM));
+    dialog.F_formatItem()->setCurrentIndex(2);
+    const std::string target = dialog.F_targetItem()->text().toStdString();
+    dialog.F_startButton()->click();
+    ASSERT_TRUE(dialog.F_isRunning());
+    dialog.F_startButton()->click();
+    ASSERT_TRUE(dialog.F_waitForEnd());
+    EXPECT_EQ(dialog.F_lastEnd()->exitCode, 3) << "the export ended before the stop reached it";
+    EXPECT_EQ(
+        dialog.warnings,
+        std::vector<QString>{"The export was stopped before its end: the target file was not written."});
+    EXPECT_FALSE(std::filesystem::exists(target));
+}
+
+// Every GIS format the dialog offers, written by the real Mapwright and read back by the GIS
+// library: one point per packet of the channel. The dialog ends saying so, its bar at 100 %.
+TEST_F(ExportDlgTest, EveryGisFormatOfferedIsWrittenByMapwright)
+{
+    CScratchFolder folder("gis_formats");
+    const std::string source = folder.F_path("result.qdf");
+    constexpr int points = 40;
+    ASSERT_TRUE(F_writeDemoResult(source, points));
+    const std::vector<Application_Base::SGisOutputFormat> formats =
+        Application_Base::F_getAvailableGisOutputFormats();
+    // Debian's GDAL writes all nine, GMT under its name "OGR_GMT".
+    ASSERT_EQ(formats.size(), Application_Base::F_getGisOutputFormats().size());
+    EXPECT_STREQ(formats[5].driver, "OGR_GMT");
+    GDALAllRegister();
+    for (std::size_t index = 0; index < formats.size(); ++index)
+    {
+        const Application_Base::SGisOutputFormat& format = formats[index];
+        SCOPED_TRACE(format.driver);
+        CRecorded<CExportGisDlg> dialog({{source, {{"demo-nav", "demo nav", {}, 0.0}}, 0.0, ""}}, 0,
+                                        "demo-nav", "");
+        dialog.P_prepare(F_folderOf(MAPWRIGHT_PROGRAM));
+        ASSERT_EQ(dialog.F_formatItem()->count(), static_cast<int>(formats.size()));
+        dialog.F_formatItem()->setCurrentIndex(static_cast<int>(index));
+        EXPECT_EQ(dialog.F_formatItem()->currentText().toStdString(), format.description);
+        const std::string target = dialog.F_targetItem()->text().toStdString();
+        EXPECT_EQ(std::filesystem::path(target).extension().string(), format.extension);
+        dialog.F_startButton()->click();
+        ASSERT_TRUE(dialog.F_waitForEnd());
+        EXPECT_TRUE(dialog.F_lastEnd()->F_succeeded())
+            << dialog.F_lastEnd()->exitCode << " " << ::testing::PrintToString(dialog.output);
+        EXPECT_TRUE(dialog.warnings.empty()) << dialog.warnings.front().toStdString();
+        EXPECT_EQ(dialog.F_progressBar()->value(), 100);
+        const std::string said = "The export is complete: " + target + ".";
+        EXPECT_EQ(dialog.output.back(), "0 " + said);
+        EXPECT_EQ(dialog.status, std::vector<std::string>{said});
+
+        GDALDatasetH written =
+            GDALOpenEx(target.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr, nullptr, nullptr);
+        ASSERT_NE(written, nullptr) << target;
+        GIntBig features = 0;
+        for (int layer = 0; layer < GDALDatasetGetLayerCount(written); ++layer)
+            features += OGR_L_GetFeatureCount(GDALDatasetGetLayer(written, layer), TRUE);
+        EXPECT_EQ(features, points);
+        GDALClose(written);
+    }
 }
 
 TEST_F(ExportDlgTest, ClosingIsRefusedWhileRunningAndDestroyingLeavesNoPartialTarget)

@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -54,6 +55,25 @@ std::string F_realText(double value)
     char text[64];
     const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 1);
     return std::string(text, result.ptr);
+}
+
+// An address the version check can read: an "http://" or "https://" address with a host, a
+// "file://" address or an absolute path; or nothing, which leaves the check without a service.
+bool F_isVersionAddress(const std::string& text)
+{
+    if (text.empty())
+        return true;
+    if (std::any_of(text.begin(), text.end(), [](unsigned char c) { return c < 0x20 || c == 0x7F; }))
+        return false;
+    if (text.front() == '/')
+        return true;
+    const QUrl url(QString::fromStdString(text), QUrl::StrictMode);
+    if (!url.isValid())
+        return false;
+    const QString scheme = url.scheme();
+    if (scheme == QStringLiteral("http") || scheme == QStringLiteral("https"))
+        return !url.host().isEmpty();
+    return scheme == QStringLiteral("file") && !url.toLocalFile().isEmpty();
 }
 
 std::string F_unitText(const Business_UserInterface_Text::CPhysicalValueAdaptor::_S_unit& unit)
@@ -179,6 +199,7 @@ void CBaseSettingsDlg::F_buildGrid()
     S_row& versions = P_addSection("New version checking", &general);
     P_addChoice(versions, "Check", yesNo, m_preferences.newVersionCheck ? 1 : 0);
     P_addEdit(versions, "Frequency (days)", F_intText(m_preferences.newVersionFrequency));
+    P_addEdit(versions, "Address", m_preferences.newVersionAddress);
 
     S_row& timeView = P_addSection("Time view");
     P_addChoice(timeView, "Automatic refresh", yesNo, m_preferences.autoRefresh ? 1 : 0);
@@ -321,6 +342,12 @@ bool CBaseSettingsDlg::F_validate()
         }
     };
     positiveWhole("General/New version checking/Frequency (days)");
+    if (S_row* address = F_findRow("General/New version checking/Address");
+        address != nullptr && !F_isVersionAddress(address->text))
+    {
+        P_markRejected(*address);
+        valid = false;
+    }
     if (S_row* width = F_findRow("Time view/Chronogram/Width"))
     {
         double value = 0;
@@ -362,6 +389,8 @@ bool CBaseSettingsDlg::F_apply()
     std::int32_t frequency = 0;
     if (whole("General/New version checking/Frequency (days)", frequency) && frequency > 0)
         m_preferences.newVersionFrequency = frequency;
+    if (const std::string address = text("General/New version checking/Address"); F_isVersionAddress(address))
+        m_preferences.newVersionAddress = address;
 
     m_preferences.autoRefresh = index("Time view/Automatic refresh") == 1;
     m_preferences.chronogramColor = 0xFF000000u | F_findRow("Time view/Chronogram/Color")->rgb;

@@ -40,6 +40,7 @@ struct S_preferences
     bool outOfStraightness = false;                          // general/outOfStraightness
     bool newVersionCheck = true;                             // general/newVersionChecking/check
     std::int32_t newVersionFrequency = 7;                    // general/newVersionChecking/frequency
+    std::string newVersionAddress;                           // general/newVersionChecking/address
     bool autoRefresh = true;                                 // view1D/autoRefresh
     std::uint32_t chronogramColor = 0xFF0000FF;              // view1D/chronogram/color (ARGB)
     double chronogramWidth = 1.0;                            // view1D/chronogram/width

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QStandardPaths>
 #include <filesystem>
 #include <fstream>
@@ -100,7 +101,18 @@ TEST(SplashWnd, MagentaRunsLeaveTheWindow)
     splash->P_closeSplash(0);
     QApplication::processEvents();
 
-    Application_Base::CBaseAboutDlg about("CormalIns", "support@example.com");
+    // A region without a number is not shown; with none, the helpline row is not either.
+    Application_Base::CBaseAboutDlg about(
+        "CormalIns",
+        {"support@example.com", {{"EMEA/LATAM", "+00 1"}, {"North America", ""}, {"Asia Pacific", "+00 2"}}},
+        picture);
     EXPECT_EQ(about.F_getText(0), "CormalIns");
+    EXPECT_EQ(about.F_getHelplineTexts(),
+              (std::vector<std::string>{"EMEA/LATAM: +00 1", "Asia Pacific: +00 2"}));
+    EXPECT_NE(about.findChild<QLabel*>(QStringLiteral("aboutPicture")), nullptr);
+    Application_Base::CBaseAboutDlg bare("CormalIns", {"support@example.com", {{"EMEA/LATAM", ""}}});
+    EXPECT_TRUE(bare.F_getHelplineTexts().empty());
+    EXPECT_EQ(bare.findChild<QLabel*>(QStringLiteral("helplines")), nullptr);
+    EXPECT_EQ(bare.findChild<QLabel*>(QStringLiteral("aboutPicture")), nullptr);
 }
 } // namespace

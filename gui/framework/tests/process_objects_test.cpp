@@ -1,5 +1,8 @@
 #include "gui/framework/process_objects.h"
 
+#include "foundation/version_info.h"
+
+#include <gdal.h>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -15,23 +18,35 @@ TEST(ProcessObjects, GisFormatsAndFixedValues)
     EXPECT_STREQ(formats.back().extension, ".dgn");
     EXPECT_EQ(formats[6].stringId, 6202u);
 
-    // The installed library offers a subset, in the table's order; the common formats are there.
+    // The installed library offers a subset, in the table's order, each format under the name the
+    // library gives its writer; a setting with the table's own name finds it.
     const auto available = F_getAvailableGisOutputFormats();
-    std::size_t position = 0;
+    const SGisOutputFormat* previous = nullptr;
     for (const SGisOutputFormat& format : available)
     {
-        while (position < formats.size() && std::string(formats[position].driver) != format.driver)
-            ++position;
-        EXPECT_LT(position, formats.size()) << format.driver;
+        const SGisOutputFormat* row = F_findGisOutputFormat(formats, format.driver);
+        ASSERT_NE(row, nullptr) << format.driver;
+        EXPECT_TRUE(previous == nullptr || row > previous) << format.driver;
+        EXPECT_EQ(F_findGisOutputFormat(available, row->driver), &format) << row->driver;
+        previous = row;
     }
     ASSERT_GE(available.size(), 2u);
     EXPECT_STREQ(available[0].driver, "ESRI Shapefile");
+    EXPECT_EQ(F_findGisOutputFormat(formats, "esri shapefile"), nullptr);
+    // Debian's GDAL names the GMT writer "OGR_GMT" ("GMT" is a raster format there).
+    if (const SGisOutputFormat* gmt = F_findGisOutputFormat(available, "GMT"))
+    {
+        EXPECT_STREQ(gmt->driver, GDALGetDriverByName("OGR_GMT") != nullptr ? "OGR_GMT" : "GMT");
+    }
 
     EXPECT_EQ(F_getGnssEngineDataSource().F_getChannelLabel(), "gnssEngine");
     EXPECT_EQ(F_getGnssEngineDataSource().F_getDataFile(), nullptr);
     EXPECT_TRUE(F_getZeroTimeSpan().F_isValid());
     EXPECT_EQ(F_getZeroTimeSpan().F_getTicks(), 0);
-    EXPECT_TRUE(F_getReleaseDate().F_isValid());
-    EXPECT_EQ(F_getReleaseDate().F_getYear(), 2020);
+    // The build's own date, not one fixed in the code.
+    Application::CVersionInfo version;
+    version.P_load();
+    EXPECT_EQ(F_getReleaseDate(),
+              Application::CVersionInfo::F_parseReleaseDate(version.F_getBuildReleaseDate()));
 }
 } // namespace

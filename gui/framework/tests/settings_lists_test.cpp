@@ -53,6 +53,8 @@ TEST(SettingsLists, PreferencesRoundTripThroughTheSettings)
     Application_Base_Settings::S_preferences preferences = Application_Base::F_readPreferences(settings);
     preferences.expertMode = !preferences.expertMode;
     preferences.newVersionFrequency = 30;
+    EXPECT_EQ(preferences.newVersionAddress, "https://www.morvane.example/cormalins/last-version.xml");
+    preferences.newVersionAddress = "file:///srv/last-version.xml";
     preferences.chronogramWidth = 2.5;
     preferences.planTimeCursorColor = 0xFF123456;
     preferences.decimalSeparator = ",";
@@ -60,6 +62,7 @@ TEST(SettingsLists, PreferencesRoundTripThroughTheSettings)
     preferences.geographicNotation = "degreesMinutes";
     Application_Base::P_writePreferences(preferences, settings);
     EXPECT_EQ(settings.general->newVersionChecking->frequency->F_getInt(), 30);
+    EXPECT_EQ(settings.general->newVersionChecking->address->F_getString(), "file:///srv/last-version.xml");
     EXPECT_EQ(settings.adaptors->decimalSeparator->F_getText(), ",");
     const Application_Base_Settings::S_preferences again = Application_Base::F_readPreferences(settings);
     EXPECT_EQ(again.expertMode, preferences.expertMode);

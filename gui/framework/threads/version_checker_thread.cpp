@@ -1,5 +1,6 @@
 #include "gui/framework/threads/version_checker_thread.h"
 
+#include "foundation/version_info.h"
 #include "storage_xml/files/last_version_info_file.h"
 
 #include <QEventLoop>
@@ -9,7 +10,11 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
+#include <charconv>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace Application_Base
 {
@@ -23,11 +28,64 @@ bool F_isWebAddress(const std::string& address)
 {
     return address.rfind("http://", 0) == 0 || address.rfind("https://", 0) == 0;
 }
+
+// The dotted numbers that begin a version ("1.2.3 beta" gives 1, 2, 3); nothing when it does not
+// begin with a number.
+std::optional<std::vector<unsigned long>> F_versionNumbers(const std::string& version)
+{
+    std::vector<unsigned long> numbers;
+    const char* position = version.data();
+    const char* end = version.data() + version.size();
+    while (position < end && *position >= '0' && *position <= '9')
+    {
+        unsigned long number = 0;
+        const auto result = std::from_chars(position, end, number);
+        if (result.ec != std::errc())
+            return std::nullopt;
+        numbers.push_back(number);
+        position = result.ptr;
+        if (position + 1 >= end || *position != '.' || position[1] < '0' || position[1] > '9')
+            break;
+        ++position;
+    }
+    if (numbers.empty())
+        return std::nullopt;
+    return numbers;
+}
 } // namespace
 
 CVersionCheckerThread::CVersionCheckerThread()
 {
-    m_releaseDate.P_setDateTime(2020, 7, 28, 0, 0, 0);
+    Application::CVersionInfo version;
+    version.P_load();
+    m_releaseDate = Application::CVersionInfo::F_parseReleaseDate(version.F_getBuildReleaseDate());
+    m_ownVersion = version.F_getProductVersion();
+}
+
+CVersionCheckerThread::E_result CVersionCheckerThread::F_compareRelease(
+    const std::string& publishedVersion, const Tools_DateTime::CDateTime& publishedDate,
+    const std::string& ownVersion, const Tools_DateTime::CDateTime& ownReleaseDate)
+{
+    const std::optional<std::vector<unsigned long>> published = F_versionNumbers(publishedVersion);
+    const std::optional<std::vector<unsigned long>> own = F_versionNumbers(ownVersion);
+    if (published && own)
+    {
+        const std::size_t count = std::max(published->size(), own->size());
+        for (std::size_t index = 0; index < count; ++index)
+        {
+            const unsigned long left = index < published->size() ? (*published)[index] : 0;
+            const unsigned long right = index < own->size() ? (*own)[index] : 0;
+            if (left != right)
+                return left > right ? newerRelease : latestRelease;
+        }
+        return latestRelease;
+    }
+    if (!publishedDate.F_isValid() || !ownReleaseDate.F_isValid())
+        return latestRelease;
+    // Midnight of the release day.
+    const std::uint64_t ticks = ownReleaseDate.F_getTicks();
+    const std::uint64_t release = ticks - ticks % Tools_DateTime::CDateTime::TICKS_PER_DAY;
+    return publishedDate.F_getTicks() > release ? newerRelease : latestRelease;
 }
 
 CVersionCheckerThread::~CVersionCheckerThread()
@@ -140,14 +198,7 @@ int CVersionCheckerThread::Run()
             m_owner(checkFailed, failure);
         return 0;
     }
-    Tools_DateTime::CDateTime release;
-    if (m_releaseDate.F_isValid())
-    {
-        // Midnight of the release day.
-        const std::uint64_t ticks = m_releaseDate.F_getTicks();
-        release.P_setTicks(ticks - ticks % Tools_DateTime::CDateTime::TICKS_PER_DAY);
-    }
-    if (published.F_isValid() && release.F_isValid() && published.F_getTicks() > release.F_getTicks())
+    if (F_compareRelease(version, published, m_ownVersion, m_releaseDate) == newerRelease)
         m_owner(newerRelease, {});
     else if (!m_silent)
         m_owner(latestRelease, {});

@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -36,12 +37,43 @@ double valueOf(const Business_Installation::CThreeAxisValues& values, std::size_
     return values.F_getValue(axis).F_getValue();
 }
 
-TEST(ConfigurationLog, LastConfigurationGivesTheProjectAndItsSources)
+// The log with every sensor's flags as child elements, as the decoder writes them
+// ("<gps id="1"><dataReceived>yes</dataReceived>...</gps>"), in place of attributes.
+std::string F_flagsAsChildren(std::string text)
 {
+    static const std::regex flag(
+        R"re(<(\w+)([^<>]*?) ((?:bt|wt)?[dD]ataReceived)="([^"]*)"([^<>]*?)(/?)>)re");
+    for (std::smatch match; std::regex_search(text, match, flag);)
+    {
+        const std::string child = "<" + match[3].str() + ">" + match[4].str() + "</" + match[3].str() + ">";
+        const std::string open = "<" + match[1].str() + match[2].str() + match[5].str() + ">";
+        text.replace(match.position(0), match.length(0),
+                     open + child + (match[6].length() > 0 ? "</" + match[1].str() + ">" : std::string()));
+    }
+    return text;
+}
+
+class ConfigurationLogForms : public testing::TestWithParam<bool>
+{
+};
+
+// Logs written with the flags as attributes keep reading; the decoder's logs, with the flags as
+// child elements, give the same project.
+TEST_P(ConfigurationLogForms, LastConfigurationGivesTheProjectAndItsSources)
+{
+    const Test_Support::CTemporaryFolder temporary("storage_xml_conflog_forms");
+    std::string path = (s_data / "ins_configuration.conf.xml").string();
+    if (GetParam())
+    {
+        const std::string text = F_flagsAsChildren(readFile(path));
+        ASSERT_EQ(text.find("ataReceived=\""), std::string::npos);
+        ASSERT_NE(text.find("<gps id=\"1\"><dataReceived>yes</dataReceived>"), std::string::npos);
+        path = (temporary.F_folder() / "children.conf.xml").string();
+        std::ofstream(path, std::ios::binary) << text;
+    }
     Storage_Xml::TLogDataSources sources;
     std::unique_ptr<Storage_Xml::CStorageXmlException> error;
-    const auto project =
-        Storage_Xml::F_loadConfigurationLog((s_data / "ins_configuration.conf.xml").string(), sources, error);
+    const auto project = Storage_Xml::F_loadConfigurationLog(path, sources, error);
     ASSERT_TRUE(project) << (error ? error->F_getMessage() : std::string("no message"));
 
     const auto& filter = project->F_getVornaParameters();
@@ -99,6 +131,10 @@ TEST(ConfigurationLog, LastConfigurationGivesTheProjectAndItsSources)
     EXPECT_EQ(sources.size(), 4U);
 }
 
+INSTANTIATE_TEST_SUITE_P(FlagForms, ConfigurationLogForms, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info)
+                         { return info.param ? "ChildElements" : "Attributes"; });
+
 // Edits of the decoder's log: a value that is present but does not read, and the forms the
 // decoder writes that must read.
 TEST(ConfigurationLog, EditsOfTheLog)
@@ -122,6 +158,12 @@ TEST(ConfigurationLog, EditsOfTheLog)
         {"amplitude=\"0.2\"", "amplitude=\"\"", "'currentModelling'"},
         {"<gyroStabilizedMount dataReceived=\"yes\"/>", "<gyroStabilizedMount dataReceived=\"maybe\"/>",
          "('dataReceived')"},
+        {"<gyroStabilizedMount dataReceived=\"yes\"/>",
+         "<gyroStabilizedMount><dataReceived>maybe</dataReceived></gyroStabilizedMount>",
+         "'gyroStabilizedMount/dataReceived'"},
+        {"<gyroStabilizedMount dataReceived=\"yes\"/>",
+         "<gyroStabilizedMount>\n  <dataReceived> yes\n</dataReceived></gyroStabilizedMount>", ""},
+
         {"<scaleFactor>1.002000</scaleFactor>", "<scaleFactor>x</scaleFactor>", "'dvl/scaleFactor'"},
         {"<leverArm xv1=\"-0.5\" xv2=\"0.5\" xv3=\"1\"/>", "<leverArm xv1=\"-0.5\" xv2=\"0.5\"/>",
          "'usbl/leverArm'"},

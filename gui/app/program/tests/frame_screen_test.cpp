@@ -6,6 +6,7 @@
 #include "business/project/qdf_data_file.h"
 #include "business/project/qdf_data_source.h"
 #include "business/views/1d_graphic_sheet.h"
+#include "foundation/version_info.h"
 #include "gui/app/program/cormal_ins_composition.h"
 #include "gui/app/program/tests/program_test_support.h"
 #include "gui/app/program/tests/screen_input.h"
@@ -71,11 +72,10 @@ QToolButton* F_titleButton(const QDockWidget* pane, const char* name)
 class CVersionServer
 {
   public:
-    CVersionServer(const std::string& date, int delayMs) : m_delay(delayMs)
+    CVersionServer(const std::string& version, const std::string& date, int delayMs) : m_delay(delayMs)
     {
-        const std::string body =
-            "<?xml version=\"1.0\"?><last-version product=\"CormalIns\" version=\"3.0\" date=\"" + date +
-            "\"/>";
+        const std::string body = "<?xml version=\"1.0\"?><last-version product=\"CormalIns\" version=\"" +
+                                 version + "\" date=\"" + date + "\"/>";
         m_answer =
             "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: " + std::to_string(body.size()) +
             "\r\nConnection: close\r\n\r\n" + body;
@@ -254,8 +254,8 @@ TEST_F(FrameScreen, ClosingTheTimeSynchronisationPaneGivesThePlotsTheirSelection
 }
 
 // Help > Check for new version, clicked, against a server on the loopback address: the latest
-// release, a newer one, and a server that cannot be reached, each told; the status bar says the
-// check runs until its answer comes. At start-up the check is silent but for a newer release, and
+// release (this build's version), a newer one, and a server that cannot be reached, each told; the status bar
+// says the check runs until its answer comes. At start-up the check is silent but for a newer release, and
 // runs again only once its period has passed.
 TEST_F(FrameScreen, TheVersionCheckTellsItsOutcome)
 {
@@ -263,6 +263,10 @@ TEST_F(FrameScreen, TheVersionCheckTellsItsOutcome)
     CQorProjectMainFrame frame;
     P_showProject(frame, document);
     auto& checking = *m_application->F_getSettings()->general->newVersionChecking;
+    Application::CVersionInfo build;
+    build.P_load();
+    const std::string ownVersion = build.F_getProductVersion();
+    ASSERT_FALSE(ownVersion.empty());
     QAction* check = frame.F_getAction("checkVersionAction");
     ASSERT_NE(check, nullptr);
     QMenu* help = nullptr;
@@ -286,7 +290,7 @@ TEST_F(FrameScreen, TheVersionCheckTellsItsOutcome)
     };
 
     {
-        CVersionServer server("2020-07-28", 1500);
+        CVersionServer server(ownVersion, "2026-12-01", 1500);
         checking.address->F_setText(server.F_address());
         clickCheck();
         EXPECT_TRUE(F_waitUntil(
@@ -300,14 +304,14 @@ TEST_F(FrameScreen, TheVersionCheckTellsItsOutcome)
         EXPECT_EQ(frame.statusBar()->currentMessage(), QString());
     }
     {
-        CVersionServer server("2030-01-01", 0);
+        CVersionServer server("999.0", "2030-01-01", 0);
         checking.address->F_setText(server.F_address());
         clickCheck();
         EXPECT_EQ(waitForMessage().rfind("A new version of the software is available.", 0), 0u);
     }
     std::string unreachable;
     {
-        CVersionServer closed("2030-01-01", 0);
+        CVersionServer closed("999.0", "2030-01-01", 0);
         unreachable = closed.F_address();
     }
     checking.address->F_setText(unreachable);
@@ -327,13 +331,13 @@ TEST_F(FrameScreen, TheVersionCheckTellsItsOutcome)
         QCoreApplication::processEvents();
     };
     {
-        CVersionServer latest("2020-07-28", 0);
+        CVersionServer latest(ownVersion, "2026-12-01", 0);
         startUpCheck(latest.F_address());
         EXPECT_EQ(latest.F_requests(), 1);
     }
     startUpCheck(unreachable);
     EXPECT_TRUE(m_application->m_messages.empty()) << m_application->m_messages.front();
-    CVersionServer newer("2030-01-01", 0);
+    CVersionServer newer("999.0", "2030-01-01", 0);
     startUpCheck(newer.F_address());
     EXPECT_EQ(waitForMessage().rfind("A new version of the software is available.", 0), 0u);
     EXPECT_FALSE(checking.lastCheckDate->F_getText().empty());

@@ -22,6 +22,7 @@
 #include "gui/app/qor_project_main_frame.h"
 #include "gui/app/qor_qkv_report_import_dlg.h"
 #include "gui/app/qor_settings_dlg.h"
+#include "gui/app/splash_picture.h"
 #include "gui/app/tests/imu_file_writer.h"
 #include "gui/app/view_processing/qor_dazov_commands_editor_dlg.h"
 #include "gui/app/view_processing/qor_rough_misalignment_chooser.h"
@@ -305,7 +306,8 @@ class ProgramScreenTest : public ::testing::Test
         const char* previous = std::getenv("XDG_CONFIG_HOME");
         const std::string kept = previous != nullptr ? previous : "";
         ::setenv("XDG_CONFIG_HOME", userConfig.c_str(), 1);
-        const bool started = child.F_start({program, project}, false);
+        const bool started =
+            project.empty() ? child.F_start({program}, false) : child.F_start({program, project}, false);
         if (previous != nullptr)
             ::setenv("XDG_CONFIG_HOME", kept.c_str(), 1);
         else
@@ -649,7 +651,17 @@ TEST_F(ProgramScreenTest, EveryDialogFitsTheScreen)
          [&] { return std::make_unique<CQorInsSegmentDataChooserDlg>(decodeLog, &frame); }},
         {"GNSS commands editor", [&] { return std::make_unique<CDazovCommandsEditorDlg>("", &frame); }},
         {"rough misalignment", [&] { return std::make_unique<CRoughMisalignmentChooser>(&frame); }},
-        {"about", [&] { return std::make_unique<Application_Base::CBaseAboutDlg>("CormalIns", "", &frame); }},
+        {"about",
+         [&]
+         {
+             return std::make_unique<Application_Base::CBaseAboutDlg>(
+                 "CormalIns",
+                 Application_Base::S_supportContacts{"support@morvane.example",
+                                                     {{"EMEA/LATAM", "+00 0000 000 000"},
+                                                      {"North America", ""},
+                                                      {"Asia Pacific", "+00 0000 000 001"}}},
+                 F_makeAboutPicture(), &frame);
+         }},
         {"window title", [&] { return std::make_unique<Application_Base::CBaseWindowTitleDlg>(&frame); }},
         {"template definition",
          [&] { return std::make_unique<Application_Base::CBaseTemplateDefinitionDlg>(&frame); }},
@@ -870,6 +882,59 @@ TEST_F(ProgramScreenTest, TheSplashShowsAtStartAndGoesAfterTheMainWindow)
     EXPECT_TRUE(F_waitFor([&] { return F_run("xdotool getactivewindow") == window + "\n"; }, 3000))
         << "the main window is not active after the splash";
     F_saveScreen("CormalIns-screen-after-splash.png");
+    P_type(window, "ctrl+q");
+    if (!F_waitFor([&] { return !child.F_isRunning(); }, 10000))
+        child.P_kill();
+}
+
+// Started without a project, the program opens the new-project wizard: the splash stays in front of
+// the wizard and of the main window for its time, then goes, and the wizard has the focus.
+TEST_F(ProgramScreenTest, TheSplashStaysInFrontOfTheWizardForItsTime)
+{
+    if (F_run("command -v xdotool").empty())
+        GTEST_SKIP() << "needs xdotool";
+    Communication_Process::CProcess child;
+    ASSERT_TRUE(F_startProgram(child, CORMAL_INS_PROGRAM, "", m_folder / "user-config"));
+    std::vector<std::string> splash;
+    std::vector<std::string> wizard;
+    ASSERT_TRUE(F_waitFor(
+        [&]
+        {
+            splash = F_findWindows("^Welcome$");
+            wizard = F_findWindows("^Create a new project$");
+            return (!splash.empty() && !wizard.empty()) || !child.F_isRunning();
+        },
+        60000))
+        << "no splash and wizard together";
+    ASSERT_EQ(splash.size(), 1u);
+    ASSERT_EQ(wizard.size(), 1u);
+    const std::string window = F_waitForMainWindow(child, 30000);
+    ASSERT_FALSE(window.empty());
+    QElapsedTimer shown;
+    shown.start();
+    // For as long as it shows, whatever the window manager did meanwhile.
+    int checks = 0;
+    while (!F_findWindows("^Welcome$").empty() && shown.elapsed() < 8000)
+    {
+        const int splashIndex = F_stackingIndex(splash.front());
+        if (splashIndex >= 0)
+        {
+            EXPECT_GT(splashIndex, F_stackingIndex(wizard.front())) << "the splash is behind the wizard";
+            EXPECT_GT(splashIndex, F_stackingIndex(window)) << "the splash is behind the main window";
+            if (checks++ == 0)
+                F_saveScreen("CormalIns-screen-splash-over-wizard.png");
+        }
+        F_waitFor([] { return false; }, 200);
+    }
+    EXPECT_GT(checks, 0) << "the splash went before it could be seen";
+    EXPECT_TRUE(F_findWindows("^Welcome$").empty()) << "the splash stayed";
+    EXPECT_TRUE(F_waitFor([&] { return F_run("xdotool getactivewindow") == wizard.front() + "\n"; }, 3000))
+        << "the wizard is not active after the splash";
+    EXPECT_GT(F_stackingIndex(wizard.front()), F_stackingIndex(window))
+        << "the wizard went behind the window";
+    F_saveScreen("CormalIns-screen-wizard-after-splash.png");
+    P_type(wizard.front(), "Escape");
+    F_waitFor([] { return false; }, 500);
     P_type(window, "ctrl+q");
     if (!F_waitFor([&] { return !child.F_isRunning(); }, 10000))
         child.P_kill();

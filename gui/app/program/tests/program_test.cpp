@@ -2,6 +2,7 @@
 // decoder's import dialog, and the main window shows the project's time plots, also after a run.
 #include "business/data_model/data_layer.h"
 #include "business/data_model/data_measure_def.h"
+#include "business/data_model/data_model.h"
 #include "business/project/project.h"
 #include "business/project/qdf_data_file.h"
 #include "business/project/qdf_data_source.h"
@@ -11,8 +12,10 @@
 #include "foundation/path_list.h"
 #include "foundation/process.h"
 #include "gui/app/cormal_ins_application.h"
+#include "gui/app/helplines.h"
 #include "gui/app/program/cormal_ins_composition.h"
 #include "gui/app/program/tests/program_test_support.h"
+#include "gui/app/program/tests/screen_input.h"
 #include "gui/app/qor_document.h"
 #include "gui/app/qor_new_project_wizard.h"
 #include "gui/app/qor_program_hooks.h"
@@ -33,8 +36,10 @@
 #include "gui/framework/base_sheet_child_frame.h"
 #include "gui/framework/drag_payload.h"
 #include "gui/framework/panel_frames.h"
+#include "gui/framework/panel_output.h"
 #include "gui/framework/property_grid_items.h"
 #include "gui/framework/queries/view_async_queries.h"
+#include "gui/framework/scintilla_ctrl.h"
 #include "gui/views/1d_graphic_measure_portlet.h"
 #include "gui/views/file_time_sync_view.h"
 #include "gui/views/instant_values_view.h"
@@ -54,13 +59,16 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPdfWriter>
+#include <QProcess>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -204,14 +212,25 @@ TEST_F(ProgramTest, MenuCommandsOpenTheirDialogs)
         {"printSetupAction", [](QWidget* w) { return dynamic_cast<QPageSetupDialog*>(w); }},
         {"differenceToolAction",
          [](QWidget* w) { return dynamic_cast<Application_Base_Tool::CToolDiffDlg*>(w); }},
-        // The About box fills its five fields from the build.
+        // The About box fills its five fields from the build, shows its picture, and the helplines the
+        // build gives (none by default: no number is made up).
         {"aboutAction",
          [](QWidget* w)
          {
              auto* about = dynamic_cast<Application_Base::CBaseAboutDlg*>(w);
-             for (int field = 0; about != nullptr && field < 5; ++field)
+             if (about == nullptr)
+                 return false;
+             for (int field = 0; field < 5; ++field)
                  EXPECT_FALSE(about->F_getText(field).empty()) << field;
-             return about != nullptr;
+             const auto* picture = about->findChild<QLabel*>(QStringLiteral("aboutPicture"));
+             EXPECT_TRUE(picture != nullptr && !picture->pixmap().isNull());
+             std::vector<std::string> given;
+             for (const Application_Base::S_helpline& helpline : Application_CormalIns::F_getHelplines())
+                 if (!helpline.number.empty())
+                     given.push_back(helpline.region + ": " + helpline.number);
+             EXPECT_EQ(about->F_getHelplineTexts(), given);
+             EXPECT_EQ(about->findChild<QLabel*>(QStringLiteral("helplines")) != nullptr, !given.empty());
+             return true;
          }},
         // The Data commands, with a time plot active, act on the Variables pane's selection. A file
         // to add is looked for in the project's folder.
@@ -359,6 +378,54 @@ TEST_F(ProgramTest, WizardWithoutTheDecoderSaysSo)
     ASSERT_EQ(wizard.m_warnings.size(), 1u);
     EXPECT_NE(wizard.m_warnings[0].find("not available"), std::string::npos);
     EXPECT_EQ(wizard.F_getInsFilesEdit().text().toStdString(), rawLog);
+}
+
+// A project whose initial position is to be found in the data but that has no GPS nor USBL (the
+// wizard without a configuration file, on the sample mission's file): the failed run says what to
+// add and where, and which channel holds positions; the next edit ends the message in the status bar.
+TEST_F(ProgramEndToEnd, AFirstStartWithoutAPositionSensorSaysWhichToAdd)
+{
+    {
+        QProcess maker;
+        maker.start(QStringLiteral(MAKE_SAMPLE_MISSION_PROGRAM),
+                    {QString::fromStdString((m_folder / "data").string()), "2", "300"});
+        ASSERT_TRUE(maker.waitForFinished(120000));
+        ASSERT_EQ(maker.exitCode(), 0);
+    }
+    m_application->F_getSettings()->process->pelkorIns->F_setString(PELKOR_INS_PROGRAM);
+    CTestFrame frame;
+    frame.show();
+    CTestDocument document;
+    frame.P_setDocument(&document);
+    Program_Test::P_adoptWizardProject(frame, document, F_path("mission.qdf"), QStringLiteral("survey"));
+    ASSERT_TRUE(Program_Test::F_waitUntil(
+        [&]
+        {
+            for (const auto& layer : document.F_getCormalInsProject()->F_getDataModel().F_getLayers())
+                if (layer->F_getName() == "GPS_1")
+                    return true;
+            return false;
+        },
+        30000));
+    frame.P_updateCommands();
+    frame.F_getAction("startProcessingAction")->trigger();
+    ASSERT_TRUE(document.F_isProcessing()) << ::testing::PrintToString(document.m_messages);
+    ASSERT_TRUE(document.F_waitForEnd(std::chrono::seconds(120)));
+    QCoreApplication::processEvents();
+    const std::string said =
+        "The processing failed (exit code 2). The initial position is found automatically in the fixes of a "
+        "GPS or a USBL, and the project has none: add one on the Processing parameters tab (Inertial aiding "
+        "sensors), or give the initial position under Initial conditions. The channel GPS_1 of mission.qdf "
+        "holds positions.";
+    const std::string output = frame.F_getOutputPane().F_getTextControl().F_getText();
+    EXPECT_NE(output.find("failed to automatically get the initial position"), std::string::npos) << output;
+    EXPECT_NE(output.find(said), std::string::npos) << output;
+    EXPECT_EQ(frame.statusBar()->currentMessage().toStdString(), said);
+
+    // The GPS the message asks for: its edit ends the failure in the status bar.
+    frame.F_getAction("addGpsAction")->trigger();
+    EXPECT_EQ(frame.statusBar()->currentMessage().toStdString(), "Ready");
+    frame.P_setDocument(nullptr);
 }
 
 // The project's time plot is in the main window from the opening to the closing of the project; a

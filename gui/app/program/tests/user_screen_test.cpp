@@ -5,6 +5,9 @@
 // content. The offscreen runs skip these tests.
 #include "business/data_model/data_layer.h"
 #include "business/data_model/data_measure_def.h"
+#include "business/project/cormal_ins_project.h"
+#include "business/project/qdf_data_file.h"
+#include "business/sensors/gps.h"
 #include "business/views/1d_graphic_sheet.h"
 #include "business/views/plan_sheet.h"
 #include "gui/app/cormal_ins_application.h"
@@ -19,7 +22,10 @@
 #include "gui/framework/base_sheet_child_frame.h"
 #include "gui/framework/dialogs/base_compute_statistics_dlg.h"
 #include "gui/framework/panel_frames.h"
+#include "gui/framework/panel_output.h"
 #include "gui/framework/png_resource.h"
+#include "gui/framework/property_grid_items.h"
+#include "gui/framework/scintilla_ctrl.h"
 #include "gui/views/1d_graphic_portlet.h"
 #include "gui/views/plan_view.h"
 #include "gui/views/tests/plan_test_support.h"
@@ -46,10 +52,12 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -681,6 +689,277 @@ TEST_F(UserScreen, AModifiedProjectAsksBeforeItGoes)
     EXPECT_TRUE(F_waitUntil([&] { return !frame.isVisible(); }, 5000));
     EXPECT_EQ(answerer.F_questions().size(), 1u);
     EXPECT_EQ(F_readFile(projectPath), saved);
+    frame.P_setDocument(nullptr);
+}
+
+// Plays a user's steps as the windows they wait for come: each step acts once its window is there
+// (the modal dialogs run event loops of their own, so nothing here waits on them). A message box
+// that no step expects is written down and closed.
+class CStepPlayer
+{
+  public:
+    struct S_step
+    {
+        std::string name;
+        std::function<bool()> ready;
+        std::function<void()> act;
+    };
+    explicit CStepPlayer(std::vector<S_step> steps) : m_steps(std::move(steps))
+    {
+        m_timer.setInterval(100);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { P_poll(); });
+        m_timer.start();
+    }
+    bool F_done() const { return m_next == m_steps.size(); }
+    std::string F_waitingFor() const { return F_done() ? std::string("nothing") : m_steps[m_next].name; }
+    const std::vector<std::string>& F_unexpected() const { return m_unexpected; }
+    // Messages the steps expect, by a part of their text.
+    std::vector<std::string> m_expected;
+
+  private:
+    void P_poll()
+    {
+        if (m_busy || F_done())
+            return;
+        m_busy = true;
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            box != nullptr && box->isVisible() &&
+            std::none_of(m_expected.begin(), m_expected.end(),
+                         [&](const std::string& part)
+                         { return box->text().contains(QString::fromStdString(part)); }))
+        {
+            m_unexpected.push_back(box->text().toStdString());
+            box->reject();
+        }
+        else if (m_steps[m_next].ready())
+        {
+            std::printf("[ step ] %s\n", m_steps[m_next].name.c_str());
+            std::fflush(stdout);
+            m_steps[m_next++].act();
+        }
+        m_busy = false;
+    }
+
+    std::vector<S_step> m_steps;
+    std::size_t m_next = 0;
+    bool m_busy = false;
+    std::vector<std::string> m_unexpected;
+    QTimer m_timer;
+};
+
+// Input that does not wait for its end: the dialog it opens runs an event loop of its own.
+void P_play(const QStringList& arguments)
+{
+    QProcess::startDetached(QStringLiteral("xdotool"), arguments);
+}
+
+void P_playClick(QWidget* widget)
+{
+    const QPoint at = widget->mapToGlobal(widget->rect().center());
+    P_play(F_at(at) << "sleep"
+                    << "0.1"
+                    << "click"
+                    << "1");
+}
+
+QAbstractButton* F_buttonOf(QWidget* dialog, const QString& text)
+{
+    for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
+        if (button->isVisible() && button->text().remove(QLatin1Char('&')) == text)
+            return button;
+    return nullptr;
+}
+
+template <class T_window> T_window* F_shown()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<T_window*>(window); found != nullptr && found->isVisible())
+            return found;
+    return nullptr;
+}
+
+// A first-time user on the demo's raw log: the new-project wizard, its browse button and the file
+// dialog, the question to convert, the decoder's dialog and its Start, the wizard's OK on what the
+// decoding gave, then Start in the ribbon. The project holds the GPS of the decoded file's GPS_1
+// channel, and the first Start processes.
+TEST_F(UserScreen, TheWizardsFirstStartOnTheSampleRawLogProcesses)
+{
+    const std::string mission = (m_folder / "data" / "demo").string();
+    const std::string rawLog = F_path("demo/mission.log");
+    for (const QStringList& command :
+         {QStringList{QStringLiteral(MAKE_SAMPLE_MISSION_PROGRAM), QString::fromStdString(mission), "2",
+                      "300"},
+          QStringList{QStringLiteral(MAKE_SAMPLE_RAWLOG_PROGRAM),
+                      QString::fromStdString(F_path("demo/mission.qdf")), QString::fromStdString(rawLog)}})
+    {
+        QProcess maker;
+        maker.start(command.front(), command.mid(1));
+        ASSERT_TRUE(maker.waitForFinished(120000));
+        ASSERT_EQ(maker.exitCode(), 0) << command.front().toStdString();
+    }
+    // The recording alone in its folder, as a user receives it.
+    const fs::path folder = m_folder / "survey";
+    fs::create_directories(folder);
+    fs::copy_file(rawLog, folder / "mission.log");
+    const std::string log = (folder / "mission.log").string();
+    m_application->F_getSettings()->process->pelkorDecode->F_setString(PELKOR_DECODE_PROGRAM);
+    m_application->F_getSettings()->process->pelkorIns->F_setString(PELKOR_INS_PROGRAM);
+
+    CUserDocument document;
+    CQorProjectMainFrame frame;
+    P_showFrame(frame, document);
+    bool ended = false;
+    bool succeeded = false;
+    QObject::connect(&document, &CQorDocument::processingEnded,
+                     [&](bool result)
+                     {
+                         ended = true;
+                         succeeded = result;
+                     });
+    const auto wizard = [] { return F_shown<CQorNewProjectWizard>(); };
+    QToolButton* start = nullptr;
+    CStepPlayer player({
+        {"the wizard", [&] { return wizard() != nullptr && wizard()->isActiveWindow(); },
+         [&]
+         {
+             P_saveScreen(QStringLiteral("first-job-wizard.png"));
+             // The browse button of "INS files:", the first of the wizard's "..." buttons.
+             QPushButton* browse = nullptr;
+             for (QPushButton* button : wizard()->findChildren<QPushButton*>())
+                 if (button->text() == QStringLiteral("...") &&
+                     (browse == nullptr ||
+                      button->mapToGlobal(QPoint()).y() < browse->mapToGlobal(QPoint()).y()))
+                     browse = button;
+             P_playClick(browse);
+         }},
+        {"the file dialog",
+         [] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) != nullptr; },
+         [&] {
+             P_play({"sleep", "0.5", "type", "--delay", "15", QString::fromStdString(log)});
+         }},
+        {"the raw log's name typed",
+         [&]
+         {
+             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+             auto* name =
+                 dialog != nullptr ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+             return name != nullptr && name->text().toStdString() == log;
+         },
+         [&]
+         {
+             P_saveScreen(QStringLiteral("first-job-file-dialog.png"));
+             P_play({"key", "Return"});
+         }},
+        {"the raw log chosen",
+         [&]
+         {
+             return QApplication::activeModalWidget() == wizard() &&
+                    wizard()->F_getInsFilesEdit().text().toStdString() == log &&
+                    wizard()->F_getNameEdit().text() == QStringLiteral("mission");
+         },
+         [&] { P_playClick(F_buttonOf(wizard(), QStringLiteral("OK"))); }},
+        {"the question to convert",
+         [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; },
+         [&]
+         {
+             P_saveScreen(QStringLiteral("first-job-convert-question.png"));
+             P_playClick(F_buttonOf(QApplication::activeModalWidget(), QStringLiteral("OK")));
+         }},
+        {"the decoder's dialog",
+         []
+         {
+             auto* dialog = qobject_cast<Application_Base_Import::CImportRizeVarcessingDlg*>(
+                 QApplication::activeModalWidget());
+             return dialog != nullptr && dialog->isActiveWindow();
+         },
+         [&]
+         {
+             P_saveScreen(QStringLiteral("first-job-decoder.png"));
+             auto* dialog = static_cast<Application_Base_Import::CImportRizeVarcessingDlg*>(
+                 QApplication::activeModalWidget());
+             dialog->F_closeAtEndItem()->setChecked(true);
+             P_playClick(dialog->F_startButton());
+         }},
+        {"the decoded file in the wizard",
+         [&]
+         {
+             return QApplication::activeModalWidget() == wizard() &&
+                    wizard()->F_getInsFilesEdit().text().endsWith(QStringLiteral(".qdf")) &&
+                    !wizard()->F_getConfigurationEdit().text().isEmpty();
+         },
+         [&]
+         {
+             P_saveScreen(QStringLiteral("first-job-wizard-decoded.png"));
+             P_playClick(F_buttonOf(wizard(), QStringLiteral("OK")));
+         }},
+        {"the project in the window",
+         [&]
+         {
+             if (wizard() != nullptr || document.F_getCormalInsProject() == nullptr)
+                 return false;
+             frame.P_updateCommands();
+             for (QToolButton* button : frame.F_getRibbonBar()->currentWidget()->findChildren<QToolButton*>())
+                 if (button->defaultAction() != nullptr && button->defaultAction()->data().toInt() == 580 &&
+                     button->isVisible() && button->isEnabled())
+                     start = button;
+             return start != nullptr;
+         },
+         [&]
+         {
+             P_saveScreen(QStringLiteral("first-job-project.png"));
+             P_playClick(start);
+         }},
+    });
+    player.m_expected = {"convert this file"};
+    // A step that never comes ends the test all the same: what is on the screen then is kept, and
+    // the modal windows close, so that the waits below return.
+    bool stuck = false;
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout,
+                     [&]
+                     {
+                         P_saveScreen(QStringLiteral("first-job-stuck.png"));
+                         ADD_FAILURE() << "still waiting for " << player.F_waitingFor();
+                         stuck = true;
+                     });
+    // Once stuck, the innermost modal window goes, one at a time, each left to end its own loop.
+    QTimer closer;
+    closer.setInterval(500);
+    QObject::connect(&closer, &QTimer::timeout,
+                     [&]
+                     {
+                         if (!stuck)
+                             return;
+                         if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                             dialog->reject();
+                     });
+    closer.start();
+    watchdog.start(200000);
+    document.P_beginNewProject();
+    ASSERT_TRUE(F_waitUntil([&] { return ended || stuck || !player.F_unexpected().empty(); }, 240000))
+        << "waiting for " << player.F_waitingFor() << "; " << ::testing::PrintToString(document.m_messages);
+    P_saveScreen(QStringLiteral("first-job-processed.png"));
+    EXPECT_TRUE(player.F_unexpected().empty()) << ::testing::PrintToString(player.F_unexpected());
+    EXPECT_TRUE(player.F_done()) << player.F_waitingFor();
+    ASSERT_TRUE(ended);
+    EXPECT_TRUE(succeeded) << frame.statusBar()->currentMessage().toStdString() << " "
+                           << ::testing::PrintToString(document.m_messages);
+    EXPECT_EQ(frame.statusBar()->currentMessage().toStdString(), "The processing ended successfully.");
+
+    // The log's GPS is in the project; the engine takes it from the decoded file's GPS_1 channel
+    // and finds the initial position there.
+    const Business_Project::CCormalInsProject* project = document.F_getCormalInsProject();
+    ASSERT_NE(project, nullptr);
+    std::vector<std::string> labels;
+    for (const auto& sensor : project->F_getAidingSensors())
+        if (dynamic_cast<const Business_Inertial::CGps*>(sensor.get()) != nullptr)
+            labels.push_back(sensor->F_getLabel());
+    EXPECT_EQ(labels, std::vector<std::string>{"gps1"});
+    const std::string output = frame.F_getOutputPane().F_getTextControl().F_getText();
+    EXPECT_NE(output.find("initial position automatically set"), std::string::npos) << output;
+    EXPECT_NE(output.find("sensor GPS #1 )"), std::string::npos) << output;
+    EXPECT_TRUE(fs::exists(project->F_getResultFile()->F_getPath()));
     frame.P_setDocument(nullptr);
 }
 

@@ -43,10 +43,16 @@ class SettingsDialog : public ::testing::Test
 TEST_F(SettingsDialog, RoundTrip)
 {
     m_preferences.newVersionFrequency = 14;
+    m_preferences.newVersionAddress = "https://www.example.com/last-version.xml";
     m_preferences.chronogramColor = 0x80123456;
     {
         auto dialog = F_open();
         EXPECT_EQ(dialog->F_findRow("General/New version checking/Frequency (days)")->text, "14");
+        // The address beside the frequency.
+        EXPECT_EQ(dialog->F_findRow("General/New version checking/Address")->text,
+                  "https://www.example.com/last-version.xml");
+        dialog->F_findRow("General/New version checking/Address")->text =
+            "file:///srv/versions/last-version.xml";
         EXPECT_EQ(dialog->F_findRow("Time view/Chronogram/Color")->rgb, 0x123456u);
         dialog->F_findRow("General/Specific project/OOS (Out Of Straightness)")->index = 1;
         dialog->F_findRow("Time view/Chronogram/Width")->text = "2.5";
@@ -63,6 +69,7 @@ TEST_F(SettingsDialog, RoundTrip)
         EXPECT_TRUE(m_messages.empty()) << m_messages.front();
     }
     EXPECT_TRUE(m_preferences.outOfStraightness);
+    EXPECT_EQ(m_preferences.newVersionAddress, "file:///srv/versions/last-version.xml");
     EXPECT_EQ(m_preferences.chronogramWidth, 2.5);
     EXPECT_EQ(m_preferences.chronogramColor, 0xFF123456u) << "stored back opaque";
     EXPECT_EQ(m_preferences.decimalSeparator, ",");
@@ -97,6 +104,10 @@ TEST_F(SettingsDialog, RejectedRowsKeepTheDialogOpen)
         {"Value display/Decimal separator", ""},
         {"General/New version checking/Frequency (days)", "0"},
         {"General/New version checking/Frequency (days)", "7d"},
+        {"General/New version checking/Address", "ftp://example.com/last-version.xml"},
+        {"General/New version checking/Address", "versions/last-version.xml"},
+        {"General/New version checking/Address", "https:///last-version.xml"},
+        {"General/New version checking/Address", "https://example.com/a\nb"},
         {"Time view/Chronogram/Width", "-1"},
         {"Time view/Chronogram/Width", "wide"},
         {"Value display/Elapsed time/Precision", "1.5"},

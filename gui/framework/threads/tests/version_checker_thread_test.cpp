@@ -1,5 +1,7 @@
 #include "gui/framework/threads/version_checker_thread.h"
 
+#include "foundation/version_info.h"
+
 #include <QCoreApplication>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -56,10 +58,16 @@ std::string F_http(const std::string& status, const std::string& body)
            "\r\nConnection: close\r\n\r\n" + body;
 }
 
-std::string F_document(const std::string& date, const std::string& root = "last-version")
+std::string F_document(const std::string& date, const std::string& root = "last-version",
+                       const std::string& version = "2.0")
 {
-    return "<?xml version=\"1.0\"?><" + root + " product=\"CormalIns\" version=\"2.0\" date=\"" + date +
-           "\"/>";
+    return "<?xml version=\"1.0\"?><" + root + " product=\"CormalIns\" version=\"" + version + "\" date=\"" +
+           date + "\"/>";
+}
+
+Tools_DateTime::CDateTime F_date(const std::string& text)
+{
+    return Application::CVersionInfo::F_parseReleaseDate(text);
 }
 
 class VersionChecker : public ::testing::Test
@@ -70,6 +78,8 @@ class VersionChecker : public ::testing::Test
     {
         CVersionCheckerThread thread;
         std::atomic<int> result{-1};
+        thread.P_setOwnVersion(m_ownVersion);
+        thread.P_setReleaseDate(F_date(m_releaseDate));
         thread.P_setAddress(address);
         thread.P_setSilent(silent);
         thread.P_setTimeout(5s);
@@ -88,30 +98,78 @@ class VersionChecker : public ::testing::Test
         return result;
     }
 
+    // This build as the checks see it.
+    std::string m_ownVersion = "1.0.0";
+    std::string m_releaseDate = "December 2026";
     int m_argc = 1;
     char m_name[16] = "threads_tests";
     char* m_argv[2] = {m_name, nullptr};
     QCoreApplication m_application{m_argc, m_argv};
 };
 
-TEST_F(VersionChecker, PublishedDates)
+// The published release against this build, version first, then the dates.
+TEST(VersionComparison, VersionThenDate)
+{
+    const struct
+    {
+        const char* publishedVersion;
+        const char* publishedDate;
+        const char* ownVersion;
+        const char* ownReleaseDate;
+        int expected;
+    } cases[] = {
+        // An older release published before this build: not announced.
+        {"0.9.0", "2024-05-01", "1.0.0", "December 2026", CVersionCheckerThread::latestRelease},
+        {"1.0.0", "2026-12-31", "1.0.0", "December 2026", CVersionCheckerThread::latestRelease},
+        {"1.0.0", "2027-03-01", "1.0.0", "December 2026", CVersionCheckerThread::latestRelease},
+        {"1.0.1", "2026-12-20", "1.0.0", "December 2026", CVersionCheckerThread::newerRelease},
+        // A higher version dated before this build (an older branch's build): still newer.
+        {"1.1", "2026-06-01", "1.0.0", "December 2026", CVersionCheckerThread::newerRelease},
+        {"1.10.0", "2027-01-01", "1.9.3", "December 2026", CVersionCheckerThread::newerRelease},
+        {"1.9.3", "2027-01-01", "1.10.0", "December 2026", CVersionCheckerThread::latestRelease},
+        {"2.0 beta", "2027-01-01", "1.0.0", "December 2026", CVersionCheckerThread::newerRelease},
+        {"1.0", "2027-01-01", "1.0.0", "December 2026", CVersionCheckerThread::latestRelease},
+        // A maintenance release of an older branch, published later: not newer.
+        {"0.9.9", "2030-01-01", "1.0.0", "December 2026", CVersionCheckerThread::latestRelease},
+        // Versions that do not compare: the dates decide, strictly later than the release day.
+        {"next", "2027-01-01", "1.0.0", "December 2026", CVersionCheckerThread::newerRelease},
+        {"next", "2026-12-31", "1.0.0", "December 2026", CVersionCheckerThread::latestRelease},
+        {"2.0", "2020-07-29", "", "2020-07-28", CVersionCheckerThread::newerRelease},
+        {"2.0", "2020-07-28", "", "2020-07-28", CVersionCheckerThread::latestRelease},
+        {"next", "2027-01-01", "1.0.0", "", CVersionCheckerThread::latestRelease},
+        {"next", "", "1.0.0", "December 2026", CVersionCheckerThread::latestRelease},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.publishedVersion) + " of " + c.publishedDate + " against " + c.ownVersion +
+                     " of " + c.ownReleaseDate);
+        EXPECT_EQ(CVersionCheckerThread::F_compareRelease(c.publishedVersion, F_date(c.publishedDate),
+                                                          c.ownVersion, F_date(c.ownReleaseDate)),
+                  c.expected);
+    }
+}
+
+// Through the service: the document's version and date against this build, silent or not.
+TEST_F(VersionChecker, PublishedReleases)
 {
     struct SCase
     {
+        std::string version;
         std::string date;
         bool silent;
         int expected;
     } cases[] = {
-        {"2020-07-28", false, CVersionCheckerThread::latestRelease},
-        {"2020-07-28", true, -1},
-        {"2020-07-29", false, CVersionCheckerThread::newerRelease},
-        {"2020-07-29", true, CVersionCheckerThread::newerRelease},
-        {"2019-01-01", false, CVersionCheckerThread::latestRelease},
+        {"0.9.0", "2024-05-01", false, CVersionCheckerThread::latestRelease},
+        {"0.9.0", "2024-05-01", true, -1},
+        {"1.0.1", "2027-01-10", false, CVersionCheckerThread::newerRelease},
+        {"1.0.1", "2027-01-10", true, CVersionCheckerThread::newerRelease},
+        {"1.0.0", "2026-12-31", false, CVersionCheckerThread::latestRelease},
     };
     for (const SCase& c : cases)
     {
-        CLoopbackServer server(F_http("200 OK", F_document(c.date)));
-        EXPECT_EQ(F_check(server.F_address(), c.silent), c.expected) << c.date << " silent " << c.silent;
+        CLoopbackServer server(F_http("200 OK", F_document(c.date, "last-version", c.version)));
+        EXPECT_EQ(F_check(server.F_address(), c.silent), c.expected)
+            << c.version << " of " << c.date << " silent " << c.silent;
     }
 }
 
