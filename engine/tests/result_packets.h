@@ -2,6 +2,7 @@
 
 // The packets of one channel of a result file, read back as a user's tool reads them.
 
+#include "qdf/qdf_channel.h"
 #include "qdf/qdf_file.h"
 #include "qdf/qdf_fixed_size_packet.h"
 
