@@ -1,4 +1,5 @@
 // Life cycle of the library: versions, pre-initialisation, initialisation, termination.
+#include <algorithm>
 #include <cstring>
 
 #include "vorna/core/kalman_outputs.h"
@@ -114,6 +115,15 @@ void initHeadingHypotheses(KalmanState& k, bool hypotheses) {
   for (int i = 0; i < kHypothesisSlots; ++i) {
     k.hypothesisEnabled[i] = hypotheses || i == 0 ? 1 : 0;
   }
+  // Each run ranks its hypotheses afresh (the backward run of a smoothing starts without any).
+  std::fill_n(k.averageLogLikelihood, 3, 0.0);
+  std::fill_n(k.likelihoodWeight, 3, 0);
+  std::fill_n(k.cyclesWithMeasurements, 3, 0);
+  std::fill_n(k.hypothesisRefuted, 3, 0);
+  k.rankedCycles = 0;
+  k.chosenHypothesis = 0;
+  k.hypothesisDecided = 0;
+  k.hypothesesUndecided = 0;
 }
 
 }  // namespace

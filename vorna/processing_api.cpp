@@ -325,6 +325,7 @@ VORNA_API VORNA_Status VORNA_GetVornaAlgoStatus(int32_t* first, int32_t* second)
   if (s.core.kalmanCycle.inKalman != 0) v |= 0x100;
   if (st.statistics.shockDetected != 0) v |= 0x800;
   if (s.tuning.shockDetection != 0) v |= 0x1000;
+  if (s.core.kalman.hypothesesUndecided != 0) v |= 0x2000;
   *second = v;
   return VORNA_STATUS_OK;
 }

@@ -254,7 +254,8 @@ VORNA_API int32_t VORNA_GetGyrocompassState(void);
  * emulation mode, 0x1000/0x2000 displacement calibration instruction, 0x4000 a reset decided for the
  * Kalman cycle in progress (VORNA_GetResetCause says why), 0x8000 calibration converged, 0x10000 and
  * 0x20000 the restore-attitude window and its failed check. Second word: 0x1 coarse alignment, 0x100
- * inside the Kalman step, 0x800 shock detected, 0x1000 shock mode. */
+ * inside the Kalman step, 0x800 shock detected, 0x1000 shock mode, 0x2000 the heading hypotheses of the
+ * alignment ended on the main filter's heading, the gyrocompass's, the fixes having told none apart. */
 VORNA_API VORNA_Status VORNA_GetVornaAlgoStatus(int32_t* first, int32_t* second);
 /* Five words: alignment running, a speed, angular-increment or non-finite saturation (the bits 0x100,
  * 0x200, 0x400 of the first algorithm status word), altitude mode, two further filter flags. */

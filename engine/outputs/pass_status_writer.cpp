@@ -223,6 +223,15 @@ void CPassStatusWriter::P_reportReset(std::uint32_t previous, std::uint32_t curr
     m_notifier.P_onMessage(E_info, F_formatMessage(MessageId::navigationReset, {F_formatTime(time), text}));
 }
 
+void CPassStatusWriter::P_reportHeadingUndecided(std::uint32_t previous, std::uint32_t current,
+                                                 const TTime& time)
+{
+    if ((current & s_headingUndecidedBit) == 0 || (previous & s_headingUndecidedBit) != 0)
+        return;
+    m_notifier.P_onMessage(E_warning,
+                           F_formatMessage(MessageId::headingHypothesesUndecided, {F_formatTime(time)}));
+}
+
 void CPassStatusWriter::P_reportUserSaturations(const TTime& time, bool force, std::int32_t pass)
 {
     std::int32_t first = 0;
@@ -235,12 +244,18 @@ void CPassStatusWriter::P_reportUserSaturations(const TTime& time, bool force, s
             return;
         P_reportSaturations(0, word, time, m_notifier);
         P_reportReset(0, word, time);
+        P_reportHeadingUndecided(0, static_cast<std::uint32_t>(second), time);
     }
-    else if (word != m_saturations.words[0])
+    else
     {
         const TTime& at = pass == s_forward || force ? time : m_saturations.time;
-        P_reportSaturations(m_saturations.words[0], word, at, m_notifier);
-        P_reportReset(m_saturations.words[0], word, at);
+        if (word != m_saturations.words[0])
+        {
+            P_reportSaturations(m_saturations.words[0], word, at, m_notifier);
+            P_reportReset(m_saturations.words[0], word, at);
+        }
+        if (read)
+            P_reportHeadingUndecided(m_saturations.words[1], static_cast<std::uint32_t>(second), at);
     }
     if (read)
         m_saturations.words = {word, static_cast<std::uint32_t>(second)};
@@ -266,6 +281,7 @@ bool CPassStatusWriter::F_writeAlgoStatus(const TTime& time, Storage_Qdf::CQdfCh
         const std::array<std::uint32_t, 2> current{static_cast<std::uint32_t>(first),
                                                    static_cast<std::uint32_t>(second)};
         const std::uint32_t previous = m_algoStatus.time.F_isUsable() ? m_algoStatus.words[0] : 0;
+        const std::uint32_t previousSecond = m_algoStatus.time.F_isUsable() ? m_algoStatus.words[1] : 0;
         const bool unchangedBefore = m_algoStatus.time.F_isUsable() && !force;
         if (!F_changeOnly(m_algoStatus, current, time, force, pass, written, date))
             return true;
@@ -274,6 +290,7 @@ bool CPassStatusWriter::F_writeAlgoStatus(const TTime& time, Storage_Qdf::CQdfCh
             P_reportSaturations(previous, current[0], unchangedBefore ? date : time, m_notifier);
             P_reportReset(previous, current[0], unchangedBefore ? date : time);
         }
+        P_reportHeadingUndecided(previousSecond, current[1], unchangedBefore ? date : time);
         CQdfVornaRDAlgoStatusPacketV1 packet(channel.F_getPacketDef());
         packet.F_setDate(date.F_getElapsedTime());
         packet.F_set<"algo1">(written[0]);

@@ -65,6 +65,8 @@ class CPassStatusWriter
         (1u << 8) | (1u << 9) | (1u << 10) | (1u << 20) | (1u << 21) | (1u << 22);
     // The bit of the first algorithm status word that tells a reset decided for the Kalman cycle.
     static constexpr std::uint32_t s_resetBit = 1u << 14;
+    // The bit of the second word that tells the alignment kept the gyrocompass's heading untested.
+    static constexpr std::uint32_t s_headingUndecidedBit = 1u << 13;
     // The record of the ZUPT buffer: the six statuses of VORNA_AllZuptStatus, then the time in ticks.
     static constexpr std::size_t s_zuptRecordSize = 32;
 
@@ -144,6 +146,9 @@ class CPassStatusWriter
     // When the reset bit rises from the previous word to the current one: message 672 with the
     // filter's cause, at level info.
     void P_reportReset(std::uint32_t previous, std::uint32_t current, const TTime& time);
+    // When the heading-undecided bit rises from the previous second word to the current one: message
+    // 705, at level warning.
+    void P_reportHeadingUndecided(std::uint32_t previous, std::uint32_t current, const TTime& time);
 
   private:
     // The memory of a change-only status.

@@ -283,6 +283,8 @@ constexpr Application::_S_messageText s_texts[] = {
     {700,
      "    %1, %2: %3!u! measurements, the first at %4, had no verdict: the Kalman cycle that followed each "
      "reported no measurement of the sensor."},
+    {705, "%1: the measurements of the alignment could not tell its heading hypotheses apart: the filter "
+          "goes on with the heading of its gyrocompass, which no fix has confirmed."},
     {710, Storage_Qdf::F_lossWarningText(Storage_Qdf::E_qdfLossWarning::cutShort)},
     {711, Storage_Qdf::F_lossWarningText(Storage_Qdf::E_qdfLossWarning::damaged)},
     {712, Storage_Qdf::F_lossWarningText(Storage_Qdf::E_qdfLossWarning::damagedElsewhere)},

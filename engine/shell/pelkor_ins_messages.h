@@ -116,6 +116,7 @@ constexpr uint32_t delayedHeaveEnds = 650;
 constexpr uint32_t measurementCounts = 670;
 constexpr uint32_t measurementsMostlyRejected = 671;
 constexpr uint32_t navigationReset = 672;
+constexpr uint32_t headingHypothesesUndecided = 705;
 constexpr uint32_t outputWithoutInstants = 673;
 constexpr uint32_t negativeInitialAccuracy = 674;
 constexpr uint32_t negativeSensorSd = 675;

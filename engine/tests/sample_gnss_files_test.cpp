@@ -488,3 +488,47 @@ TEST(SampleGnssFiles, ProgramOffersEveryEpochOfReceiverFilesAtThirtySecondsOnceI
 }
 
 } // namespace
+
+TEST(SampleGnssFiles, ProgramAlignsOnReceiverFilesEverySixtySeconds)
+{
+    if (F_findProgram("rnx2rtkp").empty() || F_findProgram("pos2kml").empty())
+        GTEST_SKIP() << "rnx2rtkp or pos2kml is not installed (Debian package rtklib)";
+    // Five minutes at rest and six of motion with an epoch a minute: the heading hypotheses wait for the
+    // fixes that tell them apart (they were decided on two, and both passes were 530 m off, their fixes
+    // rejected). Measured: forward 1.44 m RMS, 4.9 m at most; backward 0.24 m, 0.84 m.
+    Engine_Test::CTemporaryFolder folder;
+    F_run({MAKE_SAMPLE_MISSION_PROGRAM, "--gnss-files", "--gnss-interval", "60", folder.F_folder().string(),
+           "6"});
+    const std::string output = F_run({PELKOR_INS_PROGRAM, folder.F_path("job-gnss.xml")});
+    std::vector<std::string> lines;
+    std::istringstream stream(output);
+    for (std::string line; std::getline(stream, line);)
+        lines.push_back(line);
+    for (const char* pass : {"forward pass", "backward pass"})
+    {
+        Engine_Test::_S_measurementCounts counts;
+        ASSERT_TRUE(Engine_Test::F_findMeasurementCounts(lines, "gps 'GNSSPP'", pass, counts)) << output;
+        EXPECT_EQ(counts.rejected, 0u) << pass;
+    }
+    std::map<std::string, std::pair<double, double>> errors; // per solution: sum of squares, largest
+    std::map<std::string, int> epochs;
+    for (const _S_epochError& error :
+         F_epochErrors(folder, "300",
+                       {"forward=" + folder.F_path("gnss/result-fw.qdf") + ":demo-nav",
+                        "backward=" + folder.F_path("gnss/result-bw.qdf") + ":demo-nav"}))
+    {
+        const double horizontal = std::hypot(error.north, error.east);
+        errors[error.solution].first += horizontal * horizontal;
+        errors[error.solution].second = std::max(errors[error.solution].second, horizontal);
+        ++epochs[error.solution];
+    }
+    for (const auto& [name, limits] :
+         {std::pair<std::string, std::pair<double, double>>{"forward", {2.5, 8.0}}, {"backward", {0.5, 1.5}}})
+    {
+        ASSERT_GT(epochs[name], 100) << name;
+        const double rms = std::sqrt(errors[name].first / epochs[name]);
+        std::printf("%s: horizontal RMS %.3f m, largest %.3f m\n", name.c_str(), rms, errors[name].second);
+        EXPECT_LT(rms, limits.first) << name;
+        EXPECT_LT(errors[name].second, limits.second) << name;
+    }
+}

@@ -63,8 +63,10 @@ struct KalmanState {
   std::uint16_t hypothesisMeasurementCount[kHypothesisSlots];
   double averageLogLikelihood[3];
   std::uint16_t likelihoodWeight[3];
-  std::uint16_t cyclesWithMeasurements[3];   // the Kalman cycles that the aiding of each one spans
-  std::uint16_t cyclesSinceMeasurements[3];  // cycles without any aiding since its last measurements
+  std::uint16_t cyclesWithMeasurements[3];  // the Kalman cycles in which each one weighed measurements
+  std::uint16_t rankedCycles;               // the Kalman cycles ranked since the alignment time
+  std::uint8_t hypothesisRefuted[3];        // it refused measurements that another one weighed
+  std::uint8_t hypothesesUndecided;  // the phase ended on the main filter, the fixes telling none apart
   std::uint16_t chosenHypothesis;
   std::uint8_t hypothesisDecided;
   std::uint8_t displacementCalibrationConverged;

@@ -28,6 +28,14 @@ constexpr double kForcedZuptSd = 0.1;
 constexpr double kNoAidingLimit = 10.0;
 constexpr double kHeadingErrorLimit = 100.0;
 constexpr double kNoLikelihood = -100.0;
+// Cycles with measurements that decide the heading hypotheses: on each of them, or on one.
+constexpr std::uint16_t kDecisionFixesEach = 30;
+constexpr std::uint16_t kDecisionFixesOne = 60;
+// Fixes weighed after which hypotheses that the fixes cannot tell apart give way to the main filter.
+constexpr std::uint16_t kFixesToTellApart = 10;
+// deg²: the heading variance below which the hypothesis the fixes left standing has been told its heading
+// (that of the coarse alignment's end, 5°).
+constexpr double kToldHeadingVariance = 25.0;
 constexpr double kRelativePointingDegraded = 3600.0;
 constexpr int kBankStride = kMaxHypothesisStateCount;
 constexpr int kBankSlotValues = kMaxHypothesisStateCount * kMaxHypothesisSigmaPointCount;
@@ -83,6 +91,24 @@ bool gatedAny(const std::int32_t* statuses) {
     }
   }
   return false;
+}
+
+// deg²: the heading variance of a set of sigma points (stride between columns), from its azimuth and its
+// heading error states as the cycle outputs take it.
+double headingVarianceOf(const double* points, int n, int columns, int stride, const FilterWeights& w) {
+  double sum = 0.0;
+  for (int row : {2, 9}) {
+    if (row >= n) continue;
+    double mean = w.w0m * points[row];
+    for (int j = 1; j < columns; ++j) mean += w.wm * points[row + stride * j];
+    double variance = w.w0c * (points[row] - mean) * (points[row] - mean);
+    for (int j = 1; j < columns; ++j) {
+      const double d = points[row + stride * j] - mean;
+      variance += w.wc * d * d;
+    }
+    sum += variance;
+  }
+  return sum;
 }
 
 bool usable(const KalmanCycleState& cy, int slot) {
@@ -511,7 +537,8 @@ FilterPassReport vorna_runFilterPass(VornaState& s, FilterUpdateInstance& instan
 }
 
 void vorna_rankHypotheses(KalmanState& k, const KalmanRequest& request, const double* mainCentral,
-                          double mainLogLikelihood, std::uint16_t mainCount, bool aidingOffered) {
+                          double mainLogLikelihood, std::uint16_t mainCount, bool aidingOffered,
+                          const double* headingVariance) {
   // 3. Validity by the heading error of each central point.
   const int h = k.errorModel == 1 ? 2 : 9;
   std::uint8_t enabled[3] = {k.hypothesisEnabled[0], k.hypothesisEnabled[2], k.hypothesisEnabled[2]};
@@ -526,8 +553,13 @@ void vorna_rankHypotheses(KalmanState& k, const KalmanRequest& request, const do
     enabled[0] = k.hypothesisEnabled[0];
     enabled[1] = enabled[2] = k.hypothesisEnabled[2];
   }
+  // An average given up starts afresh: its weight goes with it, so that no −100 enters a later mean.
+  const auto discard = [&k](int i) {
+    k.averageLogLikelihood[i] = kNoLikelihood;
+    k.likelihoodWeight[i] = 0;
+  };
   for (int i = 0; i < 3; ++i) {
-    if (enabled[i] == 0) k.averageLogLikelihood[i] = kNoLikelihood;
+    if (enabled[i] == 0) discard(i);
   }
   // 4. Running averages of the log-likelihood.
   const double likelihood[3] = {mainLogLikelihood, k.hypothesisLogLikelihood[0],
@@ -535,39 +567,47 @@ void vorna_rankHypotheses(KalmanState& k, const KalmanRequest& request, const do
   const std::uint16_t counts[3] = {mainCount, k.hypothesisMeasurementCount[0],
                                    k.hypothesisMeasurementCount[1]};
   if (request.likelihoodMode == 1 || request.likelihoodMode == 2) {
+    std::uint16_t most = 0;
     for (int i = 0; i < 3; ++i) {
-      if (!aidingOffered && enabled[i] != 0) {
-        // A cycle without aiding says nothing of any hypothesis: the averages stay as they are.
+      if (enabled[i] != 0) most = std::max(most, counts[i]);
+    }
+    // A hypothesis that refused measurements another one weighed is out of the choice for good: the
+    // fixes speak against it. A cycle in which none weighed anything tells nothing of any of them.
+    if (aidingOffered && most != 0) {
+      for (int i = 0; i < 3; ++i) {
+        if (enabled[i] != 0 && counts[i] < most) k.hypothesisRefuted[i] = 1;
+      }
+    }
+    if (k.hypothesisRefuted[0] != 0 && k.hypothesisRefuted[1] != 0 && k.hypothesisRefuted[2] != 0) {
+      std::fill_n(k.hypothesisRefuted, 3, 0);  // each refused some fix: they cannot be told apart so
+    }
+    for (int i = 0; i < 3; ++i) {
+      if (k.hypothesisRefuted[i] != 0) {
+        discard(i);
+      } else if (!aidingOffered || most == 0) {
+        // Nothing weighed in this cycle: the averages stay as they are.
       } else if (enabled[i] != 0 && likelihood[i] < 0.0 && counts[i] != 0) {
         const std::uint16_t c = k.likelihoodWeight[i];
         const std::uint16_t total = saturatingAdd16(c, counts[i]);
         k.averageLogLikelihood[i] = (c * k.averageLogLikelihood[i] + counts[i] * likelihood[i]) / total;
         k.likelihoodWeight[i] = total;
       } else {
-        // A hypothesis that rejected every measurement the others were offered is the one they
-        // speak against: keeping its average would let it win on the fixes it refused.
-        k.averageLogLikelihood[i] = kNoLikelihood;
+        discard(i);
       }
+      if (counts[i] != 0) k.cyclesWithMeasurements[i] = saturatingAdd16(k.cyclesWithMeasurements[i], 1);
     }
-    for (int i = 0; i < 3; ++i) {
-      if (counts[i] != 0) {
-        k.cyclesWithMeasurements[i] =
-            saturatingAdd16(k.cyclesWithMeasurements[i], 1U + k.cyclesSinceMeasurements[i]);
-        k.cyclesSinceMeasurements[i] = 0;
-      } else if (!aidingOffered && k.cyclesWithMeasurements[i] != 0) {
-        k.cyclesSinceMeasurements[i] = saturatingAdd16(k.cyclesSinceMeasurements[i], 1);
-      } else {
-        k.cyclesSinceMeasurements[i] = 0;
-      }
-    }
+    k.rankedCycles = saturatingAdd16(k.rankedCycles, 1);
   }
   // 5-6. Choice (the main filter wins ties, then the lower index) and decision.
   k.hypothesisDecided = 0;
   k.chosenHypothesis = 0;
   if (request.hypothesisForm != 1) return;
   double best = k.averageLogLikelihood[0];
+  int standing = k.hypothesisRefuted[0] == 0 && enabled[0] != 0 ? 1 : 0;
   for (int i = 1; i <= 2; ++i) {
-    if (k.hypothesisEnabled[i] != 0 && k.averageLogLikelihood[i] > best) {
+    if (k.hypothesisEnabled[i] == 0 || k.hypothesisRefuted[i] != 0) continue;
+    if (enabled[i] != 0) ++standing;
+    if (k.averageLogLikelihood[i] > best) {
       best = k.averageLogLikelihood[i];
       k.chosenHypothesis = static_cast<std::uint16_t>(i);
     }
@@ -576,7 +616,25 @@ void vorna_rankHypotheses(KalmanState& k, const KalmanRequest& request, const do
       std::min({k.cyclesWithMeasurements[0], k.cyclesWithMeasurements[1], k.cyclesWithMeasurements[2]});
   const std::uint16_t highest =
       std::max({k.cyclesWithMeasurements[0], k.cyclesWithMeasurements[1], k.cyclesWithMeasurements[2]});
-  if (lowest >= 30 || highest >= 60) k.hypothesisDecided = 1;
+  if (lowest >= kDecisionFixesEach || highest >= kDecisionFixesOne) {
+    k.hypothesisDecided = 1;
+  } else if (k.rankedCycles >= kDecisionFixesOne) {
+    // Sparse fixes: no sooner than a fix a cycle would decide, and only once the fixes have told the
+    // hypotheses apart, leaving one standing with its heading told. When they keep agreeing with several,
+    // the main filter, whose heading is the gyrocompass's, is kept unless refuted, and the library says so.
+    const bool toldApart = standing == 1;
+    const bool informed =
+        headingVariance == nullptr || headingVariance[k.chosenHypothesis] < kToldHeadingVariance;
+    if (toldApart && informed) {
+      k.hypothesisDecided = 1;
+    } else if (highest >= kFixesToTellApart) {
+      k.hypothesisDecided = 1;
+      if (!toldApart) {
+        k.hypothesesUndecided = 1;
+        if (k.hypothesisRefuted[0] == 0 && enabled[0] != 0) k.chosenHypothesis = 0;
+      }
+    }
+  }
 }
 
 void vorna_kalmanStep(VornaState& s) {
@@ -654,8 +712,13 @@ void vorna_kalmanStep(VornaState& s) {
     }
 
     // 10. Ranking, choice and the hand-over of the chosen set.
+    double headingVariance[3] = {
+        headingVarianceOf(cy.selected, n, nPoints, n, k.weights),
+        headingVarianceOf(k.hypothesisSigmaPoints[0], n, nPoints, kBankStride, k.weights),
+        headingVarianceOf(k.hypothesisSigmaPoints[1], n, nPoints, kBankStride, k.weights)};
     vorna_rankHypotheses(k, r, cy.selected, main.logLikelihood, main.componentCount,
-                         enabled[0] == 0 || gatedAny(s.core.filterInstances[0].slotRecords.status));
+                         enabled[0] == 0 || gatedAny(s.core.filterInstances[0].slotRecords.status),
+                         hypotheses ? headingVariance : nullptr);
     std::memcpy(cy.bank, k.hypothesisSigmaPoints, sizeof(cy.bank));
     double bankBase[kHypothesisSlots * kBaseStateCount];
     std::memcpy(bankBase, k.hypothesisBaseChange, sizeof(bankBase));

@@ -36,11 +36,14 @@ FilterPassReport vorna_runFilterPass(VornaState& state, FilterUpdateInstance& in
 
 // Validity, running averages, choice and decision of the heading hypotheses (index 0 the main filter).
 // mainCentral: the main filter's posterior central point. aidingOffered: whether the cycle gated any
-// measurement at all. A cycle that had none leaves the averages alone, and the cycles between two in
-// which a hypothesis weighed measurements count towards its decision, so the choice waits for the same
-// span of aiding whatever the rate of the fixes; a hypothesis that weighed none of the measurements
-// offered is discarded for that cycle.
+// measurement at all. headingVariance: the heading variance of each of them (deg²), or null when not
+// known. A cycle in which none weighed anything leaves the averages alone; a hypothesis that refused
+// measurements another one weighed is out of the choice for good. The cycles in which measurements were
+// weighed decide, as many at one fix a second as ever; with sparser fixes the choice comes no sooner than
+// at that rate, once the fixes leave one hypothesis standing with its heading told, or after ten fixes
+// that told none apart, on the main filter unless refuted, with hypothesesUndecided set.
 void vorna_rankHypotheses(KalmanState& kalman, const KalmanRequest& request, const double* mainCentral,
-                          double mainLogLikelihood, std::uint16_t mainCount, bool aidingOffered);
+                          double mainLogLikelihood, std::uint16_t mainCount, bool aidingOffered,
+                          const double* headingVariance = nullptr);
 
 #endif  // VORNA_CORE_KALMAN_CYCLE_H

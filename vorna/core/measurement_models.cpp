@@ -14,6 +14,10 @@ using vorna_earth::kEccentricitySquared;
 using vorna_earth::kOneMinusEccentricitySquared;
 using vorna_earth::kSemiMajorAxis;
 
+// m/s: the transverse constraint's vertical row leaves out the speed error of a vehicle in motion, fading
+// in below this speed, where it rests on the zero velocity as a whole.
+constexpr double kCrossVelocitySpeedFloor = 0.01;
+
 void cross(const double* a, const double* b, double* out) {
   out[0] = a[1] * b[2] - a[2] * b[1];
   out[1] = a[2] * b[0] - a[0] * b[2];
@@ -615,15 +619,23 @@ void vorna_odometerCrossVelocity(double delta, const SpeedWindow& window, const 
   for (int j = 0; j < kSpeedWindowSteps; ++j) {
     const double tau = direction > 0.0 ? (direction + delta + 1.0) - j * kSpeedWindowStep
                                        : (direction - delta - 1.0) + j * kSpeedWindowStep;
-    double a[4], attitude[4], e[3], r[3];
+    double a[4], attitude[4], e[3], r[3], rv[3];
     vorna_quatMultiply(mount, window.attitude[j], a);
     removeError(a, s.attitudeQuat, attitude);
     vorna_tiltBackVelocityError(s, tau, gravity, e);
-    const double v[3] = {window.velocity[j][0] - e[0], window.velocity[j][1] - e[1],
-                         window.velocity[j][2] - e[2]};
+    const double* w = window.velocity[j];
+    const double v[3] = {w[0] - e[0], w[1] - e[1], w[2] - e[2]};
     vorna_quatRotateVectorDcm(attitude, v, r);
+    // The vertical row leaves out the velocity error along the motion: on wheels the body pitches against
+    // its track (suspension, load, slopes) by as much as its pitch changes, so the speed cannot be told
+    // from it. Taken in, it pulled the speed of a pitching vehicle towards zero wherever no fix held it.
+    const double along =
+        (e[0] * w[0] + e[1] * w[1] + e[2] * w[2]) /
+        (w[0] * w[0] + w[1] * w[1] + w[2] * w[2] + kCrossVelocitySpeedFloor * kCrossVelocitySpeedFloor);
+    const double vv[3] = {v[0] + along * w[0], v[1] + along * w[1], v[2] + along * w[2]};
+    vorna_quatRotateVectorDcm(attitude, vv, rv);
     y += r[1] * kSpeedWindowStep;
-    z += r[2] * kSpeedWindowStep;
+    z += rv[2] * kSpeedWindowStep;
   }
   out[0] = y;
   out[1] = z;

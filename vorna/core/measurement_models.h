@@ -181,7 +181,8 @@ std::int32_t vorna_lookupSpeedWindow(const NavigationHistoryState& histories, do
                                      double previousCorrection, SpeedWindow& window);
 
 // Mean lateral and vertical velocity in the odometer frame over the first 49 window samples, with the
-// errors of one sigma point (and its misalignment error quaternion when not null).
+// errors of one sigma point (and its misalignment error quaternion when not null); the vertical one
+// without the sigma point's velocity error along the motion, which it cannot tell.
 void vorna_odometerCrossVelocity(double delta, const SpeedWindow& window, const double* misalignmentQuat,
                                  double gravity, double direction, const StateQuantities& s,
                                  const double* misalignmentError, double* out);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -253,56 +255,99 @@ TEST(KalmanCycle, HeadingHypothesesAreRankedAndDecided) {
   EXPECT_EQ(e.likelihoodWeight[0], 65535);
 }
 
-TEST(KalmanCycle, SparseFixesDecideAfterTheSameSpanOfAiding) {
+// One Kalman cycle of the ranking: each hypothesis weighed `weighed[i]` components (0: it refused what
+// was offered, or nothing was), with the log-likelihood −1 per component.
+void rankCycle(KalmanState& k, const KalmanRequest& request, std::array<std::uint16_t, 3> weighed,
+               bool offered, const double* headingVariance = nullptr) {
+  const double main[kMaxStateCount] = {};
+  const auto likelihood = [](std::uint16_t m) { return m != 0 ? -1.0 * m : -100.0; };
+  for (int h = 0; h < 2; ++h) {
+    k.hypothesisMeasurementCount[h] = weighed[h + 1];
+    k.hypothesisLogLikelihood[h] = likelihood(weighed[h + 1]);
+  }
+  vorna_rankHypotheses(k, request, main, likelihood(weighed[0]), weighed[0], offered, headingVariance);
+}
+
+TEST(KalmanCycle, SparseFixesDecideOnceTheyTellTheHypothesesApart) {
   KalmanRequest request{};
   request.hypothesisForm = 1;
   request.likelihoodMode = 2;
-  const double main[kMaxStateCount] = {};
-  const auto cycle = [&](KalmanState& k, bool weighed, bool offered) {
-    const std::uint16_t m = weighed ? 1 : 0;
-    const double l = weighed ? -1.0 : -100.0;  // what a pass that weighed nothing reports
-    k.hypothesisMeasurementCount[0] = k.hypothesisMeasurementCount[1] = m;
-    k.hypothesisLogLikelihood[0] = k.hypothesisLogLikelihood[1] = l;
-    vorna_rankHypotheses(k, request, main, l, m, offered);
+  const auto fresh = [] {
+    KalmanState k{};
+    std::fill_n(k.hypothesisEnabled, kHypothesisSlots, 1);
+    return k;
   };
-  // Before any weighed component a hypothesis has no average, and no NaN either.
-  KalmanState fresh{};
-  std::fill_n(fresh.hypothesisEnabled, kHypothesisSlots, 1);
-  cycle(fresh, false, true);
-  EXPECT_EQ(fresh.averageLogLikelihood[0], -100.0);
-  EXPECT_EQ(fresh.cyclesWithMeasurements[0], 0);
-
-  // A fix every 30 cycles: the cycles between two fixes leave the averages alone and count towards
-  // the decision, which comes with the second fix as it would after 30 fixes at one per cycle.
-  KalmanState k{};
-  std::fill_n(k.hypothesisEnabled, kHypothesisSlots, 1);
-  cycle(k, true, true);
-  for (int gap = 1; gap <= 29; ++gap) {
-    cycle(k, false, false);
-    ASSERT_EQ(k.averageLogLikelihood[0], -1.0) << gap;
-    ASSERT_EQ(k.hypothesisDecided, 0) << gap;
+  // A fix every `interval` cycles, weighed by the hypotheses of `weighed` (1) or refused (0) from the
+  // fix `from` on (1-based), all of them weighing the fixes before; the cycle of the decision (0: none
+  // in `fixes` fixes), the hypothesis kept and whether the library says none was told apart.
+  struct Case {
+    const char* name;
+    int interval, fixes, from;
+    std::array<std::uint16_t, 3> weighed;
+    int decidedAt;
+    std::uint16_t chosen;
+    bool undecided;
+  } cases[] = {
+      // At one fix a cycle the 60 fixes of one of them decide, as before.
+      {"1 s, alternatives refuted at once", 1, 80, 1, {1, 0, 0}, 60, 0, false},
+      {"1 s, all agreeing", 1, 80, 1, {1, 1, 1}, 30, 0, false},
+      // Every 60 s: two fixes tell nothing; the decision waits until the fixes refute the others...
+      {"60 s, alternatives refuted at the sixth fix", 60, 12, 6, {1, 0, 0}, 301, 0, false},
+      {"60 s, the main filter refuted", 60, 12, 4, {0, 1, 0}, 181, 1, false},
+      // ...and when they never do, keeps the main filter after ten fixes and says so.
+      {"60 s, all agreeing", 60, 12, 1, {1, 1, 1}, 541, 0, true},
+      {"30 s, all agreeing", 30, 12, 1, {1, 1, 1}, 271, 0, true},
+      // A refuted main filter is not kept even then: the better of the others is, on a tie the first.
+      {"60 s, the main filter refuted, the others agreeing", 60, 12, 3, {0, 1, 1}, 541, 1, true},
+  };
+  for (const Case& c : cases) {
+    KalmanState k = fresh();
+    int decidedAt = 0;
+    for (int cycle = 1; cycle <= (c.fixes - 1) * c.interval + 1 && decidedAt == 0; ++cycle) {
+      const bool fix = (cycle - 1) % c.interval == 0;
+      const int number = (cycle - 1) / c.interval + 1;
+      const std::array<std::uint16_t, 3> all{1, 1, 1};
+      rankCycle(k, request, fix ? (number >= c.from ? c.weighed : all) : std::array<std::uint16_t, 3>{}, fix);
+      if (k.hypothesisDecided != 0) decidedAt = cycle;
+    }
+    EXPECT_EQ(decidedAt, c.decidedAt) << c.name;
+    EXPECT_EQ(k.chosenHypothesis, c.chosen) << c.name;
+    EXPECT_EQ(k.hypothesesUndecided != 0, c.undecided) << c.name;
   }
-  cycle(k, true, true);
-  EXPECT_EQ(k.cyclesWithMeasurements[0], 31);
-  EXPECT_EQ(k.likelihoodWeight[0], 2);
-  EXPECT_EQ(k.hypothesisDecided, 1);
 
-  // A cycle whose measurements were all rejected ends the span, and the hypotheses that refused them
-  // lose their average: the one that weighed them wins.
-  KalmanState r{};
-  std::fill_n(r.hypothesisEnabled, kHypothesisSlots, 1);
-  cycle(r, true, true);
-  for (int gap = 1; gap <= 10; ++gap) cycle(r, false, false);
-  cycle(r, false, true);
-  EXPECT_EQ(r.averageLogLikelihood[1], -100.0);
-  r.hypothesisMeasurementCount[0] = r.hypothesisMeasurementCount[1] = 0;
-  r.hypothesisLogLikelihood[0] = r.hypothesisLogLikelihood[1] = -100.0;
-  vorna_rankHypotheses(r, request, main, -1.0, 1, true);
+  // The one left standing is kept once the fixes have told it its heading (5°), not before.
+  KalmanState u = fresh();
+  const double untold[3] = {3600.0, 3600.0, 3600.0};
+  const double told[3] = {24.0, 3600.0, 3600.0};
+  rankCycle(u, request, {1, 1, 1}, true, untold);
+  for (int cycle = 2; cycle <= 60; ++cycle) rankCycle(u, request, {}, false, untold);
+  rankCycle(u, request, {1, 0, 0}, true, untold);
+  EXPECT_EQ(u.hypothesisDecided, 0);
+  rankCycle(u, request, {1, 0, 0}, true, told);
+  EXPECT_EQ(u.hypothesisDecided, 1);
+  EXPECT_EQ(u.hypothesesUndecided, 0);
+
+  // A refuted hypothesis is never the one kept, however well it does afterwards; the cycles between
+  // the fixes, and a fix that every hypothesis refused, leave the averages as they were.
+  KalmanState r = fresh();
+  rankCycle(r, request, {1, 1, 1}, true);
+  rankCycle(r, request, {1, 1, 0}, true);
+  EXPECT_EQ(r.hypothesisRefuted[2], 1);
+  rankCycle(r, request, {}, false);
+  rankCycle(r, request, {}, true);
+  EXPECT_EQ(r.averageLogLikelihood[0], -1.0);
+  EXPECT_EQ(r.likelihoodWeight[0], 2);
+  r.hypothesisMeasurementCount[0] = r.hypothesisMeasurementCount[1] = 3;
+  r.hypothesisLogLikelihood[0] = -30.0;
+  r.hypothesisLogLikelihood[1] = -0.01;  // the refuted one, now the best by far
+  const double main[kMaxStateCount] = {};
+  vorna_rankHypotheses(r, request, main, -30.0, 3, true);
   EXPECT_EQ(r.averageLogLikelihood[2], -100.0);
+  EXPECT_EQ(r.likelihoodWeight[2], 0);
   EXPECT_EQ(r.chosenHypothesis, 0);
-  cycle(r, true, true);
-  EXPECT_EQ(r.cyclesWithMeasurements[0], 3);
-  EXPECT_EQ(r.hypothesisDecided, 0);
+  // When every one of them has refused some fix, none is held against the others.
+  rankCycle(r, request, {0, 0, 1}, true);
+  EXPECT_EQ(r.hypothesisRefuted[0] + r.hypothesisRefuted[1] + r.hypothesisRefuted[2], 0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <GeographicLib/Geocentric.hpp>
 #include <GeographicLib/LocalCartesian.hpp>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -740,6 +741,52 @@ TEST(TransverseZuptAndDistance, StraightRunGivesZeroInnovationAndPlainNoise) {
     EXPECT_NEAR(out.predicted[0], 0.0, 1e-12);
     EXPECT_NEAR(out.noise[0], 0.1, 1e-12);
   }
+}
+
+// A body pitched against its level track, as a vehicle on its suspension: the vertical row of the
+// transverse constraint does not take the speed error along the motion (it read the body's pitch as a
+// speed towards zero), keeps every other velocity error, and weighs the whole velocity at rest.
+TEST(TransverseZuptAndDistance, ThePitchedBodysVerticalRowLeavesOutTheSpeed) {
+  const double pitch = 0.75 * kDeg;
+  double attitude[4];
+  errorQuat(0.0, pitch, 0.0, attitude);
+  double forward[3];
+  const double along[3] = {1.0, 0.0, 0.0};
+  vorna_quatRotateVectorDcm(attitude, along, forward);  // the track direction in the body frame
+  struct Case {
+    const char* name;
+    double speed;
+    int axis;  // of the velocity error, in the navigation frame
+    int row;   // 0 lateral, 1 vertical
+    double expected;
+  } cases[] = {
+      {"moving: speed error, vertical row", 7.7, 0, 1, 0.0},
+      {"moving: speed error, lateral row", 7.7, 0, 0, -forward[1]},
+      {"moving: vertical error, vertical row", 7.7, 2, 1, -std::cos(pitch)},
+      {"moving: lateral error, lateral row", 7.7, 1, 0, -1.0},
+      {"at rest: error along x, vertical row", 0.0, 0, 1, -forward[2]},
+  };
+  for (const Case& c : cases) {
+    auto window = straightWindow(c.speed);
+    for (int i = 0; i < kSpeedWindowSamples; ++i) std::copy_n(attitude, 4, window->attitude[i]);
+    TransverseZupt tz{};
+    tz.window = window.get();
+    tz.validity = kValidityUsable;
+    tz.sigma[0] = tz.sigma[1] = 0.1;
+    identity(tz.misalignmentQuat);
+    tz.direction = 1.0;
+    const double step = 1e-4;
+    auto plus = zeroSet(1);
+    auto minus = zeroSet(1);
+    plus->columns[0].velocity[c.axis] += step;
+    minus->columns[0].velocity[c.axis] -= step;
+    KindPrediction a{}, b{};
+    vorna_transverseZuptModel(tz, *plus, 1, a);
+    vorna_transverseZuptModel(tz, *minus, 1, b);
+    EXPECT_NEAR((a.predicted[c.row] - b.predicted[c.row]) / (2.0 * step), c.expected, 1e-6) << c.name;
+  }
+  // The track shows in the pitched body's vertical axis: that is what the row took for a speed error.
+  EXPECT_GT(std::fabs(forward[2]), 0.01);
 }
 
 TEST(TransverseZuptAndDistance, FiniteDifferenceDerivatives) {

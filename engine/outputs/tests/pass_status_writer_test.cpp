@@ -347,6 +347,29 @@ TEST_F(PassStatusWriter, AResetIsReportedAsAResetWithItsCauseOnceWhileItIsInForc
                 fold}));
 }
 
+TEST_F(PassStatusWriter, AlignmentThatKeptTheGyrocompassHeadingIsSaidOnceOnEitherChannel)
+{
+    Storage_Qdf::CQdfChannel* rd = m_file.F_add<Storage_Qdf_Vorna::CQdfVornaRDAlgoStatusPacketV1>(0, "ALGO");
+    Storage_Qdf::CQdfChannel* user =
+        m_file.F_add<Storage_Qdf_Vorna::CQdfVornaUserAlgoStatusPacketV1>(1, "ALGO_STATUS");
+    m_file.P_begin();
+    const std::string warning =
+        "1 00:00:02.000: the measurements of the alignment could not tell its heading "
+        "hypotheses apart: the filter goes on with the heading of its gyrocompass, "
+        "which no fix has confirmed.";
+    for (Storage_Qdf::CQdfChannel* channel : {rd, user})
+    {
+        m_writer.P_reset();
+        m_vorna.m_algo[1] = 0x100;
+        ASSERT_TRUE(m_writer.F_writeAlgoStatus(F_at(1.0), *channel, false, CPassStatusWriter::s_forward));
+        // The bit rises with the choice and stays for the rest of the pass: said once.
+        m_vorna.m_algo[1] = 0x100 | 0x2000;
+        for (const double t : {2.0, 3.0})
+            ASSERT_TRUE(m_writer.F_writeAlgoStatus(F_at(t), *channel, false, CPassStatusWriter::s_forward));
+    }
+    EXPECT_EQ(m_notifier.F_messages(), (std::vector<std::string>{warning, warning}));
+}
+
 TEST_F(PassStatusWriter, UserAlgorithmStatusWordAndItsOwnSaturationMemory)
 {
     Storage_Qdf::CQdfChannel* channel =

@@ -1,0 +1,151 @@
+// Whole runs of the engine program, through the real filter library, over the sample missions with
+// their fixes seconds to a minute apart: on land and at sea, navigation and tactical grade, and a pass
+// that starts without fixes. Each pass's horizontal errors and its own speed over the motion, between
+// fixes up to a minute apart, are taken against the truth of the mission. Each run has a process of its
+// own, as a user's run has.
+#include "engine/tests/engine_test_support.h"
+#include "engine/tests/result_packets.h"
+#include "engine/tests/sample/sample_mission.h"
+#include "foundation/tests/process_test_support.h"
+#include "qdf/qdf_vorna_packets.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+constexpr double c_degree = 0.017453292519943295;
+
+struct _S_passErrors
+{
+    double rms = 0.0, largest = 0.0; // m, horizontally, after the rest
+    double speed = 0.0;              // m/s, the largest error of the horizontal speed after the rest
+};
+
+// The pass file's navigation against the truth, as compare_with_truth takes it.
+_S_passErrors F_passErrors(const Engine_Sample::_S_missionSettings& mission, const std::string& path)
+{
+    _S_passErrors errors;
+    double squares = 0.0;
+    int epochs = 0;
+    Engine_Test::F_visitChannelPackets<Storage_Qdf_Vorna::CQdfVornaNavigationPacketV2>(
+        path, "demo-nav",
+        [&](const Storage_Qdf_Vorna::CQdfVornaNavigationPacketV2& packet)
+        {
+            Tools_DateTime::CDateTimeSpan date;
+            double latitude = 0.0, longitude = 0.0;
+            float north = 0.0F, east = 0.0F;
+            ASSERT_TRUE(packet.F_getDate(date) && packet.F_get<"latitude">(latitude) &&
+                        packet.F_get<"longitude">(longitude) && packet.F_get<"speedNorth">(north) &&
+                        packet.F_get<"speedEast">(east));
+            const double t = static_cast<double>(date.F_getTicks()) / 1.0e7;
+            if (t < mission.restSeconds)
+                return;
+            const Engine_Sample::_S_truth truth = Engine_Sample::F_truthAt(mission, t);
+            const double error = std::hypot(
+                (latitude - truth.latitude) * c_degree * 6367000.0,
+                (longitude - truth.longitude) * c_degree * 6367000.0 * std::cos(truth.latitude * c_degree));
+            squares += error * error;
+            ++epochs;
+            errors.largest = std::max(errors.largest, error);
+            errors.speed =
+                std::max(errors.speed, std::fabs(std::hypot(north, east) - std::hypot(truth.north, truth.east)));
+        });
+    EXPECT_GT(epochs, 0) << path;
+    errors.rms = epochs > 0 ? std::sqrt(squares / epochs) : 0.0;
+    return errors;
+}
+
+} // namespace
+
+TEST(SparseFixes, EachPassHoldsItsCourseAndItsSpeedBetweenFixes)
+{
+    struct _S_limits
+    {
+        double rms, largest, speed; // m, m, m/s
+    };
+    struct _S_case
+    {
+        const char* name;
+        bool tactical, land;
+        double restSeconds, motionSeconds, fixInterval;
+        std::vector<Engine_Sample::_S_outage> outages;
+        _S_limits forward, backward;
+    };
+    // Limits from the runs' figures (RMS / largest / largest speed error, forward then backward), with in
+    // brackets those of the filter that pulled the speed of the land vehicle's pitching body towards zero
+    // and decided its heading hypotheses on two fixes a minute apart.
+    const _S_case cases[] = {
+        // 0.32 / 2.09 / 0.020, 0.36 / 2.00 / 0.11 (0.32 / 2.09, 37 / 124, the speed 6 m/s off).
+        {"land, navigation grade, fixes every 30 s", false, true, 120.0, 240.0, 30.0, {}, {0.5, 3.0, 0.1},
+         {0.6, 3.0, 0.25}},
+        // 2.93 / 11.1 / 0.37, 4.02 / 30.0 / 0.91 (8.2 / 23, 48 / 169): no state estimates the IMU's biases.
+        {"land, tactical grade, fixes every 30 s", true, true, 300.0, 180.0, 30.0, {}, {4.0, 15.0, 1.0},
+         {6.0, 40.0, 2.0}},
+        // 1.09 / 5.0 / 0.22, 0.60 / 4.67 / 0.47 (1.14 / 5.0, 11 / 59).
+        {"land, tactical grade, fixes every 10 s", true, true, 300.0, 180.0, 10.0, {}, {1.5, 7.0, 0.5},
+         {1.0, 7.0, 1.0}},
+        // 1.80 / 15.0 / 0.53, 0.17 / 0.52 / 0.011 (9.5 / 38, 0.32 / 0.83): the largest error is that of the
+        // second before the first fix of the motion, five fixes after the start of a vessel whose rest no
+        // sensor tells.
+        {"sea, navigation grade, fixes every 60 s", false, false, 300.0, 300.0, 60.0, {}, {2.5, 20.0, 1.0},
+         {0.4, 1.0, 0.1}},
+        // A backward pass that starts without fixes: 0.022 / 0.079 / 0.003, 0.82 / 5.3 / 0.16 (68 / 206).
+        {"land, navigation grade, a fix a second, none in the last minute", false, true, 120.0, 240.0, 1.0,
+         {{300.0, 60.0}}, {0.05, 0.2, 0.05}, {1.5, 8.0, 0.4}},
+        // A fix a second, unchanged: 0.029 / 0.136 / 0.032, 0.023 / 0.187 / 0.027.
+        {"sea, navigation grade, a fix a second", false, false, 120.0, 180.0, 1.0, {}, {0.05, 0.25, 0.06},
+         {0.05, 0.3, 0.06}},
+    };
+    for (const _S_case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Engine_Sample::_S_missionSettings mission =
+            c.tactical ? Engine_Sample::F_tacticalSettings() : Engine_Sample::_S_missionSettings{};
+        mission.land = c.land;
+        mission.restSeconds = c.restSeconds;
+        mission.motionSeconds = c.motionSeconds;
+        mission.gnssRate = 1.0 / c.fixInterval;
+        mission.outages = c.outages;
+        Engine_Test::CTemporaryFolder folder;
+        ASSERT_EQ(Engine_Sample::F_writeSampleMission(mission, folder.F_folder()), "");
+        Process_Test::CChild child({PELKOR_INS_PROGRAM, folder.F_path("job.xml")});
+        std::string output, error;
+        ASSERT_EQ(child.F_finish(output, error, std::chrono::minutes(10)), 0) << output << error;
+        std::vector<std::string> messages;
+        std::istringstream lines(output);
+        for (std::string line; std::getline(lines, line);)
+            messages.push_back(line);
+        for (const bool backward : {false, true})
+        {
+            const std::string pass = backward ? "backward pass" : "forward pass";
+            SCOPED_TRACE(pass);
+            const _S_limits& limits = backward ? c.backward : c.forward;
+            const _S_passErrors errors =
+                F_passErrors(mission, folder.F_path(backward ? "result-bw.qdf" : "result-fw.qdf"));
+            std::printf("%s, %s: horizontal RMS %.3f m, largest %.3f m, largest speed error %.3f m/s\n", c.name,
+                        pass.c_str(), errors.rms, errors.largest, errors.speed);
+            EXPECT_LT(errors.rms, limits.rms);
+            EXPECT_LT(errors.largest, limits.largest);
+            EXPECT_LT(errors.speed, limits.speed);
+            // No correct fix is refused for a speed or a heading the filter took wrongly.
+            Engine_Test::_S_measurementCounts counts;
+            ASSERT_TRUE(Engine_Test::F_findMeasurementCounts(messages, "gps 'GNSS'", pass, counts))
+                << ::testing::PrintToString(messages);
+            if (!c.tactical)
+            {
+                EXPECT_EQ(counts.rejected, 0u);
+            }
+        }
+        // The fixes told the heading hypotheses apart: the run does not say it kept the gyrocompass's.
+        for (const std::string& message : messages)
+            EXPECT_EQ(message.find("could not tell its heading hypotheses apart"), std::string::npos) << message;
+    }
+}
