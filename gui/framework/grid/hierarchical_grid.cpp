@@ -13,6 +13,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cstdio>
@@ -44,6 +45,12 @@ class CHGItmEditCtrl : public QLineEdit
   public:
     CHGItmEditCtrl(CHGItmEdit& item, QWidget* parent) : QLineEdit(parent), m_item(item)
     {
+        if (item.m_maxLength > 0)
+        {
+            setMaxLength(item.m_maxLength);
+            setToolTip(QString::fromStdString(item.m_maxLengthText));
+            connect(this, &QLineEdit::textEdited, this, [this] { P_sayWhenFull(); });
+        }
         if (!item.m_browseButton || item.m_readOnly)
             return;
         m_button = new QToolButton(this);
@@ -57,6 +64,13 @@ class CHGItmEditCtrl : public QLineEdit
     void P_setEnd(std::function<void(bool commit)> end) { m_end = std::move(end); }
 
   protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        QLineEdit::keyPressEvent(event);
+        // A character refused at the limit changes nothing, so no edit signal tells of it.
+        if (!event->text().isEmpty() && event->text().front().isPrint())
+            P_sayWhenFull();
+    }
     void resizeEvent(QResizeEvent* event) override
     {
         QLineEdit::resizeEvent(event);
@@ -70,6 +84,11 @@ class CHGItmEditCtrl : public QLineEdit
     }
 
   private:
+    void P_sayWhenFull()
+    {
+        if (m_item.m_maxLength > 0 && text().length() >= m_item.m_maxLength && !isReadOnly())
+            QToolTip::showText(mapToGlobal(QPoint(0, height())), toolTip(), this);
+    }
     void P_browse()
     {
         std::string text = this->text().toStdString();

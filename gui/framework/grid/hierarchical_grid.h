@@ -119,6 +119,10 @@ class CHGItmEdit : public CHGItmStatic
     bool m_browseButton = false;
     bool m_readOnly = false;
     bool m_typingAllowed = true;
+    // At most that many characters (0: no limit): the editor takes no more, and says so with the
+    // text when the user types or pastes up to the limit.
+    int m_maxLength = 0;
+    std::string m_maxLengthText;
 };
 
 // A value chosen from one of the grid's string lists (or typed, with free text).
