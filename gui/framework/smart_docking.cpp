@@ -23,8 +23,8 @@ constexpr int c_outlineWidth = 4;
 
 // Above every window of the program, never active, and transparent to the pointer: the drag keeps
 // the mouse on the pane's title bar.
-constexpr Qt::WindowFlags c_overlayFlags = Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                                           Qt::WindowDoesNotAcceptFocus;
+constexpr Qt::WindowFlags c_overlayFlags =
+    Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus;
 
 void P_makeOverlay(QWidget& widget)
 {
@@ -71,9 +71,10 @@ CDockingGuide::CDockingGuide(E_dockGuide guide) : QWidget(nullptr, c_overlayFlag
 {
     P_makeOverlay(*this);
     setFixedSize(c_guideSize, c_guideSize);
-    static const char* const names[] = {"dockGuideWindowLeft", "dockGuideWindowTop", "dockGuideWindowRight",
-                                        "dockGuideWindowBottom", "dockGuidePaneLeft", "dockGuidePaneTop",
-                                        "dockGuidePaneRight", "dockGuidePaneBottom", "dockGuidePaneCentre"};
+    static const char* const names[] = {
+        "dockGuideWindowLeft",   "dockGuideWindowTop",  "dockGuideWindowRight",
+        "dockGuideWindowBottom", "dockGuidePaneLeft",   "dockGuidePaneTop",
+        "dockGuidePaneRight",    "dockGuidePaneBottom", "dockGuidePaneCentre"};
     setObjectName(QString::fromLatin1(names[F_index(guide)]));
 }
 
@@ -171,7 +172,8 @@ void CSmartDocking::P_addPane(QDockWidget* pane)
 
 QRect CSmartDocking::F_dockRegion() const
 {
-    QRect region = m_window.centralWidget() != nullptr ? m_window.centralWidget()->geometry() : m_window.rect();
+    QRect region =
+        m_window.centralWidget() != nullptr ? m_window.centralWidget()->geometry() : m_window.rect();
     // The docked panes shown (a pane among tabs behind another, or hidden at an edge, keeps a
     // geometry of its own that may lie anywhere).
     for (QDockWidget* pane : m_window.findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly))
@@ -268,8 +270,8 @@ void CSmartDocking::P_placeGuides(const QPoint& global)
     if (m_target != nullptr)
     {
         const QPoint centre = QRect(m_target->mapToGlobal(QPoint(0, 0)), m_target->size()).center();
-        const QPoint panePlaces[] = {{-c_compassStep, 0}, {0, -c_compassStep}, {c_compassStep, 0}, {0, c_compassStep},
-                                     {0, 0}};
+        const QPoint panePlaces[] = {
+            {-c_compassStep, 0}, {0, -c_compassStep}, {c_compassStep, 0}, {0, c_compassStep}, {0, 0}};
         // A pane among tabs takes another pane only as a tab: Qt splits no single tab.
         const bool tabbed = !m_window.tabifiedDockWidgets(m_target).isEmpty();
         for (std::size_t i = 0; i < 5; ++i)
@@ -325,8 +327,9 @@ bool CSmartDocking::F_beginDrag(QDockWidget* pane, const QPoint& global)
     const QPoint inPane = pane->mapFromGlobal(grab);
     m_floatingGeometry = pane->geometry();
     // A pane docked along a whole side floats at a handier size.
-    const QSize size = m_wasFloating ? pane->size()
-                                     : pane->size().boundedTo(QSize(420, 320)).expandedTo(pane->minimumSizeHint());
+    const QSize size = m_wasFloating
+                           ? pane->size()
+                           : pane->size().boundedTo(QSize(420, 320)).expandedTo(pane->minimumSizeHint());
     const int titleHeight = pane->titleBarWidget() != nullptr ? pane->titleBarWidget()->height() : 20;
     m_offset = QPoint(std::clamp(inPane.x(), 0, std::max(0, size.width() - 1)),
                       std::clamp(inPane.y(), 0, std::max(0, titleHeight - 1)));
@@ -406,7 +409,8 @@ bool CSmartDocking::F_dock(QDockWidget* pane, E_dockGuide guide, QDockWidget* ta
         break;
     case E_dockGuide::paneRight:
     case E_dockGuide::paneBottom:
-        m_window.splitDockWidget(target, pane, guide == E_dockGuide::paneRight ? Qt::Horizontal : Qt::Vertical);
+        m_window.splitDockWidget(target, pane,
+                                 guide == E_dockGuide::paneRight ? Qt::Horizontal : Qt::Vertical);
         break;
     case E_dockGuide::paneLeft:
     case E_dockGuide::paneTop:
