@@ -429,10 +429,14 @@ TEST_F(UserScreen, TheSampleMissionsChannelsDropOntoTheViews)
             ADD_FAILURE() << "no track";
             return plan;
         }
-        // The wider side of the track fills the view, with a small margin; the other fits inside.
+        // The wider side of the track fills the view (below the position panel and above the scale
+        // bar), with a small margin; the other fits inside.
+        int top = 0;
+        int bottom = 0;
+        plan->P_getOverlayBands(top, bottom);
         const double resolution = plan->F_getSheet()->F_getResolution();
         const double across = (xmax - xmin) / (resolution * plan->width());
-        const double down = (ymax - ymin) / (resolution * plan->height());
+        const double down = (ymax - ymin) / (resolution * (plan->height() - top - bottom));
         std::printf("[ measure ] %s: track of %.0f m x %.0f m fills %.0f %% x %.0f %% of the view\n",
                     screenshot.toStdString().c_str(), xmax - xmin, ymax - ymin, across * 100, down * 100);
         EXPECT_GT(std::max(across, down), 0.9);
