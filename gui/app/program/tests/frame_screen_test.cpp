@@ -16,6 +16,7 @@
 #include "gui/framework/panel_frames.h"
 #include "gui/framework/panel_output.h"
 #include "gui/framework/smart_docking.h"
+#include "gui/views/plan_view.h"
 #include "gui/views/view_1d.h"
 
 #include <QCursor>
@@ -26,6 +27,7 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -317,10 +319,44 @@ TEST_F(FrameScreen, ADraggedPaneShowsTheDockingGuidesAndDocksOnTheOneItIsDropped
     frame.P_setDocument(nullptr);
 }
 
-// A new plan view is drawn at once (its background, not black). The GNSS download tool lies outside
-// the suite: without it its command is greyed and its tooltip says why, as for the other outside
-// programs.
-TEST_F(FrameScreen, ANewPlanViewIsDrawnAndTheMissingDownloadToolIsGreyed)
+// The share of pixels of a widget that the screen shows as they are in the image (every fourth
+// pixel of every fourth row), and the share of them that are black.
+struct S_screenMatch
+{
+    double same = 0.0;
+    double black = 0.0;
+};
+S_screenMatch F_compareWithScreen(const QWidget& widget, const QImage& image)
+{
+    QCoreApplication::processEvents();
+    const QRect rect(widget.mapToGlobal(QPoint(0, 0)), widget.size());
+    const QImage shot = QGuiApplication::primaryScreen()
+                            ->grabWindow(0, rect.x(), rect.y(), rect.width(), rect.height())
+                            .toImage();
+    int same = 0;
+    int black = 0;
+    int all = 0;
+    for (int y = 0; y < std::min(shot.height(), image.height()); y += 4)
+        for (int x = 0; x < std::min(shot.width(), image.width()); x += 4, ++all)
+        {
+            const QRgb seen = shot.pixel(x, y);
+            const QRgb drawn = image.pixel(x, y);
+            black += qGray(seen) < 16 ? 1 : 0;
+            same += std::abs(qRed(seen) - qRed(drawn)) + std::abs(qGreen(seen) - qGreen(drawn)) +
+                                std::abs(qBlue(seen) - qBlue(drawn)) <=
+                            6
+                        ? 1
+                        : 0;
+        }
+    const double count = std::max(all, 1);
+    return {same / count, black / count};
+}
+
+// A new plan view is drawn at once (its background, not black), and again each time it comes back
+// from the time plot's tab, clicked: the screen shows what the view draws, until then black. The
+// GNSS download tool lies outside the suite: without it its command is greyed and its tooltip says
+// why, as for the other outside programs.
+TEST_F(FrameScreen, APlanViewIsDrawnWhenNewAndBackFromAnotherTabAndTheMissingDownloadToolIsGreyed)
 {
     CFrameDocument document;
     CQorProjectMainFrame frame;
@@ -333,20 +369,41 @@ TEST_F(FrameScreen, ANewPlanViewIsDrawnAndTheMissingDownloadToolIsGreyed)
         << download->toolTip().toStdString();
     frame.F_getAction("newPlanViewAction")->trigger();
     ASSERT_EQ(frame.F_getPlanFrames().size(), 1u);
-    QWidget* plan = frame.F_getPlanFrames()[0]->widget();
-    ASSERT_TRUE(F_waitUntil([&] { return plan->isVisible(); }, 3000));
+    auto* plan =
+        dynamic_cast<Application_Base_View_Plan::CBaseViewPlan*>(frame.F_getPlanFrames()[0]->widget());
+    ASSERT_NE(plan, nullptr);
+    Application_Base_View_Plan::CBaseViewPlanOpenGlWnd& window = plan->F_getWindow();
+    ASSERT_TRUE(F_waitUntil([&] { return window.isVisible(); }, 3000));
     F_waitUntil([] { return false; }, 500);
-    const QRect rect(plan->mapToGlobal(QPoint(0, 0)), plan->size());
-    const QImage shot = QGuiApplication::primaryScreen()
-                            ->grabWindow(0, rect.x(), rect.y(), rect.width(), rect.height())
-                            .toImage();
-    int black = 0;
-    int all = 0;
-    for (int y = 0; y < shot.height(); y += 4)
-        for (int x = 0; x < shot.width(); x += 4, ++all)
-            black += qGray(shot.pixel(x, y)) < 16 ? 1 : 0;
-    EXPECT_LT(static_cast<double>(black) / std::max(all, 1), 0.05);
+    // What the view draws, its frame buffer rendered again, against what the screen shows.
+    const auto shown = [&] { return F_compareWithScreen(window, window.grabFramebuffer()); };
+    S_screenMatch match = shown();
+    EXPECT_LT(match.black, 0.05);
+    EXPECT_GT(match.same, 0.95);
     P_saveScreen("CormalIns-screen-new-plan-view.png");
+
+    QTabBar* tabs = frame.F_getMdiArea()->findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->count(), 2);
+    const int planTab = tabs->currentIndex();
+    const int plotTab = 1 - planTab;
+    const auto clickTab = [&](int index)
+    {
+        EXPECT_TRUE(F_click(tabs->mapToGlobal(tabs->tabRect(index).center())));
+        EXPECT_TRUE(F_waitUntil([&] { return tabs->currentIndex() == index; }, 3000));
+        F_waitUntil([] { return false; }, 400);
+    };
+    for (int round = 1; round <= 2; ++round)
+    {
+        clickTab(plotTab);
+        EXPECT_EQ(frame.F_getMdiArea()->activeSubWindow(), frame.F_getSheetFrames()[0]);
+        clickTab(planTab);
+        ASSERT_EQ(frame.F_getMdiArea()->activeSubWindow(), frame.F_getPlanFrames()[0]);
+        match = shown();
+        EXPECT_LT(match.black, 0.05) << "back from the other tab, time " << round;
+        EXPECT_GT(match.same, 0.95) << "back from the other tab, time " << round;
+    }
+    P_saveScreen("CormalIns-screen-plan-view-after-tab-switch.png");
     frame.P_setDocument(nullptr);
 }
 
