@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -710,10 +711,35 @@ bool CHierarchicalGridControl::viewportEvent(QEvent* event)
         if (F_onSeparatorMouse(*static_cast<QMouseEvent*>(event)))
             return true;
         break;
+    case QEvent::ToolTip:
+    {
+        // A text cut at its cell's edge shows whole in the tooltip, unless its row has its own.
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = indexAt(help->pos());
+        if (index.isValid() && index.data(Qt::ToolTipRole).toString().isEmpty() && F_isCut(index))
+        {
+            QToolTip::showText(help->globalPos(), index.data(Qt::DisplayRole).toString(), viewport(),
+                               visualRect(index));
+            return true;
+        }
+        break;
+    }
     default:
         break;
     }
     return QTreeWidget::viewportEvent(event);
+}
+
+bool CHierarchicalGridControl::F_isCut(const QModelIndex& index) const
+{
+    const QAbstractItemDelegate* delegate = itemDelegateForIndex(index);
+    if (delegate == nullptr || index.data(Qt::DisplayRole).toString().isEmpty())
+        return false;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QRect cell = visualRect(index);
+    option.rect = cell;
+    return delegate->sizeHint(option, index).width() > cell.width();
 }
 
 bool CHierarchicalGridControl::F_onSeparatorMouse(QMouseEvent& event)

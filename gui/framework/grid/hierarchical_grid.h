@@ -212,6 +212,8 @@ class CHierarchicalGridControl : public QTreeWidget
     bool F_isDraggingSeparator() const { return m_dragging; }
     // Whether the point (viewport coordinates) lies on the separator of a row with a value column.
     bool F_isOnSeparator(const QPoint& point) const;
+    // Whether the cell's text is cut at the cell's edge (a wrapped label is not).
+    bool F_isCut(const QModelIndex& index) const;
 
   protected:
     // The row stands for its value: an edit asked on the label opens the value's editor.
