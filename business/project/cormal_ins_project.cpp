@@ -24,7 +24,7 @@ using Business_Processing_Ins::COutputParameters;
 namespace
 {
 
-constexpr std::size_t s_sensorLabelLength = 8;
+constexpr std::size_t s_sensorLabelLength = CCormalInsProject::c_sensorLabelLength;
 constexpr std::size_t s_suffixedBaseLength = 6;
 
 // Accented letters and the blank, and what they fold to, place by place.

@@ -137,6 +137,8 @@ class CCormalInsProject : public CProject, public Business::ICheckable
     bool F_isHeaveRequested() const;
     bool F_isIntermediateTrajectoryRequested() const;
 
+    // The characters a sensor label keeps.
+    static constexpr std::size_t c_sensorLabelLength = 8;
     // Makes a sensor label acceptable and unique before it is stored: at most 8 characters,
     // accented letters and blanks folded to plain letters and "_", then, when another sensor than
     // the edited one has it, the first free form among base-2, base-3, ... (base: the first 6

@@ -1609,9 +1609,9 @@ void CQorProjectMainFrame::P_restoreLayout(QSettings& settings)
     const QByteArray state = settings.value(QStringLiteral("state")).toByteArray();
     if (!geometry.isEmpty())
         restoreGeometry(geometry);
-    if (!state.isEmpty())
-        P_restoreDockLayout(state, c_layoutVersion,
-                            settings.value(QStringLiteral("autoHide")).toStringList());
+    if (!state.isEmpty() && P_restoreDockLayout(state, c_layoutVersion,
+                                                settings.value(QStringLiteral("autoHide")).toStringList()))
+        P_restoreFloatingPlaces(settings.value(QStringLiteral("floating")).toStringList());
     settings.endGroup();
 }
 
@@ -1627,6 +1627,7 @@ void CQorProjectMainFrame::P_saveLayout(QSettings& settings) const
     settings.setValue(QStringLiteral("geometry"), saveGeometry());
     settings.setValue(QStringLiteral("state"), saveState(c_layoutVersion));
     settings.setValue(QStringLiteral("autoHide"), F_getAutoHidePanes().F_saveState());
+    settings.setValue(QStringLiteral("floating"), F_saveFloatingPlaces());
     settings.endGroup();
     settings.sync();
 }

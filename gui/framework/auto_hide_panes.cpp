@@ -1,5 +1,7 @@
 #include "gui/framework/auto_hide_panes.h"
 
+#include "gui/framework/smart_docking.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -240,8 +242,8 @@ void CAutoHideButton::paintEvent(QPaintEvent* event)
 }
 
 CAutoHidePanes::CAutoHidePanes(QMainWindow& window)
-    : m_window(window), m_overlay(new QFrame(&window)), m_overlayTitle(new QLabel),
-      m_resizeGrip(new QWidget(m_overlay))
+    : m_window(window), m_smartDocking(std::make_unique<CSmartDocking>(window)),
+      m_overlay(new QFrame(&window)), m_overlayTitle(new QLabel), m_resizeGrip(new QWidget(m_overlay))
 {
     m_overlay->setObjectName(QStringLiteral("autoHideOverlay"));
     m_overlay->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -301,6 +303,7 @@ void CAutoHidePanes::P_addPane(CDockingPane* pane)
         return;
     pane->m_autoHide = this;
     pane->setTitleBarWidget(new CPaneTitleBar(*pane, *this));
+    m_smartDocking->P_addPane(pane);
     pane->installEventFilter(this);
     m_panes.emplace_back(pane);
 }

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QToolButton>
 
+#include <memory>
 #include <vector>
 
 class QLabel;
@@ -17,6 +18,7 @@ class QVBoxLayout;
 namespace Tools_Application
 {
 class CAutoHidePanes;
+class CSmartDocking;
 
 // A docking pane of the main window. Its content is set once; the content follows the pane when
 // it hides at an edge of the window and shows over it.
@@ -47,8 +49,8 @@ class CDockingPane : public QDockWidget
 };
 
 // The title bar of a docked pane: its title, the pin that hides it at its edge (shown only while
-// docked), float and close. Mouse events it does not use go to the pane, which moves, floats and
-// docks as usual.
+// docked), float and close. A drag on it moves the pane with the docking guides (CSmartDocking); a
+// double click goes to the pane, which floats or docks.
 class CPaneTitleBar : public QWidget
 {
     Q_OBJECT
@@ -105,8 +107,9 @@ class CAutoHidePanes : public QObject
     explicit CAutoHidePanes(QMainWindow& window);
     ~CAutoHidePanes() override;
 
-    // The pane gets the title bar with the pin.
+    // The pane gets the title bar with the pin; a drag on it shows the docking guides.
     void P_addPane(CDockingPane* pane);
+    CSmartDocking& F_getSmartDocking() const { return *m_smartDocking; }
     // Pins the docked pane off (true) or back (false); false when the pane cannot do so (not
     // added, floating, or already in that state).
     bool F_setAutoHide(CDockingPane* pane, bool autoHide);
@@ -162,6 +165,7 @@ class CAutoHidePanes : public QObject
     void P_onFocusChanged(QWidget* now);
 
     QMainWindow& m_window;
+    std::unique_ptr<CSmartDocking> m_smartDocking;
     std::vector<SEntry> m_entries;
     std::vector<QPointer<CDockingPane>> m_panes;
     QToolBar* m_bars[4] = {};

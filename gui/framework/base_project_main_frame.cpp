@@ -287,8 +287,12 @@ void CBaseProjectMainFrame::P_showFileTimeSynchronization(Business_Processing::C
     // A pane hidden at an edge shows over the window there instead.
     if (!m_timeSynchroPane->isFloating() && !F_getAutoHidePanes().F_isAutoHidden(m_timeSynchroPane))
     {
+        // At (100, 100) from the corner of the views' area, below the ribbon, rather than from the
+        // screen's, where it would lie over the ribbon.
+        const QWidget* area = centralWidget() != nullptr ? centralWidget() : this;
         m_timeSynchroPane->setFloating(true);
-        m_timeSynchroPane->setGeometry(100, 100, 300, 200);
+        m_timeSynchroPane->setGeometry(QRect(area->mapToGlobal(QPoint(100, 100)), QSize(300, 200)));
+        P_keepOnScreen(*m_timeSynchroPane);
     }
     view->P_setDataFile(dataFile, dataSourceName);
     m_timeSynchroPane->show();

@@ -3,6 +3,7 @@
 #include <QOpenGLContext>
 #include <QOpenGLFunctions_1_1>
 #include <QOpenGLVersionFunctionsFactory>
+#include <QResizeEvent>
 #include <QSurfaceFormat>
 
 namespace Tools_Application
@@ -55,6 +56,22 @@ void COpenGLWnd::resizeGL(int width, int height)
 {
     if (m_context.m_gl != nullptr && width > 0 && height > 0)
         P_resizeGl(width, height);
+}
+
+void COpenGLWnd::resizeEvent(QResizeEvent* event)
+{
+    // Qt 6.4 makes a new frame buffer at every resize but wraps its texture for the window's
+    // composition again only when the size changes. A window that goes through an empty size (a
+    // tab that goes to the back) and comes back to its size would be composed from the texture it
+    // no longer has: black, until a resize to another size. Neither size needs a new frame buffer.
+    const QSize size = event->size() * devicePixelRatio();
+    if (event->size().isEmpty() || (size == m_framebufferSize && defaultFramebufferObject() != 0))
+    {
+        update();
+        return;
+    }
+    QOpenGLWidget::resizeEvent(event);
+    m_framebufferSize = defaultFramebufferObject() != 0 ? size : QSize();
 }
 
 void COpenGLWnd::P_beginDraw(Tools_Graphics3D::CG3DRenderingContext& context)

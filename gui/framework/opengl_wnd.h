@@ -33,10 +33,14 @@ class COpenGLWnd : public QOpenGLWidget
     void paintGL() override;
     // A size with a zero side is not passed on.
     void resizeGL(int width, int height) override;
+    // A size with a zero side, and the return to the frame buffer's own size, keep the frame buffer.
+    void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
 
   private:
     Tools_Graphics3D::CG3DRenderingContext m_context;
+    // The device size of the frame buffer made at the last resize passed on.
+    QSize m_framebufferSize;
     CInteractor* m_interactor = nullptr;
 };
 } // namespace Tools_Application

@@ -118,12 +118,67 @@ bool CPanelMainFrameWnd::P_restoreDockLayout(const QByteArray& state, int versio
 void CPanelMainFrameWnd::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    if (!m_waitingFloatingPanes.empty())
+    if (!m_waitingFloatingPanes.empty() || !m_floatingPlaces.isEmpty())
         QTimer::singleShot(0, this, &CPanelMainFrameWnd::P_showWaitingFloatingPanes);
+}
+
+QStringList CPanelMainFrameWnd::F_saveFloatingPlaces() const
+{
+    QStringList places;
+    const QRect window = geometry();
+    for (const QDockWidget* pane : findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly))
+    {
+        if (!pane->isFloating() || pane->isHidden() || pane->objectName().isEmpty())
+            continue;
+        const QRect rect = pane->geometry();
+        const bool right = rect.center().x() > window.center().x();
+        const bool bottom = rect.center().y() > window.center().y();
+        const int across = right ? window.right() - rect.right() : rect.left() - window.left();
+        const int down = bottom ? window.bottom() - rect.bottom() : rect.top() - window.top();
+        places << pane->objectName() + (right ? QStringLiteral(";R;") : QStringLiteral(";L;")) +
+                      QString::number(across) + (bottom ? QStringLiteral(";B;") : QStringLiteral(";T;")) +
+                      QString::number(down);
+    }
+    return places;
+}
+
+void CPanelMainFrameWnd::P_restoreFloatingPlaces(const QStringList& places)
+{
+    m_floatingPlaces = places;
+    if (isVisible() && m_waitingFloatingPanes.empty())
+        P_applyFloatingPlaces();
+}
+
+void CPanelMainFrameWnd::P_applyFloatingPlaces()
+{
+    QStringList places;
+    places.swap(m_floatingPlaces);
+    const QRect window = geometry();
+    for (const QString& place : places)
+    {
+        const QStringList parts = place.split(QLatin1Char(';'));
+        bool acrossRead = false;
+        bool downRead = false;
+        const int across = parts.size() == 5 ? parts[2].toInt(&acrossRead) : 0;
+        const int down = parts.size() == 5 ? parts[4].toInt(&downRead) : 0;
+        QDockWidget* pane =
+            acrossRead && downRead ? findChild<QDockWidget*>(parts[0], Qt::FindDirectChildrenOnly) : nullptr;
+        if (pane == nullptr || !pane->isFloating())
+            continue;
+        const QSize size = pane->size();
+        const int x = parts[1] == QLatin1String("R") ? window.right() - across - size.width() + 1
+                                                     : window.left() + across;
+        const int y =
+            parts[3] == QLatin1String("B") ? window.bottom() - down - size.height() + 1 : window.top() + down;
+        pane->move(x, y);
+        if (pane->isVisible())
+            P_keepOnScreen(*pane);
+    }
 }
 
 void CPanelMainFrameWnd::P_showWaitingFloatingPanes()
 {
+    P_applyFloatingPlaces();
     std::vector<QPointer<QDockWidget>> panes;
     panes.swap(m_waitingFloatingPanes);
     for (const QPointer<QDockWidget>& pane : panes)

@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QMainWindow>
 #include <QMdiSubWindow>
+#include <QStringList>
 #include <QTabWidget>
 #include <QToolBar>
 #include <functional>
@@ -62,8 +63,9 @@ class CPanelWithView : public CDockingPane
     void P_attach(CDocumentEx& document);
     // Destroys the view when it belongs to the document.
     void P_detach(const CDocumentEx& document);
-    // Commands reach the view while the pane is shown (in its place or over the window) and holds one.
-    bool F_isRoutable() const { return m_view != nullptr && (!isHidden() || F_isShownOverWindow()); }
+    // Commands reach the view while the pane is open (shown in its place or over the window, or
+    // hidden at its edge behind its button) and holds one; a closed pane takes none.
+    bool F_isRoutable() const { return m_view != nullptr && (F_isOpen() || F_isShownOverWindow()); }
 
   private:
     TViewFactory m_factory;
@@ -105,6 +107,11 @@ class CPanelMainFrameWnd : public QMainWindow
     bool P_restoreDockLayout(const QByteArray& state, int version, const QStringList& autoHidden);
     // Floating panes restored but not shown yet (they wait for the window).
     std::size_t F_getWaitingFloatingPaneCount() const { return m_waitingFloatingPanes.size(); }
+    // Where each floating pane lies from the window's nearer edges, across and down, so that it
+    // comes back at its place beside the window when the window comes back larger (on a larger
+    // screen) or elsewhere. Restored places apply when the window shows (at once when it is shown).
+    QStringList F_saveFloatingPlaces() const;
+    void P_restoreFloatingPlaces(const QStringList& places);
     // Moves and shrinks a window so that it lies inside the available area of its screen.
     static void P_keepOnScreen(QWidget& window);
 
@@ -119,10 +126,12 @@ class CPanelMainFrameWnd : public QMainWindow
 
   private:
     void P_showWaitingFloatingPanes();
+    void P_applyFloatingPlaces();
 
     std::vector<CPanelWithView*> m_panels;
     std::unique_ptr<CAutoHidePanes> m_autoHide;
     std::vector<QPointer<QDockWidget>> m_waitingFloatingPanes;
+    QStringList m_floatingPlaces;
 };
 
 // A document's child frame: closing the last frame of a document closes the document (the panes'

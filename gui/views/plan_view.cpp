@@ -483,10 +483,11 @@ void CBaseViewPlan::P_onQueryLoaded(CBaseViewPlanDataQuery* query)
             graphic->P_setTime(m_document->F_getCurrentTime().F_getElapsedTime().F_getTicks());
         m_window.update();
     }
+    // Framed whole, as "view all" does: from its width alone, a track taller than wide would
+    // leave the window at the top and bottom, and one of any shape would run under the scale bar.
     if (m_sheet && !m_sheet->F_isCentreSet() && hasExtent && xmin < xmax && ymin < ymax && width() > 0 &&
         m_document)
-        m_document->F_changePlanSheetView(m_sheet, (xmax - xmin) / width(), (xmin + xmax) / 2.0,
-                                          (ymin + ymax) / 2.0);
+        F_frameExtent(xmin, ymin, xmax, ymax);
     owned.reset();
     if (m_referencePending)
     {
@@ -620,28 +621,51 @@ bool CBaseViewPlan::F_getDataExtent(double& xmin, double& ymin, double& xmax, do
     return found;
 }
 
+void CBaseViewPlan::P_getOverlayBands(int& top, int& bottom) const
+{
+    // The position panel hangs from the top (26 pixels below its lower edge), the scale bar stands
+    // 10 pixels above the bottom with its 8-pixel bar under its text.
+    top = m_sheet && m_sheet->F_getPositionPanelPlacement() != Business_Plan::E_panelNone
+              ? m_panel->m_contentHeight + 26 + 4
+              : 0;
+    bottom = m_sheet && m_sheet->F_getScalePlacement() != Business_Plan::E_panelNone
+                 ? 10 + 8 + m_panel->m_lineHeight + 4
+                 : 0;
+    // A window too low for both keeps them out of the reckoning rather than framing on nothing.
+    if (height() - top - bottom < height() / 2)
+        top = bottom = 0;
+}
+
+bool CBaseViewPlan::F_frameExtent(double xmin, double ymin, double xmax, double ymax)
+{
+    if (!m_sheet || !m_document || width() <= 0 || height() <= 0)
+        return false;
+    int top = 0;
+    int bottom = 0;
+    P_getOverlayBands(top, bottom);
+    const double rx = std::fabs(xmax - xmin) * 1.05 / width();
+    const double ry = std::fabs(ymax - ymin) * 1.05 / (height() - top - bottom);
+    const double resolution = std::max(rx, ry);
+    // The extent's middle at the middle of the band between the panel and the scale bar.
+    const double cy = (ymin + ymax) / 2.0 - (bottom - top) / 2.0 * resolution;
+    return m_document->F_changePlanSheetView(m_sheet, resolution, (xmin + xmax) / 2.0, cy);
+}
+
 void CBaseViewPlan::P_viewAll()
 {
     double xmin = 0, ymin = 0, xmax = 0, ymax = 0;
-    if (!m_usable || !m_sheet || !m_document || width() <= 0 || height() <= 0 ||
-        !F_getDataExtent(xmin, ymin, xmax, ymax))
+    if (!m_usable || !F_getDataExtent(xmin, ymin, xmax, ymax))
         return;
-    const double rx = std::fabs(xmax - xmin) * 1.05 / width();
-    const double ry = std::fabs(ymax - ymin) * 1.05 / height();
-    m_document->F_changePlanSheetView(m_sheet, std::max(rx, ry), (xmin + xmax) / 2.0, (ymin + ymax) / 2.0);
+    F_frameExtent(xmin, ymin, xmax, ymax);
 }
 
 bool CBaseViewPlan::F_zoomToLayer(const Business_Plan::CPlanLayer* layer)
 {
     const CG3DPlanLayerQdfTrack* graphic = F_getGraphic(layer);
     double xmin = 0, ymin = 0, xmax = 0, ymax = 0;
-    if (!graphic || !m_usable || !m_sheet || !m_document || width() <= 0 || height() <= 0 ||
-        !graphic->F_getExtent(xmin, ymin, xmax, ymax))
+    if (!graphic || !m_usable || !graphic->F_getExtent(xmin, ymin, xmax, ymax))
         return false;
-    const double rx = std::fabs(xmax - xmin) * 1.05 / width();
-    const double ry = std::fabs(ymax - ymin) * 1.05 / height();
-    return m_document->F_changePlanSheetView(m_sheet, std::max(rx, ry), (xmin + xmax) / 2.0,
-                                             (ymin + ymax) / 2.0);
+    return F_frameExtent(xmin, ymin, xmax, ymax);
 }
 
 void CBaseViewPlan::P_onSheetViewChanged()
@@ -870,19 +894,40 @@ void CBaseViewPlan::P_drawScene(Tools_Graphics3D::CG3DRenderingContext& context)
         m_window.update();
 }
 
+bool CBaseViewPlan::F_getScaleBar(Presentation_Graphics3D::S_scaleBar& bar) const
+{
+    const CBaseViewPlanOpenGlWnd::S_extent& extent = m_window.F_getExtent();
+    const int w = m_window.width();
+    const int h = m_window.height();
+    if (!m_sheet || m_sheet->F_getScalePlacement() == Business_Plan::E_panelNone ||
+        !m_sheet->F_isCentreSet() || !extent.valid || !(extent.xmax > extent.xmin) || w <= 320 || h <= 50)
+        return false;
+    // Projected metres are ground metres only on the projection's standard lines (Mercator
+    // stretches them by 1/cos(latitude)): the bar takes the ground distance across its own length
+    // at the window's centre, as the measure tool would give it there.
+    const double span = extent.xmax - extent.xmin;
+    const double half = std::max(w / 5.0, 300.0) * span / w / 2.0;
+    const double cx = (extent.xmin + extent.xmax) / 2.0 + (m_originSet ? m_originX : 0.0);
+    const double cy = (extent.ymin + extent.ymax) / 2.0 + (m_originSet ? m_originY : 0.0);
+    double ground = 0.0;
+    double azimuth = 0.0;
+    P_measureBetween(cx - half, cy, cx + half, cy, ground, azimuth);
+    const double groundSpan = ground > 0.0 && std::isfinite(ground) ? span * ground / (2.0 * half) : span;
+    return Presentation_Graphics3D::F_computeScaleBar(groundSpan, w, bar);
+}
+
 void CBaseViewPlan::P_drawOverlay(Tools_Graphics3D::CG3DRenderingContext& context)
 {
     if (m_measure)
         m_measure->P_draw(context);
-    if (m_sheet && m_sheet->F_getPositionPanelPlacement() != Business_Plan::E_panelNone)
+    // The panel shows once it has a position to tell (the pointer's or the cursor's), never as an
+    // empty box over the track.
+    if (m_sheet && m_sheet->F_getPositionPanelPlacement() != Business_Plan::E_panelNone &&
+        (!m_panel->m_firstColumn.empty() || m_panel->m_measureShown || m_panel->m_distanceShown))
         m_panel->P_draw(context);
-    const CBaseViewPlanOpenGlWnd::S_extent& extent = m_window.F_getExtent();
     const int w = m_window.width();
-    const int h = m_window.height();
     Presentation_Graphics3D::S_scaleBar bar;
-    if (m_sheet && m_sheet->F_getScalePlacement() != Business_Plan::E_panelNone && m_sheet->F_isCentreSet() &&
-        extent.valid && extent.xmax > extent.xmin && w > 320 && h > 50 &&
-        Presentation_Graphics3D::F_computeScaleBar(extent.xmax - extent.xmin, w, bar))
+    if (F_getScaleBar(bar))
     {
         Presentation_Graphics3D::CG3DMapScale scale(m_formatter.get(), bar.pixels, bar.value, bar.unit);
         scale.m_x = m_sheet->F_getScalePlacement() == Business_Plan::E_panelLeft ? 10 : w - bar.pixels - 20;

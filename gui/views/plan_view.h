@@ -150,6 +150,11 @@ class CBaseViewPlan : public QWidget,
     bool F_panView(int dx, int dy);
     void P_zoomAt(const QPoint& point, double factor);
     void P_viewAll();
+    // The sheet's view that shows the extent whole (absolute coordinates, 5 % to spare) between the
+    // position panel at the top and the scale bar at the bottom; false when none was set.
+    bool F_frameExtent(double xmin, double ymin, double xmax, double ymax);
+    // The heights (pixels) that the panel and the scale bar take at the top and the bottom.
+    void P_getOverlayBands(int& top, int& bottom) const;
     bool F_zoomToLayer(const Business_Plan::CPlanLayer* layer);
     void P_finishPan(const QPoint& offset, bool cancel);
     void P_showPointerPosition(double x, double y);
@@ -194,6 +199,10 @@ class CBaseViewPlan : public QWidget,
     bool F_drop(const QPoint& point, const void* object, int kind) override;
     std::string F_getDropRefusal(const QPoint& point, const void* object, int kind) const override;
     QWidget* F_getWnd() override { return this; }
+
+    // The scale bar of the window as it is now, in ground metres at the window's centre (what the
+    // measure tool gives across it there); false when none is drawn.
+    bool F_getScaleBar(Presentation_Graphics3D::S_scaleBar& bar) const;
 
     // Scene drawing and overlays, in the window's context.
     void P_drawScene(Tools_Graphics3D::CG3DRenderingContext& context);

@@ -14,10 +14,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -56,6 +58,12 @@ CGridPaneView::CGridPaneView(Application_Base::CBaseDocument* document,
     if (m_firstColumnWidth && m_firstColumnWidth->F_getInt() > 0)
         width = m_firstColumnWidth->F_getInt();
     m_grid->P_setFirstColumnWidth(width);
+    connect(m_grid->header(), &QHeaderView::sectionResized, this,
+            [this](int section, int, int size)
+            {
+                if (section == 0 && !m_sizingLabel && m_labelShare >= 0.0 && this->width() > 0)
+                    m_labelShare = static_cast<double>(size) / this->width();
+            });
     m_grid->viewport()->installEventFilter(this);
     m_grid->setContextMenuPolicy(Qt::NoContextMenu);
     if (document)
@@ -67,6 +75,30 @@ void CGridPaneView::P_commitEdit()
 {
     if (m_grid->isAncestorOf(QApplication::focusWidget()))
         setFocus(Qt::OtherFocusReason);
+}
+
+void CGridPaneView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const int w = event->size().width();
+    if (w <= 0 || !isVisible())
+        return;
+    // The width the pane first shows at keeps the stored column width; later sizes keep its share.
+    if (m_labelShare < 0.0)
+    {
+        m_labelShare = static_cast<double>(m_grid->F_getFirstColumnWidth()) / w;
+        return;
+    }
+    m_sizingLabel = true;
+    m_grid->P_setFirstColumnWidth(std::max(20, static_cast<int>(m_labelShare * w + 0.5)));
+    m_sizingLabel = false;
+}
+
+void CGridPaneView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_labelShare < 0.0 && width() > 0)
+        m_labelShare = static_cast<double>(m_grid->F_getFirstColumnWidth()) / width();
 }
 
 CGridPaneView::~CGridPaneView()

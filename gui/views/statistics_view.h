@@ -85,10 +85,17 @@ class CGridPaneView : public QWidget
     void mousePressEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The label column keeps its share of the pane's width as the pane widens or narrows.
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     // The text of a command in the context menu.
     virtual std::string F_getCommandText(int command) const;
 
   private:
+    // The label column's share of the width, from the first width shown and from the user's drags
+    // of the column's edge; below 0 until the pane is first shown.
+    double m_labelShare = -1.0;
+    bool m_sizingLabel = false;
     Application_Base::CBaseDocument* m_document;
     std::unique_ptr<Business_Project::CAdaptorLibrary> m_ownLibrary;
     const Business_Project::CAdaptorLibrary* m_library;

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDrag>
 #include <QDropEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
@@ -116,13 +117,49 @@ CViewVariables::CViewVariables(Application_Base::CBaseDocument* document, QWidge
     setFrameShape(QFrame::NoFrame);
     setAcceptDrops(true);
     setContextMenuPolicy(Qt::DefaultContextMenu);
+    header()->setStretchLastSection(false);
+    const auto fit = [this] { P_scheduleFit(); };
+    connect(this, &QTreeView::expanded, this, fit);
+    connect(this, &QTreeView::collapsed, this, fit);
+    connect(model(), &QAbstractItemModel::rowsInserted, this, fit);
+    connect(model(), &QAbstractItemModel::rowsRemoved, this, fit);
+    connect(model(), &QAbstractItemModel::dataChanged, this, fit);
+    connect(model(), &QAbstractItemModel::modelReset, this, fit);
     if (document)
         connect(document, &Application_Base::CBaseDocument::viewsUpdateRequested, this,
                 [this](int hint, const void* object) { OnUpdate(hint, object); });
 }
 
+void CViewVariables::P_scheduleFit()
+{
+    if (m_fitPending)
+        return;
+    m_fitPending = true;
+    QTimer::singleShot(0, this,
+                       [this]
+                       {
+                           m_fitPending = false;
+                           P_fitNameColumn();
+                       });
+}
+
+void CViewVariables::P_fitNameColumn()
+{
+    const int width = std::max(viewport()->width(), sizeHintForColumn(0));
+    if (columnWidth(0) != width)
+        setColumnWidth(0, width);
+}
+
+void CViewVariables::resizeEvent(QResizeEvent* event)
+{
+    QTreeWidget::resizeEvent(event);
+    P_fitNameColumn();
+}
+
 CViewVariables::~CViewVariables()
 {
+    // The items the tree deletes after this destructor must not ask this view for a fit.
+    disconnect(model(), nullptr, this, nullptr);
     P_removeDropTarget(this);
 }
 

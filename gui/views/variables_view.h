@@ -161,11 +161,16 @@ class CViewVariables : public QTreeWidget, public IViewVariablesDropTarget
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     // The drag events of the registered targets' windows.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void P_rebuild();
+    // The names' column as wide as the widest name shown, and at least as the pane: a narrower
+    // pane scrolls rather than cut the names. Changes of the tree fit it once they are laid out.
+    void P_fitNameColumn();
+    void P_scheduleFit();
     QTreeWidgetItem* F_insertDataFile(Business_Processing::CQdfDataFile* dataFile, int index);
     void P_insertLayer(QTreeWidgetItem* fileItem, int index, const Business_DataModel::CDataLayer& layer);
     void P_refreshDataFile(Business_Processing::CQdfDataFile* dataFile);
@@ -196,6 +201,7 @@ class CViewVariables : public QTreeWidget, public IViewVariablesDropTarget
     QTreeWidgetItem* m_pressedItem = nullptr;
     QPoint m_pressPoint;
     QString m_dropRefusal;
+    bool m_fitPending = false;
 };
 
 } // namespace Application_Base_View_Variables

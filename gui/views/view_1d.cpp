@@ -1730,15 +1730,11 @@ void CView1D::P_endTimeSynchro(const QPoint& point, bool cancel)
     const Tools_DateTime::CDateTimeSpan current =
         drag->channel.empty() ? dataFile->F_getTimeOffset() : dataFile->F_getChannelTimeOffset(drag->channel);
     const Tools_DateTime::CDateTimeSpan offset = current + span;
-    if (!offset.F_isValid() || !m_document->F_isTimeOffsetChangeable(dataFile, drag->channel))
+    if (!offset.F_isValid())
         return;
-    if (drag->channel.empty())
-        dataFile->P_setTimeOffset(offset);
-    else
-        dataFile->P_setChannelTimeOffset(offset, drag->channel);
-    m_document->P_updateAllViews(drag->channel.empty() ? Application_Base::E_hintDataFileTimeOffset
-                                                       : Application_Base::E_hintChannelTimeOffset,
-                                 dataFile);
+    // An edit of the project like any other: the document marks itself modified, the file keeps
+    // the offset when it is saved, and the action's hint makes the views reload the file.
+    m_document->P_changeFileTimeSynchro(dataFile, drag->channel, offset);
 }
 
 bool CView1D::F_beginStatistics(const QPoint& point)

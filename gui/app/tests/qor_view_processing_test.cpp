@@ -24,9 +24,12 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -639,5 +642,59 @@ TEST_F(QorViewProcessingTest, CutAndPasteGoThroughTheSelectedRowsEditor)
     ASSERT_TRUE(m_view->F_onCommand(CQorViewProcessing::E_commandCut));
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "PAS");
     EXPECT_EQ(editor->text(), "TED");
+}
+} // namespace
+
+namespace
+{
+// The IMU period's dates stay whole in a pane of a laptop's screen, before and after the rows
+// opened below them bring the scroll bar; a value too long for any split (a path) is cut at the
+// grid's edge and shows whole in its tooltip.
+TEST_F(QorViewProcessingTest, DatesStayWholeWhenTheScrollBarComesAndALongPathShowsInItsTooltip)
+{
+    auto* grid = m_view->F_getGrid();
+    grid->collapseAll();
+    grid->topLevelItem(0)->setExpanded(true);
+    m_view->resize(320, 500);
+    m_view->show();
+    QApplication::processEvents();
+    ASSERT_FALSE(grid->verticalScrollBar()->isVisible());
+    auto* date = dynamic_cast<CHGItmStatic*>(grid->topLevelItem(0)->child(0));
+    auto* path = dynamic_cast<CHGItmStatic*>(grid->topLevelItem(0)->child(1));
+    ASSERT_NE(date, nullptr);
+    ASSERT_NE(path, nullptr);
+    date->P_setValueText("01/06/2026 10:00:00.000");
+    const QString longPath =
+        QStringLiteral("/home/surveyor/projects/northern approaches/day 2/decoded/ins.qdf");
+    path->P_setValueText(longPath.toStdString());
+    // The date's text and the cell's margins within its cell, as far as the viewport shows it.
+    const auto dateFits = [&]
+    {
+        QApplication::processEvents();
+        const QRect cell = grid->visualRect(grid->indexFromItem(date, 1)) & grid->viewport()->rect();
+        return grid->fontMetrics().horizontalAdvance(date->text(1)) + 6 <= cell.width();
+    };
+    m_view->resize(321, 500);
+    EXPECT_TRUE(dateFits()) << grid->columnWidth(0) << " " << grid->columnWidth(1);
+    grid->expandAll();
+    QApplication::processEvents();
+    ASSERT_TRUE(grid->verticalScrollBar()->isVisible());
+    EXPECT_TRUE(dateFits()) << "with the scroll bar, " << grid->columnWidth(0) << " " << grid->columnWidth(1);
+    EXPECT_FALSE(grid->F_isCut(grid->indexFromItem(date, 1)));
+
+    // The help the viewport gives at a cell's middle.
+    const auto tooltipAt = [&](CHGItmStatic* row)
+    {
+        grid->scrollToItem(row);
+        QApplication::processEvents();
+        const QPoint inCell = grid->visualRect(grid->indexFromItem(row, 1)).center();
+        QHelpEvent help(QEvent::ToolTip, inCell, grid->viewport()->mapToGlobal(inCell));
+        QApplication::sendEvent(grid->viewport(), &help);
+        return QToolTip::text();
+    };
+    EXPECT_TRUE(tooltipAt(date).isEmpty()) << "a value that fits has none";
+    ASSERT_TRUE(grid->F_isCut(grid->indexFromItem(path, 1)));
+    EXPECT_EQ(tooltipAt(path), longPath);
+    QToolTip::hideText();
 }
 } // namespace

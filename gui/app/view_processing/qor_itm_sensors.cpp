@@ -86,6 +86,8 @@ CQorItmAidingSensor::CQorItmAidingSensor(CHierarchicalGridControl* grid, Inertia
     if (!part)
     {
         m_label = new CQorItmEdit(view, "Label", sensor->F_getLabel());
+        m_label->m_maxLength = static_cast<int>(Business_Project::CCormalInsProject::c_sensorLabelLength);
+        m_label->m_maxLengthText = "A sensor label keeps 8 characters at most";
         F_insertChild(m_label);
     }
     const Business_Processing::CQdfDataSource* source = F_sourceOf(view, sensor);

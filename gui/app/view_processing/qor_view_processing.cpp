@@ -87,6 +87,7 @@ CQorViewProcessing::CQorViewProcessing(Application_CormalIns::CQorDocument* docu
             });
     // The parameters' names are long: they take more lines rather than lose their ends.
     m_grid->P_setWrapLabels(true);
+    m_grid->viewport()->installEventFilter(this);
     if (m_document != nullptr)
     {
         connect(m_document, &Application_Base::CBaseDocument::viewsUpdateRequested, this,
@@ -212,10 +213,18 @@ void CQorViewProcessing::resizeEvent(QResizeEvent* event)
     P_fitValues();
 }
 
+bool CQorViewProcessing::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_grid->viewport() && event->type() == QEvent::Resize)
+        P_fitValues();
+    return QWidget::eventFilter(watched, event);
+}
+
 void CQorViewProcessing::P_fitValues()
 {
     // A value wider than its column (the IMU period's dates) takes room from the names, which wrap,
-    // down to two fifths of the grid; a value too long for any split (a long path) is left to scroll.
+    // down to two fifths of the grid; a value too long for any split (a long path) is cut at the
+    // grid's edge and shown whole in its tooltip.
     // The grid's own width: its viewport follows only once the pane is laid out.
     const int room = m_grid->width() - 2 * m_grid->frameWidth() -
                      (m_grid->verticalScrollBar()->isVisible() ? m_grid->verticalScrollBar()->width() : 0);

@@ -202,6 +202,8 @@ class CQorViewProcessing : public QWidget
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The grid's viewport narrows when its scroll bar shows: the values are fitted again.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -13,6 +14,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cstdio>
@@ -44,6 +46,12 @@ class CHGItmEditCtrl : public QLineEdit
   public:
     CHGItmEditCtrl(CHGItmEdit& item, QWidget* parent) : QLineEdit(parent), m_item(item)
     {
+        if (item.m_maxLength > 0)
+        {
+            setMaxLength(item.m_maxLength);
+            setToolTip(QString::fromStdString(item.m_maxLengthText));
+            connect(this, &QLineEdit::textEdited, this, [this] { P_sayWhenFull(); });
+        }
         if (!item.m_browseButton || item.m_readOnly)
             return;
         m_button = new QToolButton(this);
@@ -57,6 +65,13 @@ class CHGItmEditCtrl : public QLineEdit
     void P_setEnd(std::function<void(bool commit)> end) { m_end = std::move(end); }
 
   protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        QLineEdit::keyPressEvent(event);
+        // A character refused at the limit changes nothing, so no edit signal tells of it.
+        if (!event->text().isEmpty() && event->text().front().isPrint())
+            P_sayWhenFull();
+    }
     void resizeEvent(QResizeEvent* event) override
     {
         QLineEdit::resizeEvent(event);
@@ -70,6 +85,11 @@ class CHGItmEditCtrl : public QLineEdit
     }
 
   private:
+    void P_sayWhenFull()
+    {
+        if (m_item.m_maxLength > 0 && text().length() >= m_item.m_maxLength && !isReadOnly())
+            QToolTip::showText(mapToGlobal(QPoint(0, height())), toolTip(), this);
+    }
     void P_browse()
     {
         std::string text = this->text().toStdString();
@@ -691,10 +711,35 @@ bool CHierarchicalGridControl::viewportEvent(QEvent* event)
         if (F_onSeparatorMouse(*static_cast<QMouseEvent*>(event)))
             return true;
         break;
+    case QEvent::ToolTip:
+    {
+        // A text cut at its cell's edge shows whole in the tooltip, unless its row has its own.
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = indexAt(help->pos());
+        if (index.isValid() && index.data(Qt::ToolTipRole).toString().isEmpty() && F_isCut(index))
+        {
+            QToolTip::showText(help->globalPos(), index.data(Qt::DisplayRole).toString(), viewport(),
+                               visualRect(index));
+            return true;
+        }
+        break;
+    }
     default:
         break;
     }
     return QTreeWidget::viewportEvent(event);
+}
+
+bool CHierarchicalGridControl::F_isCut(const QModelIndex& index) const
+{
+    const QAbstractItemDelegate* delegate = itemDelegateForIndex(index);
+    if (delegate == nullptr || index.data(Qt::DisplayRole).toString().isEmpty())
+        return false;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QRect cell = visualRect(index);
+    option.rect = cell;
+    return delegate->sizeHint(option, index).width() > cell.width();
 }
 
 bool CHierarchicalGridControl::F_onSeparatorMouse(QMouseEvent& event)

@@ -119,6 +119,10 @@ class CHGItmEdit : public CHGItmStatic
     bool m_browseButton = false;
     bool m_readOnly = false;
     bool m_typingAllowed = true;
+    // At most that many characters (0: no limit): the editor takes no more, and says so with the
+    // text when the user types or pastes up to the limit.
+    int m_maxLength = 0;
+    std::string m_maxLengthText;
 };
 
 // A value chosen from one of the grid's string lists (or typed, with free text).
@@ -208,6 +212,8 @@ class CHierarchicalGridControl : public QTreeWidget
     bool F_isDraggingSeparator() const { return m_dragging; }
     // Whether the point (viewport coordinates) lies on the separator of a row with a value column.
     bool F_isOnSeparator(const QPoint& point) const;
+    // Whether the cell's text is cut at the cell's edge (a wrapped label is not).
+    bool F_isCut(const QModelIndex& index) const;
 
   protected:
     // The row stands for its value: an edit asked on the label opens the value's editor.

@@ -108,7 +108,7 @@ TEST_F(AutoHidePanes, APinnedOffPaneShowsOnItsButtonAndHidesWhenTheFocusGoesElse
     ASSERT_NE(button, nullptr);
     EXPECT_TRUE(button->isVisible());
     EXPECT_GT(button->height(), button->width()) << "the text runs downwards";
-    EXPECT_FALSE(m_left->F_isRoutable());
+    EXPECT_TRUE(m_left->F_isRoutable()) << "hidden at its edge, the pane's view still takes its commands";
 
     QTest::mouseClick(button, Qt::LeftButton);
     QFrame* overlay = F_autoHide().F_getOverlay();
@@ -193,6 +193,7 @@ TEST_F(AutoHidePanes, ShowingAnAutoHiddenPaneSlidesItOutAndClosingItTakesItsButt
     QTest::mouseClick(F_overlayButton("closeButton"), Qt::LeftButton);
     EXPECT_EQ(closes, 1);
     EXPECT_FALSE(m_right->F_isOpen());
+    EXPECT_FALSE(m_right->F_isRoutable()) << "a closed pane takes no command";
     EXPECT_FALSE(overlay->isVisible());
     EXPECT_FALSE(F_autoHide().F_getButton(m_right)->isVisible());
     EXPECT_FALSE(strip->isVisible());
@@ -240,5 +241,36 @@ TEST_F(AutoHidePanes, TheLayoutKeepsThePanesHiddenAtTheEdgesAndTheFloatingOnesWa
     EXPECT_TRUE(F_autoHide().F_getOverlay()->isVisible());
     // A layout that does not read changes nothing.
     EXPECT_FALSE(m_frame->P_restoreDockLayout("not a layout", 1, {}));
+}
+
+// A pane floating near the window's right edge comes back at the same distance from that edge when
+// the window comes back larger, as on a larger screen; one near the left keeps its distance there.
+TEST_F(AutoHidePanes, FloatingPanesComeBackAtTheirPlaceBesideTheWindow)
+{
+    m_frame->setGeometry(0, 0, 500, 400);
+    P_show();
+    const QRect window = m_frame->geometry();
+    m_right->setFloating(true);
+    m_right->setGeometry(window.right() - 40 - 200 + 1, window.top() + 30, 200, 150);
+    m_left->setFloating(true);
+    m_left->setGeometry(window.left() + 20, window.bottom() - 10 - 100 + 1, 150, 100);
+    QCoreApplication::processEvents();
+    const QByteArray state = m_frame->saveState(1);
+    const QStringList places = m_frame->F_saveFloatingPlaces();
+    ASSERT_EQ(places.size(), 2);
+
+    m_frame.reset();
+    P_makeFrame();
+    ASSERT_TRUE(m_frame->P_restoreDockLayout(state, 1, {}));
+    m_frame->P_restoreFloatingPlaces(places);
+    m_frame->setGeometry(10, 20, 760, 560);
+    P_show();
+    QTest::qWait(50);
+    const QRect larger = m_frame->geometry();
+    ASSERT_TRUE(m_right->isVisible());
+    EXPECT_EQ(larger.right() - m_right->geometry().right(), 40);
+    EXPECT_EQ(m_right->geometry().top() - larger.top(), 30);
+    EXPECT_EQ(m_left->geometry().left() - larger.left(), 20);
+    EXPECT_EQ(larger.bottom() - m_left->geometry().bottom(), 10);
 }
 } // namespace

@@ -531,8 +531,10 @@ TEST_F(BaseFramesTest, TheTimeSynchronisationPaneFollowsItsDocument)
     m_frame->P_showFileTimeSynchronization(dataFile, "GPS");
     EXPECT_TRUE(m_frame->F_isFileTimeSynchroVisible());
     EXPECT_TRUE(pane->isFloating());
-    // A docked pane floats from (100, 100) to (400, 300); one already floating stays where it is.
-    EXPECT_EQ(pane->geometry(), QRect(100, 100, 300, 200));
+    // A docked pane floats at (100, 100) from the views' area, 300 by 200, below what lies above
+    // that area (the ribbon); one already floating stays where it is.
+    const QPoint area = m_frame->centralWidget()->mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(pane->geometry(), QRect(area + QPoint(100, 100), QSize(300, 200)));
     pane->setGeometry(150, 120, 320, 240);
     m_frame->P_showFileTimeSynchronization(dataFile, "GPS");
     EXPECT_EQ(pane->geometry(), QRect(150, 120, 320, 240));

@@ -7,7 +7,9 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 #include <memory>
@@ -298,6 +300,27 @@ TEST_F(HierarchicalGridTest, AReadOnlyRowOpensAReadOnlyEditorThatNeverCommits)
     QApplication::processEvents();
     EXPECT_EQ(m_rate->F_getValueText(), "1.0");
     EXPECT_TRUE(log.changes.empty());
+}
+
+// A row that keeps 8 characters takes no more and says so as they are typed, before any Enter.
+TEST_F(HierarchicalGridTest, ARowThatKeepsFewCharactersSaysSoAsTheyAreTyped)
+{
+    m_rate->m_maxLength = 8;
+    m_rate->m_maxLengthText = "A label keeps 8 characters at most";
+    m_grid->P_selectItem(m_rate);
+    m_grid->editItem(m_rate, 1);
+    QApplication::processEvents();
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->clear();
+    QTest::keyClicks(editor, QStringLiteral("GPS_AFT"));
+    EXPECT_TRUE(QToolTip::text().isEmpty()) << "seven characters: nothing to say yet";
+    QTest::keyClicks(editor, QStringLiteral("ERX"));
+    EXPECT_EQ(editor->text(), QStringLiteral("GPS_AFTE"));
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("A label keeps 8 characters at most"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(m_rate->F_getValueText(), "GPS_AFTE");
 }
 
 // A mouse event with the left button as given, sent straight to the grid's rows.

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QImage>
 #include <QOpenGLFunctions_1_1>
+#include <QScreen>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -52,15 +54,26 @@ class CSquareWindow : public Tools_Application::COpenGLWnd
     CG3DCompiledGraphicDelegate m_square;
 };
 
-TEST(OpenGLWindow, DrawsItsCompiledGraphics)
+// An application of its own for each test; Qt 6.4's offscreen platform has no OpenGL and crashes
+// when it flushes such a window, so the tests run on the virtual X server only.
+class OpenGLWindow : public ::testing::Test
 {
-    int argc = 1;
-    char name[] = "gui_framework_tests";
-    char* argv[] = {name, nullptr};
-    QApplication application(argc, argv);
-    // Qt 6.4's offscreen platform has no OpenGL and crashes when it flushes such a window.
-    if (QGuiApplication::platformName() == QStringLiteral("offscreen"))
-        GTEST_SKIP() << "the offscreen platform has no OpenGL; the test runs on the virtual X server";
+  protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() == QStringLiteral("offscreen"))
+            GTEST_SKIP() << "the offscreen platform has no OpenGL; the test runs on the virtual X server";
+    }
+
+  private:
+    int m_argc = 1;
+    char m_name[20] = "gui_framework_tests";
+    char* m_argv[2] = {m_name, nullptr};
+    QApplication m_application{m_argc, m_argv};
+};
+
+TEST_F(OpenGLWindow, DrawsItsCompiledGraphics)
+{
     CSquareWindow window;
     window.resize(200, 150);
     window.show();
@@ -76,6 +89,48 @@ TEST(OpenGLWindow, DrawsItsCompiledGraphics)
     EXPECT_EQ(window.m_compiled, 1);
     QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
     EXPECT_TRUE(second.save(QStringLiteral(SCREENSHOT_DIR "/opengl-window.png")));
+}
+
+// The window's pixels as the screen shows them.
+QImage F_onScreen(const QWidget& widget)
+{
+    const QPoint corner = widget.mapToGlobal(QPoint(0, 0));
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(0, corner.x(), corner.y(), widget.width(), widget.height())
+        .toImage();
+}
+
+// A drawing window inside a window, as in a tab: taken down to no height (the tab sent to the
+// back) and given its size again, it is composed from what it draws, not black; a new size too.
+TEST_F(OpenGLWindow, AWindowBackFromNoHeightShowsWhatItDraws)
+{
+    QWidget frame;
+    frame.resize(240, 180);
+    auto* window = new CSquareWindow;
+    window->setParent(&frame);
+    window->setGeometry(20, 15, 200, 150);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    ASSERT_TRUE(window->F_hasContext()) << "no OpenGL context with the compatibility profile";
+    const auto drawn = [&]
+    {
+        QTest::qWait(300);
+        const QImage shot = F_onScreen(*window);
+        return !shot.isNull() && QColor(shot.pixel(100, 75)) == QColor(255, 0, 0) &&
+               qBlue(shot.pixel(5, 5)) > 60 && qRed(shot.pixel(5, 5)) == 0;
+    };
+    ASSERT_TRUE(drawn()) << "drawn when shown";
+    for (const QSize& size : {QSize(200, 150), QSize(200, 150), QSize(180, 120)})
+    {
+        window->resize(200, 0);
+        QTest::qWait(100);
+        window->resize(size);
+        EXPECT_TRUE(drawn()) << "back at " << size.width() << "x" << size.height();
+    }
+    window->resize(0, 0);
+    QTest::qWait(100);
+    window->resize(200, 150);
+    EXPECT_TRUE(drawn()) << "back from no size at all";
 }
 
 // Texts drawn in white from the bitmap lists, at (10, 10) from the bottom-left corner.
@@ -121,14 +176,8 @@ int F_countWhite(const QImage& image)
     return count;
 }
 
-TEST(OpenGLWindow, DrawsAndMeasuresBitmapTexts)
+TEST_F(OpenGLWindow, DrawsAndMeasuresBitmapTexts)
 {
-    int argc = 1;
-    char name[] = "gui_framework_tests";
-    char* argv[] = {name, nullptr};
-    QApplication application(argc, argv);
-    if (QGuiApplication::platformName() == QStringLiteral("offscreen"))
-        GTEST_SKIP() << "the offscreen platform has no OpenGL; the test runs on the virtual X server";
     CTextWindow window;
     window.resize(200, 60);
     window.m_text = "ii";

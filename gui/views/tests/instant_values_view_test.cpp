@@ -13,6 +13,7 @@
 #include "gui/views/variables_view.h"
 
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -317,4 +318,25 @@ TEST_F(InstantValuesView, RegistersWithTheVariablesViewAndLeavesItWhenDestroyed)
     EXPECT_TRUE(variables.F_getDropTargets().empty());
 }
 
+} // namespace
+
+namespace
+{
+// The name column widens and narrows with the pane, keeping its share of the width; a width the
+// user gives the column is the share kept from then on.
+TEST_F(InstantValuesView, TheNameColumnWidensWithThePane)
+{
+    Tools_Controls_HierarchicalGrid::CHierarchicalGridControl& grid = m_view->F_getGrid();
+    m_view->resize(300, 400);
+    m_view->show();
+    QCoreApplication::processEvents();
+    const int first = grid.F_getFirstColumnWidth();
+    m_view->resize(600, 400);
+    QCoreApplication::processEvents();
+    EXPECT_NEAR(grid.F_getFirstColumnWidth(), 2 * first, 1);
+    grid.header()->resizeSection(0, 120);
+    m_view->resize(300, 400);
+    QCoreApplication::processEvents();
+    EXPECT_NEAR(grid.F_getFirstColumnWidth(), 60, 1);
+}
 } // namespace

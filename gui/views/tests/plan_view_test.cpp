@@ -25,6 +25,7 @@
 #include <proj.h>
 
 #include <cmath>
+#include <numbers>
 
 namespace
 {
@@ -150,7 +151,20 @@ TEST_F(PlanView, FirstResultFramesTheSheetAndTheTrackIsDrawnRelativeToTheOrigin)
     ASSERT_TRUE(graphic->F_getExtent(xmin, ymin, xmax, ymax));
     ASSERT_TRUE(sheet.F_isCentreSet());
     EXPECT_NEAR(sheet.F_getCentreEasting(), (xmin + xmax) / 2.0, 1e-6);
-    EXPECT_NEAR(sheet.F_getResolution(), (xmax - xmin) / 1000.0, 1e-9);
+    // Framed whole (the track is taller than wide in Mercator at 45°), with 5 % to spare, between
+    // the position panel at the top and the scale bar at the bottom.
+    int top = 0;
+    int bottom = 0;
+    view.P_getOverlayBands(top, bottom);
+    EXPECT_GT(top, 0);
+    EXPECT_GT(bottom, 0);
+    const double resolution = sheet.F_getResolution();
+    EXPECT_NEAR(resolution, (ymax - ymin) * 1.05 / (800 - top - bottom), 1e-9);
+    EXPECT_GE(resolution * 1000.0, (xmax - xmin) * 1.05);
+    const double windowBottom = sheet.F_getCentreNorthing() - 400.0 * resolution;
+    const double windowTop = sheet.F_getCentreNorthing() + 400.0 * resolution;
+    EXPECT_GT(ymin, windowBottom + bottom * resolution) << "the scale bar leaves the track clear";
+    EXPECT_LT(ymax, windowTop - top * resolution) << "so does the position panel";
 }
 
 TEST_F(PlanView, RetiredQueriesAreCancelledAndTheirResultsNeverInstalled)
@@ -260,6 +274,47 @@ TEST_F(PlanView, MeasureIsGeodesic)
     view.P_moveMeasure(QPoint(600, 300));
     EXPECT_NEAR(view.F_getMeasureTotal(), first + view.F_getMeasureSegment(), 1e-9);
     EXPECT_EQ(view.F_getMeasure()->m_points.size(), 3u);
+}
+
+// The scale bar gives ground metres at the window's centre: the measure tool across the bar there
+// reads the bar's length, on the equator as at 47.5° and 60° north in Mercator (where projected
+// metres are 1.48 and 2 ground metres), for a 12 km wide window as for a 30 m one.
+TEST_F(PlanView, ScaleBarAgreesWithTheMeasureTool)
+{
+    CTestPlanView& view = F_view(1000, 800);
+    Business_Plan::CPlanSheet& sheet = *view.F_getSheet();
+    sheet.P_setScalePlacement(Business_Plan::E_panelLeft);
+    PJ_CONTEXT* context = proj_context_create();
+    PJ* mercator =
+        proj_create_crs_to_crs(context, "+proj=longlat +ellps=WGS84 +datum=WGS84 +no_defs +type=crs",
+                               (std::string(PlanTest::c_mercator) + " +type=crs").c_str(), nullptr);
+    ASSERT_NE(mercator, nullptr);
+    for (const double latitude : {0.0, 47.5, 60.0})
+        for (const double resolution : {12.0, 0.03})
+        {
+            SCOPED_TRACE(testing::Message() << latitude << " deg, " << resolution << " m a pixel");
+            const PJ_COORD centre = proj_trans(mercator, PJ_FWD, proj_coord(-3.0, latitude, 0, 0));
+            ASSERT_TRUE(m_document->F_changePlanSheetView(&sheet, resolution, centre.xy.x, centre.xy.y));
+            Presentation_Graphics3D::S_scaleBar bar;
+            ASSERT_TRUE(view.F_getScaleBar(bar));
+            EXPECT_GE(bar.pixels, 150);
+            EXPECT_LE(bar.pixels, 500);
+            view.P_startMeasure(QPoint(500 - bar.pixels / 2, 400));
+            view.P_moveMeasure(QPoint(500 - bar.pixels / 2 + bar.pixels, 400));
+            // One pixel of the bar's rounding at most.
+            EXPECT_NEAR(view.F_getMeasureSegment(), bar.length, bar.length / bar.pixels)
+                << bar.value << bar.unit;
+            // In projected metres the bar would be 1/cos(latitude) too long.
+            const double projected = bar.pixels * resolution;
+            EXPECT_NEAR(projected / bar.length, 1.0 / std::cos(latitude * std::numbers::pi / 180.0), 0.01);
+        }
+    proj_destroy(mercator);
+    proj_context_destroy(context);
+
+    // Placed nowhere, there is no bar.
+    sheet.P_setScalePlacement(Business_Plan::E_panelNone);
+    Presentation_Graphics3D::S_scaleBar none;
+    EXPECT_FALSE(view.F_getScaleBar(none));
 }
 
 TEST_F(PlanView, DragsPanOrRestoreAndClicksDoNothing)
@@ -440,7 +495,11 @@ TEST_F(PlanView, GroupsAndChannelsGiveThePairTheyHold)
     // About 1.3 km north by 1.4 km east: the wider side fills the view, with its margin.
     double xmin = 0, ymin = 0, xmax = 0, ymax = 0;
     ASSERT_TRUE(view.F_getGraphic(track)->F_getExtent(xmin, ymin, xmax, ymax));
-    const double fitted = std::max((xmax - xmin) / view.width(), (ymax - ymin) / view.height()) * 1.05;
+    int top = 0;
+    int bottom = 0;
+    view.P_getOverlayBands(top, bottom);
+    const double fitted =
+        std::max((xmax - xmin) / view.width(), (ymax - ymin) / (view.height() - top - bottom)) * 1.05;
     EXPECT_NEAR(view.F_getSheet()->F_getResolution(), fitted, fitted * 1e-6);
 }
 } // namespace

@@ -10,6 +10,7 @@
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -129,6 +130,54 @@ TEST_F(VariablesView, FilesShowTheirChannelsOnceTheyHoldData)
 
     m_document.P_updateAllViews(Application_Base::E_hintDataFileAboutToBeRemoved, m_file);
     EXPECT_EQ(m_view->F_findDataFileItem(m_file), nullptr);
+}
+
+// A pane narrower than the names scrolls to show them whole, the file's long label and the names
+// of a channel opened below it as well; a wide pane is filled by the names' column, with nothing to
+// scroll.
+TEST_F(VariablesView, NamesAreShownWholeInANarrowPane)
+{
+    F_model().P_markLayer(m_file, "NAV");
+    m_document.P_updateAllViews(Application_Base::E_hintChannelHoldsData, m_file);
+    m_document.P_changeDataFileLabel(m_file, "survey of the northern approaches, second day.qdf");
+    QTreeWidgetItem* fileItem = m_view->F_findDataFileItem(m_file);
+    ASSERT_NE(fileItem, nullptr);
+    ASSERT_GT(fileItem->childCount(), 0);
+    m_view->resize(120, 300);
+    m_view->show();
+    const auto settle = []
+    {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    };
+    settle();
+    // Whether the item's text lies whole inside its cell, once scrolled to.
+    const auto whole = [&](QTreeWidgetItem* item)
+    {
+        const QRect cell = m_view->visualItemRect(item);
+        const int text = m_view->fontMetrics().horizontalAdvance(item->text(0));
+        return cell.width() >= text + m_view->indentation();
+    };
+    EXPECT_TRUE(whole(fileItem)) << m_view->visualItemRect(fileItem).width();
+    EXPECT_GT(m_view->horizontalScrollBar()->maximum(), 0) << "the pane scrolls";
+
+    // The deepest names, opened later.
+    QTreeWidgetItem* deepest = fileItem;
+    while (deepest->childCount() > 0)
+    {
+        deepest->setExpanded(true);
+        deepest = deepest->child(deepest->childCount() - 1);
+    }
+    deepest->setText(0, deepest->text(0) + QStringLiteral(" with a long description"));
+    settle();
+    EXPECT_TRUE(whole(deepest));
+    EXPECT_TRUE(whole(fileItem));
+
+    m_view->resize(900, 300);
+    settle();
+    EXPECT_EQ(m_view->columnWidth(0), m_view->viewport()->width()) << "the column fills the pane";
+    EXPECT_EQ(m_view->horizontalScrollBar()->maximum(), 0);
+    m_view->hide();
 }
 
 TEST_F(VariablesView, CommandsFindTheirFileChannelAndField)

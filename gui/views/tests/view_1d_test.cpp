@@ -904,6 +904,7 @@ TEST_F(View1D, TimeSynchronisationDragAndTooltips)
     EXPECT_EQ(frame->F_getDragShift(m_file, "NAV").F_getTicks(), 0);
     EXPECT_EQ(m_file->F_getTimeOffset().F_getTicks(), 0) << "cancelled: the offset stays";
     EXPECT_EQ(shown.back().F_getTicks(), 0);
+    EXPECT_FALSE(m_document.F_isModified());
 
     P_press(F_plotPoint(*frame, 0.5));
     P_move(F_plotPoint(*frame, 0.6));
@@ -912,6 +913,17 @@ TEST_F(View1D, TimeSynchronisationDragAndTooltips)
         frame->F_pixelsToSpan(F_plotPoint(*frame, 0.6).x() - F_plotPoint(*frame, 0.5).x());
     EXPECT_EQ(m_file->F_getTimeOffset(), expected);
     EXPECT_EQ(frame->F_getDragShift(m_file, "NAV").F_getTicks(), 0);
+    EXPECT_TRUE(m_document.F_isModified()) << "the offset is an edit of the project, kept when it is saved";
+
+    // Where the document keeps the file's offset fixed, the drag says so and changes nothing.
+    m_document.m_fixedOffsets = true;
+    m_document.P_setModified(false);
+    P_press(F_plotPoint(*frame, 0.5));
+    P_move(F_plotPoint(*frame, 0.7));
+    P_release(F_plotPoint(*frame, 0.7));
+    EXPECT_EQ(m_file->F_getTimeOffset(), expected);
+    EXPECT_FALSE(m_document.F_isModified());
+    EXPECT_FALSE(m_document.m_messages.empty());
 
     // The legend entry's tooltip names the curve's file, channel and field.
     const QRectF legend = frame->F_getPlot().F_getLegend().m_rectangle;

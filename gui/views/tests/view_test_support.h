@@ -102,6 +102,13 @@ class CTestDocument : public Application_Base::CBaseDocument
     mutable Business_Project::CAdaptorLibrary m_library;
     std::vector<std::string> m_messages;
     void P_showMessage(const std::string& text) override { m_messages.push_back(text); }
+    // Every data file's time offset fixed, as the processing project keeps those of its results.
+    bool m_fixedOffsets = false;
+    bool F_isTimeOffsetChangeable(const Business_Processing::CQdfDataFile* file,
+                                  const std::string& channel) const override
+    {
+        return !m_fixedOffsets && CBaseDocument::F_isTimeOffsetChangeable(file, channel);
+    }
 
   protected:
     Business_Project::CAdaptorLibrary* F_getAdaptorLibrary() const override { return &m_library; }

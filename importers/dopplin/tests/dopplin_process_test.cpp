@@ -462,7 +462,7 @@ TEST_F(DopplinProcess, StopEndsTheConversionAfterTheCurrentLine)
         std::regex_match(output, counts,
                          std::regex("message info \"process canceled\\. ([0-9]+) records accepted, 0 records "
                                     "rejected\\.\"\r\n"
-                                    "message info \"0 packets of bottom track data\"\r\n"
+                                    "message info \"([0-9]+) packets of bottom track data\"\r\n"
                                     "message info \"([0-9]+) packets of water track data\"\r\n"
                                     "message warning \"the import was stopped: the output file " +
                                     m_outputPath +
@@ -470,7 +470,12 @@ TEST_F(DopplinProcess, StopEndsTheConversionAfterTheCurrentLine)
                                     "progress 100\\.000000\r\n")))
         << output;
     EXPECT_GE(std::stoi(counts[1].str()), 1);
-    EXPECT_LT(std::stoi(counts[2].str()), 50000); // not every ensemble was converted
+    // An ensemble gives its water track before its bottom track: a stop between them leaves one
+    // more of the first.
+    const int bottom = std::stoi(counts[2].str());
+    const int water = std::stoi(counts[3].str());
+    EXPECT_TRUE(bottom == water || bottom + 1 == water) << output;
+    EXPECT_LT(water, 50000); // not every ensemble was converted
     EXPECT_FALSE(std::filesystem::exists(m_outputPath));
 }
 

@@ -15,14 +15,20 @@
 #include "gui/framework/base_cnf_general.h"
 #include "gui/framework/base_sheet_child_frame.h"
 #include "gui/framework/panel_frames.h"
+#include "gui/framework/panel_output.h"
+#include "gui/framework/smart_docking.h"
+#include "gui/views/plan_view.h"
 #include "gui/views/view_1d.h"
 
+#include <QCursor>
 #include <QDir>
+#include <QImage>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -202,6 +208,202 @@ TEST_F(FrameScreen, APaneHiddenAtTheEdgeShowsOnItsButtonAndHidesAgain)
     EXPECT_TRUE(F_waitUntil([&] { return pane->isVisible() && pane->isAncestorOf(variables); }, 3000));
     EXPECT_FALSE(autoHide.F_isAutoHidden(pane));
     EXPECT_EQ(frame.dockWidgetArea(pane), Qt::RightDockWidgetArea);
+    frame.P_setDocument(nullptr);
+}
+
+// A pane dragged by its title bar floats under the pointer and shows the docking guides: at the
+// window's four edges, and over the docked pane under the pointer at its four edges and its centre.
+// Dropped on the window's left guide the Variables pane docks at that edge, the Statistics pane
+// dropped on the Processing pane's centre becomes its tab, the Output pane dropped on the
+// Variables pane's lower guide docks below it, and Escape puts a dragged pane back in its place.
+TEST_F(FrameScreen, ADraggedPaneShowsTheDockingGuidesAndDocksOnTheOneItIsDroppedOn)
+{
+    using Tools_Application::E_dockGuide;
+    CFrameDocument document;
+    CQorProjectMainFrame frame;
+    P_showProject(frame, document);
+    Tools_Application::CSmartDocking& docking = frame.F_getAutoHidePanes().F_getSmartDocking();
+    QDockWidget* variables = frame.F_getPane(E_paneView::variables);
+    QDockWidget* statistics = frame.F_getPane(E_paneView::statistics);
+    QDockWidget* instant = frame.F_getPane(E_paneView::instantValues);
+    QDockWidget* processing = frame.F_getProcessingPane();
+    QDockWidget* output = &frame.F_getOutputPane();
+    const auto paneRect = [](const QWidget* widget)
+    { return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()); };
+    // The press on the pane's title and a first move beyond the drag distance.
+    const auto startDrag = [&](QDockWidget* pane)
+    {
+        const QPoint grip =
+            pane->titleBarWidget()->mapToGlobal(QPoint(30, pane->titleBarWidget()->height() / 2));
+        EXPECT_TRUE(F_xdotool(F_at(grip) << "sleep"
+                                         << "0.2"
+                                         << "mousedown"
+                                         << "1"
+                                         << "sleep"
+                                         << "0.1" << F_at(grip + QPoint(6, 3)) << "sleep"
+                                         << "0.05" << F_at(grip + QPoint(20, 10)) << "sleep"
+                                         << "0.05" << F_at(grip + QPoint(40, 30)) << "sleep"
+                                         << "0.1"));
+        return F_waitUntil([&] { return docking.F_isDragging() && pane->isFloating(); }, 3000);
+    };
+    // On to a point (in a few steps), until the guide there lights up.
+    const auto moveTo = [&](const QPoint& point, E_dockGuide lit)
+    {
+        const QPoint from = QCursor::pos();
+        QStringList script;
+        for (int i = 1; i <= 4; ++i)
+            script << F_at(from + (point - from) * i / 4) << "sleep"
+                   << "0.05";
+        EXPECT_TRUE(F_xdotool(script));
+        return F_waitUntil([&] { return docking.F_getLitGuide() == lit; }, 3000);
+    };
+    const auto release = [&]
+    {
+        EXPECT_TRUE(F_xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
+        return F_waitUntil([&] { return !docking.F_isDragging(); }, 3000);
+    };
+    ASSERT_EQ(frame.dockWidgetArea(variables), Qt::RightDockWidgetArea);
+
+    // The window's left edge.
+    ASSERT_TRUE(startDrag(variables));
+    const QRect left = docking.F_getGuideRect(E_dockGuide::windowLeft);
+    ASSERT_FALSE(left.isEmpty());
+    for (const E_dockGuide guide :
+         {E_dockGuide::windowTop, E_dockGuide::windowRight, E_dockGuide::windowBottom})
+        EXPECT_FALSE(docking.F_getGuideRect(guide).isEmpty());
+    EXPECT_TRUE(paneRect(&frame).contains(left));
+    ASSERT_TRUE(moveTo(left.center(), E_dockGuide::windowLeft));
+    EXPECT_TRUE(docking.F_getPreview()->isVisible());
+    EXPECT_LE(docking.F_getPreview()->geometry().left(), paneRect(processing).left())
+        << "at the window's edge";
+    P_saveScreen("CormalIns-screen-docking-guides-window-edge.png");
+    ASSERT_TRUE(release());
+    EXPECT_FALSE(variables->isFloating());
+    EXPECT_EQ(frame.dockWidgetArea(variables), Qt::LeftDockWidgetArea);
+    EXPECT_FALSE(docking.F_getPreview()->isVisible());
+    EXPECT_TRUE(docking.F_getGuideRect(E_dockGuide::windowLeft).isEmpty()) << "the guides go with the drag";
+
+    // The Processing pane's centre: a tab.
+    ASSERT_TRUE(startDrag(statistics));
+    const QPoint centre = paneRect(processing).center();
+    ASSERT_TRUE(moveTo(centre, E_dockGuide::paneCentre));
+    EXPECT_EQ(docking.F_getTargetPane(), processing);
+    for (const E_dockGuide guide :
+         {E_dockGuide::paneLeft, E_dockGuide::paneTop, E_dockGuide::paneRight, E_dockGuide::paneBottom})
+        EXPECT_TRUE(paneRect(processing).contains(docking.F_getGuideRect(guide)));
+    EXPECT_EQ(docking.F_getPreview()->geometry(), paneRect(processing));
+    P_saveScreen("CormalIns-screen-docking-guides-pane.png");
+    ASSERT_TRUE(release());
+    EXPECT_TRUE(frame.tabifiedDockWidgets(processing).contains(statistics));
+    EXPECT_FALSE(statistics->isFloating());
+
+    // The Variables pane's lower edge: below it.
+    ASSERT_TRUE(startDrag(output));
+    ASSERT_TRUE(moveTo(paneRect(variables).center(), E_dockGuide::paneCentre));
+    ASSERT_EQ(docking.F_getTargetPane(), variables);
+    ASSERT_TRUE(moveTo(docking.F_getGuideRect(E_dockGuide::paneBottom).center(), E_dockGuide::paneBottom));
+    ASSERT_TRUE(release());
+    EXPECT_EQ(frame.dockWidgetArea(output), Qt::LeftDockWidgetArea);
+    EXPECT_GT(paneRect(output).top(), paneRect(variables).top());
+    EXPECT_LE(std::abs(paneRect(output).left() - paneRect(variables).left()), 2) << "one column";
+
+    // Escape: back in its place among the right-hand panes.
+    ASSERT_TRUE(startDrag(instant));
+    ASSERT_TRUE(moveTo(left.center(), E_dockGuide::windowLeft));
+    ASSERT_TRUE(F_key(QStringLiteral("Escape")));
+    EXPECT_TRUE(F_waitUntil([&] { return !docking.F_isDragging(); }, 3000));
+    EXPECT_TRUE(F_xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
+    EXPECT_TRUE(F_waitUntil([&] { return !instant->isFloating(); }, 3000));
+    EXPECT_EQ(frame.dockWidgetArea(instant), Qt::RightDockWidgetArea);
+    P_saveScreen("CormalIns-screen-docked-panes.png");
+    frame.P_setDocument(nullptr);
+}
+
+// The share of pixels of a widget that the screen shows as they are in the image (every fourth
+// pixel of every fourth row), and the share of them that are black.
+struct S_screenMatch
+{
+    double same = 0.0;
+    double black = 0.0;
+};
+S_screenMatch F_compareWithScreen(const QWidget& widget, const QImage& image)
+{
+    QCoreApplication::processEvents();
+    const QRect rect(widget.mapToGlobal(QPoint(0, 0)), widget.size());
+    const QImage shot = QGuiApplication::primaryScreen()
+                            ->grabWindow(0, rect.x(), rect.y(), rect.width(), rect.height())
+                            .toImage();
+    int same = 0;
+    int black = 0;
+    int all = 0;
+    for (int y = 0; y < std::min(shot.height(), image.height()); y += 4)
+        for (int x = 0; x < std::min(shot.width(), image.width()); x += 4, ++all)
+        {
+            const QRgb seen = shot.pixel(x, y);
+            const QRgb drawn = image.pixel(x, y);
+            black += qGray(seen) < 16 ? 1 : 0;
+            same += std::abs(qRed(seen) - qRed(drawn)) + std::abs(qGreen(seen) - qGreen(drawn)) +
+                                std::abs(qBlue(seen) - qBlue(drawn)) <=
+                            6
+                        ? 1
+                        : 0;
+        }
+    const double count = std::max(all, 1);
+    return {same / count, black / count};
+}
+
+// A new plan view is drawn at once (its background, not black), and again each time it comes back
+// from the time plot's tab, clicked: the screen shows what the view draws, until then black. The
+// GNSS download tool lies outside the suite: without it its command is greyed and its tooltip says
+// why, as for the other outside programs.
+TEST_F(FrameScreen, APlanViewIsDrawnWhenNewAndBackFromAnotherTabAndTheMissingDownloadToolIsGreyed)
+{
+    CFrameDocument document;
+    CQorProjectMainFrame frame;
+    P_showProject(frame, document);
+    frame.P_updateCommands();
+    ASSERT_TRUE(F_waitUntil([&] { return frame.F_getAction("newPlanViewAction")->isEnabled(); }));
+    QAction* download = frame.F_getAction("launchQkvAction");
+    EXPECT_FALSE(download->isEnabled());
+    EXPECT_NE(download->toolTip().indexOf(QStringLiteral("is not installed")), -1)
+        << download->toolTip().toStdString();
+    frame.F_getAction("newPlanViewAction")->trigger();
+    ASSERT_EQ(frame.F_getPlanFrames().size(), 1u);
+    auto* plan =
+        dynamic_cast<Application_Base_View_Plan::CBaseViewPlan*>(frame.F_getPlanFrames()[0]->widget());
+    ASSERT_NE(plan, nullptr);
+    Application_Base_View_Plan::CBaseViewPlanOpenGlWnd& window = plan->F_getWindow();
+    ASSERT_TRUE(F_waitUntil([&] { return window.isVisible(); }, 3000));
+    F_waitUntil([] { return false; }, 500);
+    // What the view draws, its frame buffer rendered again, against what the screen shows.
+    const auto shown = [&] { return F_compareWithScreen(window, window.grabFramebuffer()); };
+    S_screenMatch match = shown();
+    EXPECT_LT(match.black, 0.05);
+    EXPECT_GT(match.same, 0.95);
+    P_saveScreen("CormalIns-screen-new-plan-view.png");
+
+    QTabBar* tabs = frame.F_getMdiArea()->findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->count(), 2);
+    const int planTab = tabs->currentIndex();
+    const int plotTab = 1 - planTab;
+    const auto clickTab = [&](int index)
+    {
+        EXPECT_TRUE(F_click(tabs->mapToGlobal(tabs->tabRect(index).center())));
+        EXPECT_TRUE(F_waitUntil([&] { return tabs->currentIndex() == index; }, 3000));
+        F_waitUntil([] { return false; }, 400);
+    };
+    for (int round = 1; round <= 2; ++round)
+    {
+        clickTab(plotTab);
+        EXPECT_EQ(frame.F_getMdiArea()->activeSubWindow(), frame.F_getSheetFrames()[0]);
+        clickTab(planTab);
+        ASSERT_EQ(frame.F_getMdiArea()->activeSubWindow(), frame.F_getPlanFrames()[0]);
+        match = shown();
+        EXPECT_LT(match.black, 0.05) << "back from the other tab, time " << round;
+        EXPECT_GT(match.same, 0.95) << "back from the other tab, time " << round;
+    }
+    P_saveScreen("CormalIns-screen-plan-view-after-tab-switch.png");
     frame.P_setDocument(nullptr);
 }
 

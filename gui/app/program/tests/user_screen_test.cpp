@@ -7,6 +7,7 @@
 #include "business/data_model/data_measure_def.h"
 #include "business/project/cormal_ins_project.h"
 #include "business/project/qdf_data_file.h"
+#include "business/project/qdf_data_source.h"
 #include "business/sensors/gps.h"
 #include "business/views/1d_graphic_sheet.h"
 #include "business/views/plan_sheet.h"
@@ -434,10 +435,14 @@ TEST_F(UserScreen, TheSampleMissionsChannelsDropOntoTheViews)
             ADD_FAILURE() << "no track";
             return plan;
         }
-        // The wider side of the track fills the view, with a small margin; the other fits inside.
+        // The wider side of the track fills the view (below the position panel and above the scale
+        // bar), with a small margin; the other fits inside.
+        int top = 0;
+        int bottom = 0;
+        plan->P_getOverlayBands(top, bottom);
         const double resolution = plan->F_getSheet()->F_getResolution();
         const double across = (xmax - xmin) / (resolution * plan->width());
-        const double down = (ymax - ymin) / (resolution * plan->height());
+        const double down = (ymax - ymin) / (resolution * (plan->height() - top - bottom));
         std::printf("[ measure ] %s: track of %.0f m x %.0f m fills %.0f %% x %.0f %% of the view\n",
                     screenshot.toStdString().c_str(), xmax - xmin, ymax - ymin, across * 100, down * 100);
         EXPECT_GT(std::max(across, down), 0.9);
@@ -961,6 +966,72 @@ TEST_F(UserScreen, TheWizardsFirstStartOnTheSampleRawLogProcesses)
     EXPECT_NE(output.find("sensor GPS #1 )"), std::string::npos) << output;
     EXPECT_TRUE(fs::exists(project->F_getResultFile()->F_getPath()));
     frame.P_setDocument(nullptr);
+}
+
+// A drag with the time-synchronisation tool is an edit of the project like any other: the title
+// says the project is modified, Exit asks to save it, and the project opened again keeps the offset.
+TEST_F(UserScreen, ATimeSynchronisationDragIsSavedAfterExitAsks)
+{
+    const std::string projectPath = F_path("survey.tkprjx");
+    Tools_DateTime::CDateTimeSpan offset;
+    std::string fileName;
+    {
+        CUserDocument document;
+        CQorProjectMainFrame frame;
+        P_showFrame(frame, document);
+        P_makeProject(frame, document);
+        auto* plot = dynamic_cast<Application_Base_View_1D::CView1D*>(frame.F_getSheetFrames()[0]->widget());
+        ASSERT_NE(plot, nullptr);
+        Business_Project::CCormalInsProject* project = document.F_getCormalInsProject();
+        Business_Processing::CQdfDataFile* file =
+            project->F_findDataFile(project->F_getInsDataSource()->F_getDataFile()->F_getPath());
+        ASSERT_NE(file, nullptr);
+        // A curve of the recording to drag.
+        ASSERT_NE(plot->F_getSheet()->F_addMeasureGraphic("counter", file, "IMU", "frameCounter", 0,
+                                                          "Counter", nullptr),
+                  nullptr);
+        document.P_updateAllViews(0, nullptr);
+        ASSERT_TRUE(F_waitUntil([&] { return !plot->F_getPortlets().empty(); }, 3000));
+        fileName = file->F_getPath();
+        frame.P_showFileTimeSynchronization(file, "");
+        Tools_Application::CPanelWithView* pane = frame.F_getTimeSynchroPane();
+        ASSERT_TRUE(F_waitUntil([&] { return pane->isVisible(); }, 3000));
+        const QRect ribbon(frame.F_getRibbonBar()->mapToGlobal(QPoint(0, 0)), frame.F_getRibbonBar()->size());
+        EXPECT_FALSE(pane->frameGeometry().intersects(ribbon)) << "the pane opens below the ribbon";
+        frame.F_getMdiArea()->setActiveSubWindow(frame.F_getSheetFrames()[0]);
+        ASSERT_TRUE(frame.F_routeCommand(Application_Base_View_1D::CView1D::E_cmdTimeSynchroTool));
+
+        // The drag in the plot, right of the pane.
+        const auto& rect = plot->F_getPortlets().front()->F_getRect();
+        const QRect plotRect(plot->mapToGlobal(QPoint(0, 0)), plot->size());
+        const int y = plot->mapToGlobal(QPoint(0, rect.top + rect.F_height() / 2)).y();
+        const int left = std::max(plotRect.left() + plotRect.width() / 3, pane->frameGeometry().right() + 20);
+        const QPoint from(left, y);
+        const QPoint to(std::min(left + 150, plotRect.right() - 40), y);
+        ASSERT_TRUE(F_drag(from, to));
+        ASSERT_TRUE(F_waitUntil([&] { return file->F_getTimeOffset().F_getTicks() != 0; }, 5000))
+            << "the drag applies its offset";
+        offset = file->F_getTimeOffset();
+        EXPECT_TRUE(document.F_isModified());
+        EXPECT_TRUE(
+            F_waitUntil([&] { return frame.windowHandle()->title() == "survey.tkprjx* - CORMAL INS"; }, 2000))
+            << frame.windowHandle()->title().toStdString();
+        P_saveScreen(QStringLiteral("time-synchronisation-drag-modified.png"));
+
+        CQuestionAnswerer answerer(QMessageBox::Save);
+        ASSERT_TRUE(F_key(QStringLiteral("ctrl+q")));
+        EXPECT_TRUE(F_waitUntil([&] { return !frame.isVisible(); }, 5000));
+        ASSERT_EQ(answerer.F_questions().size(), 1u);
+        EXPECT_EQ(answerer.F_questions()[0], "Save changes to " + projectPath + "?");
+        frame.P_setDocument(nullptr);
+    }
+    // As after a restart: the project file keeps the offset.
+    CUserDocument reopened;
+    ASSERT_TRUE(reopened.F_openProject(projectPath));
+    const Business_Processing::CQdfDataFile* file =
+        reopened.F_getCormalInsProject()->F_findDataFile(fileName);
+    ASSERT_NE(file, nullptr);
+    EXPECT_NEAR(file->F_getTimeOffset().F_getTicks(), offset.F_getTicks(), 1000) << "to 0.1 ms";
 }
 
 // The raw-log import opens with "Ciphered IMU data" as the log says, its groups whole on the screen
