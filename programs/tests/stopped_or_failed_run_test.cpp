@@ -1,8 +1,8 @@
-// The converters and the analyser stopped halfway through a large run in each way their users stop
-// them (the GUI's "stop", the end of the standard input, Ctrl-C), and every program whose output
-// cannot be written (a full disk, a file-size limit): each says what happened (exit 3 and a
-// warning; exit 2 and the system's reason), the earlier outputs stay byte for byte and no
-// temporary is left behind.
+// The converters, the decoder and the analyser stopped halfway through a large run in each way
+// their users stop them (the GUI's "stop", the end of the standard input, Ctrl-C), and every
+// program whose output cannot be written (a full disk, a file-size limit): each says what happened
+// (exit 3 and a warning; exit 2 and the system's reason), the earlier outputs stay byte for byte
+// and no temporary is left behind.
 #include "programs/tests/program_runs.h"
 
 #include <gtest/gtest.h>
@@ -89,13 +89,12 @@ class CSmallFileSystem
     bool m_mounted = false;
 };
 
-// The decoder and the engine close the outputs of a stopped run as after a complete one and keep
-// them: the table holds the other programs.
+// The engine closes the outputs of a stopped run as after a complete one and keeps them: the table
+// holds the other programs.
 std::vector<_S_programCase> F_stoppableCases()
 {
     std::vector<_S_programCase> cases = F_programCases();
-    std::erase_if(cases, [](const _S_programCase& c)
-                  { return c.m_name == "PelkorDecode" || c.m_name == "PelkorIns"; });
+    std::erase_if(cases, [](const _S_programCase& c) { return c.m_name == "PelkorIns"; });
     return cases;
 }
 
