@@ -240,10 +240,20 @@ bool CTrackscanWorkerThread::F_buildReport(_S_analysis& analysis)
     std::string reason;
     Platform::CTextOutputFile output;
     Platform::CInputFileStream templateFile(m_templatePath, std::ios::binary);
-    if (!temporary.F_createFor(m_run.m_outputPath, reason) || !output.F_open(temporary.F_getPath()) ||
-        !templateFile.is_open())
+    bool created = temporary.F_createFor(m_run.m_outputPath, reason);
+    if (created && !output.F_open(temporary.F_getPath()))
     {
+        created = false;
+        reason = output.F_getErrorText();
+    }
+    if (!created || !templateFile.is_open())
+    {
+        // The message of its own, then why: the system's reason, or the template that was not read.
         P_fail(MessageId::outputNotCreated, {m_run.m_outputPath});
+        if (!created)
+            P_fail(MessageId::outputWriteFailed, {m_run.m_outputPath, reason});
+        else
+            P_fail(MessageId::templateNotFound, {m_templatePath});
         return false;
     }
     std::string line;

@@ -14,6 +14,9 @@ std::atomic<CConsoleApp*> CConsoleApp::s_application{nullptr};
 CConsoleApp::CConsoleApp(int argumentCount, const char* const* arguments)
     : CConsoleApp(argumentCount, arguments, 0, CConsoleOutput::F_standard())
 {
+    // A write beyond the file-size limit (ulimit -f) fails with "File too large", which the
+    // program reports, instead of killing it halfway.
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 CConsoleApp::CConsoleApp(int argumentCount, const char* const* arguments, int inputFd, CConsoleOutput& output)

@@ -28,6 +28,7 @@ namespace Application
 class CConsoleApp
 {
   public:
+    // The program's application object; SIGXFSZ is ignored from then on.
     CConsoleApp(int argumentCount, const char* const* arguments);
     // For tests: the standard input and the output streams to use instead of the program's own.
     CConsoleApp(int argumentCount, const char* const* arguments, int inputFd, CConsoleOutput& output);

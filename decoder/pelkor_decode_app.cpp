@@ -273,6 +273,7 @@ int CPelkorDecodeApp::F_run()
         // A missing input fails the run as in every other program of the suite.
         return Application::c_exitFailed;
     CPelkorDecodeManager manager(*notifier, m_workerFactory);
+    P_installInterruptHandler([&manager] { manager.F_stop(); });
     manager.P_setRunParameters(m_parameters);
     F_runCommandLoop(manager);
     // "quit" or the end of the input during a run stops it; its result is known once it has ended.

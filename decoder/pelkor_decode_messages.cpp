@@ -154,6 +154,7 @@ constexpr Application::_S_messageText s_texts[] = {
     {133, "failed to write the output file %1: %2."},
     {134, "the cipher key of the decoder's settings (the value cipherKey of section ins) is not 32 "
           "hexadecimal digits: the protected IMU telegrams cannot be deciphered."},
+    {135, "the decoding was stopped: the output files of %1 were not written."},
 };
 static_assert(Application::F_hasDistinctIds(s_texts));
 

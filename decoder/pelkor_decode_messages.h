@@ -52,6 +52,7 @@ constexpr uint32_t outputIsInput = 130;
 constexpr uint32_t outputIsFolder = 131;
 constexpr uint32_t staleTemporariesRemoved = 132;
 constexpr uint32_t outputWriteFailed = 133;
+constexpr uint32_t decodingStopped = 135;
 } // namespace MessageId
 
 } // namespace Application_PelkorDecode

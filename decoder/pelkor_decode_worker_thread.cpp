@@ -522,6 +522,7 @@ E_decodingResult CPelkorDecodeWorkerThread::F_decodeInto(CPelkorFileSet& fileSet
     const TSettings& settings = *m_settings;
     m_skipped.clear();
     bool succeeded = true;
+    bool stopped = false;
     std::unique_ptr<CPelkorCipher> ownCipher;
     std::unique_ptr<CFrameDecoder> frameDecoder;
     if (m_parameters.m_decipher)
@@ -531,7 +532,9 @@ E_decodingResult CPelkorDecodeWorkerThread::F_decodeInto(CPelkorFileSet& fileSet
         int method = 0;
         succeeded = F_detectCipherMethod(frameCount, insSeen, fileSet, method,
                                          settings.m_general.m_ins.m_keyNeededThreshold.F_getUInt64());
-        if (succeeded && method == 0 && insSeen)
+        // A stop during the search ends the run: what the search found so far decides nothing.
+        stopped = succeeded && F_isStopSignalled();
+        if (succeeded && !stopped && method == 0 && insSeen)
         {
             P_sendMessage(E_error, c_cipherMethodNotFound, {static_cast<unsigned long>(frameCount)});
             succeeded = false;
@@ -541,7 +544,7 @@ E_decodingResult CPelkorDecodeWorkerThread::F_decodeInto(CPelkorFileSet& fileSet
         const IFrameCipher* cipher = m_cipher;
         const std::string keyText = settings.m_general.m_ins.m_cipherKey.F_getText();
         CPelkorCipher::TKey key{};
-        if (succeeded && method != 0 && cipher == nullptr &&
+        if (succeeded && !stopped && method != 0 && cipher == nullptr &&
             keyText.find_first_not_of(" \t\r\n") != std::string::npos)
         {
             if (CPelkorCipher::F_parseKey(keyText, key))
@@ -554,15 +557,14 @@ E_decodingResult CPelkorDecodeWorkerThread::F_decodeInto(CPelkorFileSet& fileSet
             key.fill(0);
             cipher = ownCipher.get();
         }
-        if (succeeded && method == 1)
+        if (succeeded && !stopped && method == 1)
             frameDecoder =
                 std::make_unique<CFrameDecoderInternalKey>(m_notifier, threshold, generator, cipher);
-        else if (succeeded && method == 2)
+        else if (succeeded && !stopped && method == 2)
             frameDecoder =
                 std::make_unique<CFrameDecoderExternalKey>(m_notifier, threshold, generator, cipher);
     }
-    bool stopped = false;
-    if (succeeded)
+    if (succeeded && !stopped)
     {
         Communication_Protocol_Pelkor::CPelkorParser& target =
             frameDecoder ? static_cast<Communication_Protocol_Pelkor::CPelkorParser&>(*frameDecoder)
@@ -570,8 +572,9 @@ E_decodingResult CPelkorDecodeWorkerThread::F_decodeInto(CPelkorFileSet& fileSet
         succeeded = generator.F_open(fileSet.F_getPaths(), m_parameters.m_output) &&
                     F_decodeFrames(fileSet, target, stopped);
     }
-    // Whatever the frame decoder still holds reaches the generator before it closes.
-    if (frameDecoder && !frameDecoder->P_finish())
+    // Whatever the frame decoder still holds reaches the generator before it closes, unless the
+    // run was stopped: its outputs are given up then, and the held frames go with its temporaries.
+    if (frameDecoder && !stopped && !frameDecoder->P_finish())
         succeeded = false;
     // Telegrams left out for want of their key are input lost.
     if (frameDecoder && frameDecoder->F_getUndecipheredCount() > 0)
@@ -584,6 +587,8 @@ E_decodingResult CPelkorDecodeWorkerThread::F_decodeInto(CPelkorFileSet& fileSet
     generator.P_close(result);
     if (generator.F_hasOutputFailed())
         result = E_decodingResult::failed;
+    if (result == E_decodingResult::stopped)
+        P_sendMessage(E_warning, MessageId::decodingStopped, {m_parameters.m_output});
     return result;
 }
 

@@ -135,6 +135,19 @@ void CQdfGenerator::P_close(E_decodingResult result)
     if (m_closed)
         return;
     m_closed = true;
+    if (result == E_decodingResult::stopped)
+    {
+        // A stopped decoding is no complete one: nothing more is written, and its files go with
+        // the handlers, so that the earlier set stays whole.
+        for (std::unique_ptr<CQdfHandler>* handler : {&m_usblHandler, &m_haldorHandler, &m_insHandler})
+        {
+            if (*handler)
+                (*handler)->P_abandon();
+            handler->reset();
+        }
+        m_outputFiles.P_discard();
+        return;
+    }
     bool writeFailed = false;
     for (CQdfHandler* handler : {m_usblHandler.get(), m_haldorHandler.get(), m_insHandler.get()})
     {
@@ -143,21 +156,22 @@ void CQdfGenerator::P_close(E_decodingResult result)
         handler->P_close();
         writeFailed = writeFailed || handler->F_hasWriteFailed();
     }
-    if (!m_report)
+    // A failed run leaves the earlier set of files as it was: its report would go with it.
+    if (!m_report || writeFailed || result == E_decodingResult::failed)
+    {
+        m_outputFiles.P_discard();
         return;
-    const E_decodingResult reported = writeFailed ? E_decodingResult::failed : result;
-    m_report->P_setResult(reported);
+    }
+    m_report->P_setResult(result);
     const std::string path = F_getReportPath();
     std::string error;
     const std::string temporary = m_outputFiles.F_reserve(path, error);
-    if (temporary.empty() || !m_report->F_save(temporary))
+    if (temporary.empty() || !m_report->F_save(temporary, &error))
     {
+        // The message of its own, then the system's reason.
         m_reportSaveFailed = true;
         m_notifier.P_onMessage(E_error, F_formatMessage(MessageId::reportNotSaved, {path}));
-    }
-    // A failed run leaves the earlier set of files as it was.
-    if (reported == E_decodingResult::failed || m_reportSaveFailed)
-    {
+        m_notifier.P_onMessage(E_error, F_formatMessage(MessageId::outputWriteFailed, {path, error}));
         m_outputFiles.P_discard();
         return;
     }

@@ -20,7 +20,7 @@ namespace Application_PelkorDecode
 // to the family handler, which it creates with the family's first telegram, and at the end closes
 // the handlers and saves the decoding report (the output path without its extension, ".log.xml").
 // Every file is written under a temporary name; the set takes its final names together at the end
-// of a run that succeeded or was stopped, so that a failed or killed run leaves the earlier set
+// of a run that went to its end, so that a failed, stopped or killed run leaves the earlier set
 // whole.
 //
 // A handler that cannot be built has reported why; the telegram that asked for it is answered
@@ -56,9 +56,11 @@ class CQdfGenerator : public COutputGenerator
     // the numbered names that an input has.
     std::vector<std::string> F_getOutputPaths(const std::string& output,
                                               const std::vector<std::string>& inputs) const override;
-    // Closes the USBL, the Haldor and the INS handler (those that exist), writes the result and
-    // saves the report; a report that cannot be saved gives message 82 (error). Then, unless the run
-    // failed, the files take their final names (a failure gives message 133). Once only.
+    // Closes the USBL, the Haldor and the INS handler (those that exist); unless the run or a
+    // handler's file failed, writes the result and saves the report (a report that cannot be saved
+    // gives message 82, then message 133 with the system's reason, both errors) and the files take
+    // their final names (a failure gives message 133). A failed run gives up its files, the
+    // report's too; a stopped one writes nothing more and gives them up. Once only.
     void P_close(E_decodingResult result) override;
     void P_setSkippedSpans(const TSkippedSpans& spans) override;
     // A handler's packet could not be written, or the report could not be saved.

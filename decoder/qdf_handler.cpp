@@ -116,7 +116,7 @@ void CQdfHandler::P_reportFileWriteError(const Storage_Qdf::CQdfFile& file)
 
 void CQdfHandler::P_closeDataFile(Storage_Qdf::CQdfFile& file)
 {
-    if (!file.F_isOpen() || file.F_close())
+    if (!file.F_isOpen() || file.F_close() || m_abandoned)
         return;
     ++m_failedWrites;
     P_reportFileWriteError(file);
@@ -218,6 +218,12 @@ void CQdfHandler::P_flushChannelPackets(Storage_Qdf::CQdfChannel& channel)
     while (!found->m_packets.empty())
         P_writeOldest(*found);
     P_reportUnreportedFailures(channel);
+}
+
+void CQdfHandler::P_abandon()
+{
+    m_abandoned = true;
+    m_buffers.clear();
 }
 
 void CQdfHandler::P_flushBufferedPackets()

@@ -101,6 +101,10 @@ class CQdfHandler : public Communication_Protocol_Pelkor::CPelkorParser
     bool F_getLastPacketDate(const Storage_Qdf::CQdfChannel& channel,
                              Tools_DateTime::CDateTimeSpan& date) const;
 
+    // A stopped decoding: the buffered packets are dropped unwritten, and the files the handler
+    // still closes are closed without a word (the run's outputs are given up with them).
+    void P_abandon();
+
     // True once a packet could not be written to its file.
     bool F_hasWriteFailed() const { return m_failedWrites != 0; }
     uint64_t F_getFailedWriteCount() const { return m_failedWrites; }
@@ -202,6 +206,7 @@ class CQdfHandler : public Communication_Protocol_Pelkor::CPelkorParser
     uint64_t m_failedWrites = 0;
     // The files whose write error was told.
     std::set<std::string> m_writeErrorsTold;
+    bool m_abandoned = false;
 };
 
 } // namespace Application_PelkorDecode

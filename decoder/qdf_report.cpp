@@ -253,9 +253,21 @@ void CQdfReport::P_setResult(E_decodingResult result)
     }
 }
 
-bool CQdfReport::F_save(const std::string& path) const
+bool CQdfReport::F_save(const std::string& path, std::string* error) const
 {
-    return m_document && Storage_Xml::F_saveIndented(*m_document, path);
+    if (!m_document)
+    {
+        if (error != nullptr)
+            *error = "the report could not be built";
+        return false;
+    }
+    if (Storage_Xml::F_saveIndented(*m_document, path, error))
+        return true;
+    // The caller names the file: the reason alone.
+    const std::string named = path + ": ";
+    if (error != nullptr && error->compare(0, named.size(), named) == 0)
+        error->erase(0, named.size());
+    return false;
 }
 
 } // namespace Application_PelkorDecode

@@ -60,8 +60,9 @@ class CQdfReport
     // "success" for a run that succeeded, "stopped" for one that a stop request ended, else "failed".
     void P_setResult(E_decodingResult result);
 
-    // False when there is no document or the file cannot be written (the old file then stays).
-    bool F_save(const std::string& path) const;
+    // False when there is no document or the file cannot be written (the old file then stays),
+    // with the reason in error when asked for.
+    bool F_save(const std::string& path, std::string* error = nullptr) const;
 
     // The document; null when it could not be created.
     const Platform::CXmlDocument* F_getDocument() const { return m_document.get(); }

@@ -115,7 +115,8 @@ bool CReadableGenerator::F_parse(const std::uint8_t* frame, std::size_t length, 
 
 void CReadableGenerator::P_close(E_decodingResult result)
 {
-    P_end(result != E_decodingResult::failed);
+    // A failed or stopped decoding leaves the earlier output as it was.
+    P_end(result == E_decodingResult::succeeded);
 }
 
 void CReadableGenerator::P_end(bool keep)
@@ -123,12 +124,13 @@ void CReadableGenerator::P_end(bool keep)
     m_writer.reset();
     if (m_file != nullptr)
     {
-        if (m_format == TFormat::xml && !m_failed)
+        // An output given up is closed without a word: it goes.
+        if (keep && m_format == TFormat::xml && !m_failed)
             F_writeLine(c_rootEnd);
         errno = 0;
         const bool closed = std::fclose(m_file) == 0;
         m_file = nullptr;
-        if (!closed)
+        if (keep && !closed)
             P_fail("close");
         std::string reason;
         if (keep && !m_failed && !m_temporary.F_commit(reason))

@@ -36,7 +36,8 @@ class CReadableGenerator : public COutputGenerator
     // message, when it cannot.
     bool F_open(const std::vector<std::string>& inputs, const std::string& output) override;
     // Deletes the writer and closes the file (the XML output gets its closing line first), which then
-    // takes the output's name unless the run failed (the earlier output stays then). Once only.
+    // takes the output's name when the run went to its end (after a failure or a stop the earlier
+    // output stays). Once only.
     void P_close(E_decodingResult result) override;
     bool F_hasOutputFailed() const override { return m_failed; }
 

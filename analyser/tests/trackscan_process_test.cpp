@@ -691,7 +691,9 @@ TEST(TrackscanRun, RefusedRunsFailWithTheirMessage)
         {{"dive-ins.qdf", "alias.qdf"}, "the output file alias.qdf is the input file "},
         {{"imu-only.qdf", "out.html"}, "holds no navigation channel"},
         {{"missing.qdf", "out.html"}, "failed to open input file"},
-        {{"dive-ins.qdf", "no-folder/out.html"}, "failed to create the output file no-folder/out.html."},
+        {{"dive-ins.qdf", "no-folder/out.html"},
+         "failed to create the output file no-folder/out.html.\"\r\nmessage error \"failed to write the "
+         "output file no-folder/out.html: No such file or directory.\""},
     };
     const std::uintmax_t size = fs::file_size(sandbox.F_path("dive-ins.qdf"));
     for (const auto& c : cases)

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <iterator>
 #include <vector>
 
 using Application_PelkorDecode::CPelkorDecodeWorkerThread;
@@ -24,7 +26,26 @@ class CWorker : public CPelkorDecodeWorkerThread
 {
   public:
     using CPelkorDecodeWorkerThread::CPelkorDecodeWorkerThread;
+    using CPelkorDecodeWorkerThread::F_createGenerator;
+    using CPelkorDecodeWorkerThread::F_decodeInto;
     void P_askToStop() { P_requestStop(); }
+};
+
+// Asks the worker to stop when a message holds the text given.
+class CStoppingNotifier : public PelkorTest::CCapturingNotifier
+{
+  public:
+    explicit CStoppingNotifier(std::string text) : m_text(std::move(text)) {}
+    void P_onMessage(int level, const std::string& text) override
+    {
+        CCapturingNotifier::P_onMessage(level, text);
+        if (m_worker != nullptr && text.find(m_text) != std::string::npos)
+            m_worker->P_askToStop();
+    }
+    CWorker* m_worker = nullptr;
+
+  private:
+    std::string m_text;
 };
 
 // Counts the frames it is handed and asks the worker to stop at the frame given (0: never).
@@ -101,6 +122,43 @@ TEST(DecodingLoop, StopRequestEndsThePassWithinOnePollInterval)
     EXPECT_TRUE(worker.F_decodeFrames(files, target, stopped));
     EXPECT_TRUE(stopped);
     EXPECT_EQ(target.m_frames, 0u);
+}
+
+TEST(DecodingLoop, StopDuringTheProtectionSearchStopsTheRunAndWritesNothing)
+{
+    // INS telegrams of no protection scheme, then one that fails its checksum, at whose warning the
+    // user stops the run, then more: the search has found no scheme when it ends.
+    PelkorTest::CTempDirectory folder;
+    PelkorTest::T_bytes log = PelkorTest::F_configurationCycle();
+    PelkorTest::T_bytes damaged = PelkorTest::F_configurationCycle();
+    damaged[damaged.size() / 3 - 1] ^= 0xFF;
+    PelkorTest::P_append(log, damaged);
+    PelkorTest::P_append(log, PelkorTest::F_configurationCycle());
+    const std::string output = (folder.F_folder() / "out.txt").string();
+    CStoppingNotifier notifier("checksum error");
+    CWorker worker(notifier);
+    notifier.m_worker = &worker;
+    Application_PelkorDecode::_S_runParameters parameters;
+    parameters.m_inputs = {folder.F_write("run.log", log)};
+    parameters.m_output = output;
+    parameters.m_format = Application_PelkorDecode::E_formatText;
+    worker.P_setRunParameters(parameters);
+    ASSERT_TRUE(worker.InitInstance());
+    CPelkorFileSet files(&notifier, parameters.m_inputs, 4096, 4096, 200, 10, 5.0);
+    const std::unique_ptr<Application_PelkorDecode::COutputGenerator> generator = worker.F_createGenerator();
+    ASSERT_NE(generator, nullptr);
+    EXPECT_EQ(worker.F_decodeInto(files, *generator), Application_PelkorDecode::E_decodingResult::stopped);
+    // The log alone: no output, no temporary.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.F_folder()),
+                            std::filesystem::directory_iterator()),
+              1);
+    // No "failed to find the crypto method": what the search saw before the stop decides nothing.
+    EXPECT_EQ(notifier.m_messages,
+              (std::vector<std::pair<int, std::string>>{
+                  {1, "checksum error at byte offset " +
+                          std::to_string(PelkorTest::F_configurationCycle().size()) + "."},
+                  {0, "next frame detected, 11 bytes skipped."},
+                  {1, "the decoding was stopped: the output files of " + output + " were not written."}}));
 }
 
 TEST(DecodingLoop, DamageAtTheReadAheadEdgesLosesOnlyTheDamagedBytes)

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
+
 using namespace PelkorTest;
 using Application_PelkorDecode::CQdfGenerator;
 using Application_PelkorDecode::E_decodingResult;
@@ -141,11 +144,11 @@ TEST_F(QdfGenerator, CloseOrderAndTheReportOfASuccessfulRun)
     EXPECT_EQ(document.F_getRoot().F_getFirstChild("result").F_getText(), "success");
 }
 
-TEST_F(QdfGenerator, FamiliesWithoutTelegramsLeaveNoEntryAndAStopIsRecorded)
+TEST_F(QdfGenerator, FamiliesWithoutTelegramsLeaveNoEntry)
 {
     ASSERT_TRUE(m_generator.F_open({"/data/day1.log"}, F_output("run")));
     EXPECT_TRUE(F_route(3));
-    m_generator.P_close(E_decodingResult::stopped);
+    m_generator.P_close(E_decodingResult::succeeded);
     EXPECT_EQ(m_journal, (std::vector<std::string>{"create ins", "ins 3 8", "ins close"}));
     const std::string report = F_output("run.log.xml");
     EXPECT_EQ(F_schemaErrors(report), "");
@@ -153,7 +156,23 @@ TEST_F(QdfGenerator, FamiliesWithoutTelegramsLeaveNoEntryAndAStopIsRecorded)
     EXPECT_EQ(bytes.find("<usbl"), std::string::npos);
     EXPECT_EQ(bytes.find("<haldor"), std::string::npos);
     EXPECT_NE(bytes.find("<ins data=\"" + F_output("run-ins") + "\""), std::string::npos);
-    EXPECT_NE(bytes.find("<result>stopped</result>"), std::string::npos);
+    EXPECT_NE(bytes.find("<result>success</result>"), std::string::npos);
+}
+
+TEST_F(QdfGenerator, StoppedRunClosesNoHandlerAndLeavesTheEarlierReport)
+{
+    const std::string earlierReport = m_folder.F_write("run.log.xml", {'o', 'l', 'd'});
+    ASSERT_TRUE(m_generator.F_open({"/data/day1.log"}, F_output("run.qdf")));
+    EXPECT_TRUE(F_route(3));
+    EXPECT_TRUE(F_route(120));
+    m_generator.P_close(E_decodingResult::stopped);
+    EXPECT_EQ(m_journal, (std::vector<std::string>{"create ins", "ins 3 8", "create usbl", "usbl 120 8"}));
+    EXPECT_FALSE(m_generator.F_hasOutputFailed());
+    EXPECT_TRUE(m_notifier.m_messages.empty());
+    EXPECT_EQ(F_readFile(earlierReport), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder.F_folder()),
+                            std::filesystem::directory_iterator()),
+              1);
 }
 
 TEST_F(QdfGenerator, FullDiskEndsTheDecodingAndLeavesTheEarlierSetWhole)
@@ -183,8 +202,10 @@ TEST_F(QdfGenerator, ReportThatCannotBeSavedIsAnError)
     ASSERT_TRUE(m_generator.F_open({}, file + "/run.qdf"));
     m_generator.P_close(E_decodingResult::succeeded);
     EXPECT_TRUE(m_generator.F_hasOutputFailed());
-    EXPECT_EQ(m_notifier.m_messages, (std::vector<std::pair<int, std::string>>{
-                                         {2, "failed to save the report file " + file + "/run.log.xml."}}));
+    EXPECT_EQ(m_notifier.m_messages,
+              (std::vector<std::pair<int, std::string>>{
+                  {2, "failed to save the report file " + file + "/run.log.xml."},
+                  {2, "failed to write the output file " + file + "/run.log.xml: Not a directory."}}));
 }
 
 TEST(QdfGeneratorFrame, FamilyHandlerThatCannotBeBuiltFailsTheTelegram)

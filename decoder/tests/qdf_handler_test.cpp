@@ -193,6 +193,24 @@ TEST_F(QdfHandler, AFileWhoseLastBytesTheSystemRefusesFailsTheDecoding)
     EXPECT_EQ(m_handler.F_getFailedWriteCount(), 1u);
 }
 
+TEST_F(QdfHandler, AbandonedHandlerOfAStoppedRunWritesAndSaysNothingMore)
+{
+    // A full disk under a stopped run: what is buffered is dropped, and the files close in silence.
+    m_output.F_file().P_failFromWrite(1);
+    for (uint32_t n = 1; n <= 10; ++n)
+        ASSERT_TRUE(F_buffer(n, n));
+    m_handler.P_abandon();
+    EXPECT_EQ(m_handler.F_getBufferedCount(F_imu()), 0u);
+    m_handler.P_releaseChannel(F_imu());
+    Storage_Qdf::CQdfFile full;
+    ASSERT_TRUE(full.F_open("/dev/full", 1));
+    ASSERT_TRUE(full.F_write("QDF", 3));
+    m_handler.P_closeDataFile(full);
+    EXPECT_FALSE(m_handler.F_hasWriteFailed());
+    EXPECT_TRUE(m_notifier.m_messages.empty());
+    EXPECT_TRUE(F_logEntries().empty());
+}
+
 TEST_F(QdfHandler, ReportLevelsGoToTheNotifierAndTheReport)
 {
     m_handler.P_report(0, "zero");

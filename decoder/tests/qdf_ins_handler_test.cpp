@@ -157,9 +157,25 @@ TEST_F(QdfInsHandler, GeneratorBuildsTheHandlerOnTheFirstInsTelegram)
     EXPECT_TRUE(m_notifier.m_messages.empty());
     // Written under a temporary name until the run ends.
     EXPECT_FALSE(std::filesystem::exists(m_folder.F_folder() / "run-ins.qdf"));
-    generator.P_close(Application_PelkorDecode::E_decodingResult::stopped);
+    generator.P_close(Application_PelkorDecode::E_decodingResult::succeeded);
     EXPECT_TRUE(std::filesystem::exists(m_folder.F_folder() / "run-ins.qdf"));
     EXPECT_TRUE(std::filesystem::exists(m_folder.F_folder() / "run.log.xml"));
+}
+
+TEST_F(QdfInsHandler, StoppedRunLeavesNoFileAndSaysNothing)
+{
+    CQdfGenerator generator(m_settings, m_notifier, Tools_DateTime::CDateTime(), 65535, 0, false, true);
+    ASSERT_TRUE(generator.F_open({}, (m_folder.F_folder() / "run.qdf").string()));
+    EXPECT_TRUE(generator.F_parse(F_imuV10(1, 100).data(), 43, 0, 0));
+    ASSERT_NE(generator.F_getHandler(CQdfGenerator::E_family::ins), nullptr);
+    // The data file is under way, under its temporary name.
+    ASSERT_FALSE(std::filesystem::is_empty(m_folder.F_folder()));
+    generator.P_close(Application_PelkorDecode::E_decodingResult::stopped);
+    EXPECT_EQ(generator.F_getHandler(CQdfGenerator::E_family::ins), nullptr);
+    EXPECT_FALSE(generator.F_hasOutputFailed());
+    // Neither the data file, its configuration log nor the report, under a name of either kind.
+    EXPECT_TRUE(std::filesystem::is_empty(m_folder.F_folder()));
+    EXPECT_TRUE(m_notifier.m_messages.empty());
 }
 
 TEST_F(QdfInsHandler, LblCodesGetTheirNumberOrTheFirstFreeId)

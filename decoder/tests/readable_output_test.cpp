@@ -14,7 +14,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -350,7 +352,7 @@ TEST(ReadableLines, KeyWordsAreWrittenOnlyWhenAskedFor)
               "create-Ins-KeyBlock-0x10\tfid\t7\t4294967295\t0\t0\t0\t0\t0\r\n");
 }
 
-TEST(ReadableGenerator, EmptyRunsTruncationAndFailures)
+TEST(ReadableGenerator, EmptyRunsTruncationStopsAndFailures)
 {
     CTempDirectory directory;
     const std::string path = (directory.F_folder() / "out.txt").string();
@@ -363,8 +365,29 @@ TEST(ReadableGenerator, EmptyRunsTruncationAndFailures)
     EXPECT_TRUE(F_dump(Application_PelkorDecode::E_formatText, {}, path).empty());
     EXPECT_EQ(F_readFile(path), "");
 
-    // An output that cannot be created fails with a message.
     Application_PelkorDecode_Configuration::CPelkorDecodeConfigFile settings;
+    const auto frame = F_everyTelegram().front();
+    // A stopped run, of each format, leaves the earlier output as it was, and no temporary.
+    for (const auto format : {Application_PelkorDecode::E_formatText, Application_PelkorDecode::E_formatXml,
+                              Application_PelkorDecode::E_formatScript})
+    {
+        std::ofstream(path) << "earlier";
+        CCapturingNotifier stoppedNotifier;
+        const auto stopped =
+            Application_PelkorDecode::F_createReadableGenerator(format, settings, stoppedNotifier);
+        ASSERT_TRUE(stopped->F_open({}, path));
+        EXPECT_TRUE(stopped->F_parse(frame.data(), frame.size(), 0, 0));
+        stopped->P_close(Application_PelkorDecode::E_decodingResult::stopped);
+        EXPECT_FALSE(stopped->F_hasOutputFailed()) << format;
+        EXPECT_TRUE(stoppedNotifier.m_messages.empty()) << format;
+        EXPECT_EQ(F_readFile(path), "earlier") << format;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory.F_folder()),
+                                std::filesystem::directory_iterator()),
+                  1)
+            << format;
+    }
+
+    // An output that cannot be created fails with a message.
     CCapturingNotifier notifier;
     Application_PelkorDecode::CTextGenerator missing(settings, notifier);
     EXPECT_FALSE(missing.F_open({}, (directory.F_folder() / "no/such/folder/out.txt").string()));
@@ -372,7 +395,6 @@ TEST(ReadableGenerator, EmptyRunsTruncationAndFailures)
     ASSERT_EQ(notifier.m_messages.size(), 1u);
     EXPECT_EQ(notifier.m_messages[0].first, Application_PelkorDecode::E_error);
     EXPECT_NE(notifier.m_messages[0].second.find("failed to create the output file"), std::string::npos);
-    const auto frame = F_everyTelegram().front();
     EXPECT_FALSE(missing.F_parse(frame.data(), frame.size(), 0, 0));
 
     // A full disk: the run stops at the first line that cannot be written, with one message.

@@ -604,35 +604,34 @@ bool CTemplexWorkerThread::F_writeOutput(_S_export& run)
 {
     auto lastReport = std::chrono::steady_clock::now();
     const std::string& path = m_run.m_outputPath;
-    std::error_code error;
-    if (std::filesystem::exists(path, error) && ::access(path.c_str(), W_OK) != 0)
-    {
-        P_send(E_error, MessageId::outputNotCreated, {path});
-        return false;
-    }
-    // A bare file name is written in the current folder; a missing folder is created, one level.
-    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    if (!folder.empty() && !std::filesystem::is_directory(folder, error) &&
-        !std::filesystem::create_directory(folder, error))
-    {
-        P_send(E_error, MessageId::outputNotCreated, {path});
-        return false;
-    }
-    // Written under a temporary name: a kill, a stop or a failure halfway leaves the earlier output
-    // whole.
-    Platform::CTemporaryFile temporary;
-    std::string reason;
-    Platform::CTextOutputFile output;
-    if (!temporary.F_createFor(path, reason) || !output.F_open(temporary.F_getPath()))
-    {
-        P_send(E_error, MessageId::outputNotCreated, {path});
-        return false;
-    }
     const auto writeFailed = [&](const std::string& why)
     {
         P_send(E_error, MessageId::exportFailed, {path, why});
         return false;
     };
+    // The message of its own, then the system's reason.
+    const auto notCreated = [&](const std::string& why)
+    {
+        P_send(E_error, MessageId::outputNotCreated, {path});
+        return writeFailed(why);
+    };
+    std::error_code error;
+    if (std::filesystem::exists(path, error) && ::access(path.c_str(), W_OK) != 0)
+        return notCreated(Platform::F_systemErrorText(errno));
+    // A bare file name is written in the current folder; a missing folder is created, one level.
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (!folder.empty() && !std::filesystem::is_directory(folder, error) &&
+        !std::filesystem::create_directory(folder, error))
+        return notCreated(error.message());
+    // Written under a temporary name: a kill, a stop or a failure halfway leaves the earlier output
+    // whole.
+    Platform::CTemporaryFile temporary;
+    std::string reason;
+    Platform::CTextOutputFile output;
+    if (!temporary.F_createFor(path, reason))
+        return notCreated(reason);
+    if (!output.F_open(temporary.F_getPath()))
+        return notCreated(output.F_getErrorText());
     if (!output.F_write(F_toCrLfText(run.m_template->F_getHeader())))
         return writeFailed(output.F_getErrorText());
     const CUdtRecord& record = *run.m_template->F_getRecords().front();

@@ -174,7 +174,9 @@ int CDopplinWorkerThread::Run()
     }
     if (input == nullptr)
     {
-        P_send(E_error, MessageId::inputOpenFailed, {std::string(std::strerror(errno)).substr(0, 1024)});
+        // The file, then the system's reason: the message names it.
+        P_send(E_error, MessageId::inputOpenFailed,
+               {m_inputPath + ": " + std::string(std::strerror(errno)).substr(0, 1024)});
     }
     else
     {

@@ -224,10 +224,12 @@ int CTabulonWorkerThread::Run()
             std::string tagLine;
             if (!input.Open(m_inputPath, Platform::CFile::modeRead, &openError))
             {
+                // The file, then the system's reason: the message names it.
                 const int osError = openError.F_getOsError();
                 P_send(
                     E_error, MessageId::inputOpenFailed,
-                    {std::string(osError != 0 ? std::strerror(osError) : openError.what()).substr(0, 1024)});
+                    {m_inputPath + ": " +
+                     std::string(osError != 0 ? std::strerror(osError) : openError.what()).substr(0, 1024)});
             }
             else if (const bool headerRead = definition->F_hasTagLine() && input.F_readLine(tagLine);
                      definition->F_hasTagLine() && (!headerRead || tagLine != definition->F_getTagLine()))
@@ -313,8 +315,11 @@ CTabulonWorkerThread::F_createOutputFile(const CGenericTextDefinition& definitio
     std::string reason;
     if (!m_temporary.F_createFor(m_outputPath, reason) || !output->F_open(m_temporary.F_getPath(), 1))
     {
-        // Nothing was created: a file already at that path stays as it was.
+        // Nothing was created: a file already at that path stays as it was. The message of its
+        // own, then the system's reason.
         P_send(E_error, MessageId::outputCreateFailed, {m_outputPath});
+        P_send(E_error, MessageId::outputWriteFailed,
+               {m_outputPath, reason.empty() ? Platform::F_systemErrorText(errno) : reason});
         m_temporary.P_remove();
         return nullptr;
     }

@@ -1,11 +1,14 @@
-// The converters and the analyser stopped halfway through a large run in each way their users stop
-// them (the GUI's "stop", the end of the standard input, Ctrl-C), and every program whose output
-// cannot be written (a full disk, a file-size limit): each says what happened (exit 3 and a
-// warning; exit 2 and the system's reason), the earlier outputs stay byte for byte and no
-// temporary is left behind.
+// The converters, the decoder and the analyser stopped halfway through a large run in each way
+// their users stop them (the GUI's "stop", the end of the standard input, Ctrl-C), and every
+// program whose output cannot be written (a full disk, a file-size limit): each says what happened
+// (exit 3 and a warning; exit 2 and the system's reason), the earlier outputs stay byte for byte
+// and no temporary is left behind.
 #include "programs/tests/program_runs.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <tuple>
 
 #include <fcntl.h>
 #include <sched.h>
@@ -89,13 +92,12 @@ class CSmallFileSystem
     bool m_mounted = false;
 };
 
-// The decoder and the engine close the outputs of a stopped run as after a complete one and keep
-// them: the table holds the other programs.
+// The engine closes the outputs of a stopped run as after a complete one and keeps them: the table
+// holds the other programs.
 std::vector<_S_programCase> F_stoppableCases()
 {
     std::vector<_S_programCase> cases = F_programCases();
-    std::erase_if(cases, [](const _S_programCase& c)
-                  { return c.m_name == "PelkorDecode" || c.m_name == "PelkorIns"; });
+    std::erase_if(cases, [](const _S_programCase& c) { return c.m_name == "PelkorIns"; });
     return cases;
 }
 
@@ -154,18 +156,33 @@ INSTANTIATE_TEST_SUITE_P(EveryProgram, StoppedRun, ::testing::ValuesIn(F_stoppab
                          [](const ::testing::TestParamInfo<_S_programCase>& info)
                          { return info.param.m_name; });
 
-class FailedWrite : public ::testing::TestWithParam<_S_programCase>
+// How a write fails: a disk that fills up halfway, or a file-size limit as "ulimit -f" sets it,
+// with SIGXFSZ at its default action (the program itself must ignore it to see the failure).
+enum class E_failure
+{
+    fullDisk,
+    fileSizeLimit,
+};
+
+class FailedWrite : public ::testing::TestWithParam<std::tuple<_S_programCase, E_failure>>
 {
 };
 
 TEST_P(FailedWrite, SaysWhyAndLeavesTheEarlierOutputsAsTheyWere)
 {
-    const _S_programCase& c = GetParam();
+    const _S_programCase& c = std::get<0>(GetParam());
+    const E_failure failure = std::get<1>(GetParam());
     const CRunFolders folders("failed_write");
     const std::string& inputs = folders.F_run();
     const std::string outputs = folders.F_folder("out");
     const std::string& temporary = folders.F_temporary();
-    const CSmallFileSystem small(outputs);
+    std::optional<CSmallFileSystem> small;
+    if (failure == E_failure::fullDisk)
+    {
+        small.emplace(outputs);
+        if (!small->F_isMounted())
+            GTEST_SKIP() << "no small file system can be mounted here; the file-size limit stands for it";
+    }
     c.m_prepare(inputs);
     if (HasFatalFailure())
         return;
@@ -179,13 +196,11 @@ TEST_P(FailedWrite, SaysWhyAndLeavesTheEarlierOutputsAsTheyWere)
         ASSERT_EQ(earlier.F_finish(), 0) << earlier.F_text();
     }
 
-    // A disk that fills up halfway; where none can be mounted, a file system that holds no file
-    // larger than the limit.
     std::vector<std::string> arguments = c.m_arguments(inputs, outputs, true);
     std::string reason = "No space left on device";
-    if (small.F_isMounted())
+    if (failure == E_failure::fullDisk)
     {
-        ASSERT_TRUE(small.F_fill(64 * 1024, F_join(outputs, "filler")));
+        ASSERT_TRUE(small->F_fill(64 * 1024, F_join(outputs, "filler")));
     }
     else
     {
@@ -203,8 +218,14 @@ TEST_P(FailedWrite, SaysWhyAndLeavesTheEarlierOutputsAsTheyWere)
     EXPECT_TRUE(F_partials(temporary).empty()) << ::testing::PrintToString(F_partials(temporary));
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryProgram, FailedWrite, ::testing::ValuesIn(F_programCases()),
-                         [](const ::testing::TestParamInfo<_S_programCase>& info)
-                         { return info.param.m_name; });
+INSTANTIATE_TEST_SUITE_P(EveryProgram, FailedWrite,
+                         ::testing::Combine(::testing::ValuesIn(F_programCases()),
+                                            ::testing::Values(E_failure::fullDisk, E_failure::fileSizeLimit)),
+                         [](const ::testing::TestParamInfo<FailedWrite::ParamType>& info)
+                         {
+                             return std::get<0>(info.param).m_name +
+                                    (std::get<1>(info.param) == E_failure::fullDisk ? "_FullDisk"
+                                                                                    : "_FileSizeLimit");
+                         });
 
 } // namespace

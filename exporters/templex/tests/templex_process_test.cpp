@@ -144,6 +144,10 @@ TEST_F(TemplexProcess, RefusedExportsNameTheirReasonAndFail)
          "failed to validate the template file: "},
         {{"/t", nav, "/p", "status", "1", m_folder.F_path("none.qdf"), m_folder.F_path("a.txt")},
          "failed to open input file " + m_folder.F_path("none.qdf") + "."},
+        // An output in a folder that a file of its name stops: the message, then the system's reason.
+        {{"/t", nav, "/p", "status", "1", mission, mission + "/a.txt"},
+         "failed to create the output file " + mission + "/a.txt.\nerror : failed to write the output file " +
+             mission + "/a.txt: File exists."},
     };
     for (const _S_case& c : cases)
     {

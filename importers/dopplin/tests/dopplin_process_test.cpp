@@ -395,8 +395,10 @@ TEST_F(DopplinProcess, MissingInputAndOutputOverTheInputAreRefused)
 {
     CChild missing({DOPPLIN_PROGRAM, "/remote", m_folder.F_path("none.pd6"), m_outputPath});
     EXPECT_EQ(missing.F_finish(), 2);
-    EXPECT_EQ(missing.F_output(), "message error \"failed to open input file: No such file or directory\"\r\n"
-                                  "progress 100.000000\r\n");
+    // The file named, then the system's reason.
+    EXPECT_EQ(missing.F_output(),
+              "message error \"failed to open input file: " + m_folder.F_path("none.pd6") +
+                  ": No such file or directory\"\r\nprogress 100.000000\r\n");
 
     const std::string log = F_ensemble("21011509301550", "1,2,3,4,A", "10,20,30,4,A", "5.0");
     m_outputPath = m_folder.F_path("dvl.pd6");

@@ -328,8 +328,17 @@ TEST_F(TabulonProcess, FailuresBeforeTheImportLeaveNoOutputAndFail)
     CChild missing(
         {TABULON_PROGRAM, "/remote", "/def", m_definition, m_folder.F_path("none.txt"), m_outputPath});
     EXPECT_EQ(missing.F_finish(), 2);
-    EXPECT_EQ(missing.F_output(), "message error \"failed to open input file No such file or directory.\"\r\n"
-                                  "progress 100.000000\r\n");
+    EXPECT_EQ(missing.F_output(), "message error \"failed to open input file " + m_folder.F_path("none.txt") +
+                                      ": No such file or directory.\"\r\nprogress 100.000000\r\n");
+
+    // An output under a file that is no folder: the message, then the system's reason.
+    const std::string input = m_folder.F_write("survey.txt", c_taggedText);
+    const std::string uncreatable = input + "/out.qdf";
+    CChild uncreated({TABULON_PROGRAM, "/remote", "/def", m_definition, input, uncreatable});
+    EXPECT_EQ(uncreated.F_finish(), 2);
+    EXPECT_EQ(uncreated.F_output(), "message error \"failed to create the output file " + uncreatable +
+                                        ".\"\r\nmessage error \"failed to write the output file " +
+                                        uncreatable + ": Not a directory.\"\r\nprogress 100.000000\r\n");
 }
 
 TEST_F(TabulonProcess, AFirstLineThatIsNotTheHeaderLineSaysWhereItDiffers)

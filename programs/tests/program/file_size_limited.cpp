@@ -1,7 +1,7 @@
 // file_size_limited BYTES PROGRAM [ARGUMENT...]: runs the program with its files limited to BYTES
-// bytes (RLIMIT_FSIZE) and SIGXFSZ ignored, so that a write beyond the limit fails with "File too
-// large" as on a file system that holds no larger file. The tests that need a failing write use it
-// where they cannot mount a small file system.
+// bytes (RLIMIT_FSIZE) and SIGXFSZ at its default action, as under the shell's "ulimit -f": a
+// program that does not ignore the signal is killed at its first write beyond the limit, one that
+// does sees the write fail with "File too large".
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -17,7 +17,8 @@ int main(int argumentCount, char** arguments)
     }
     const rlim_t limit = std::strtoull(arguments[1], nullptr, 10);
     const struct rlimit bound = {limit, limit};
-    if (::setrlimit(RLIMIT_FSIZE, &bound) != 0 || std::signal(SIGXFSZ, SIG_IGN) == SIG_ERR)
+    // An ignored signal stays ignored across exec: the program must not inherit the tests' own.
+    if (::setrlimit(RLIMIT_FSIZE, &bound) != 0 || std::signal(SIGXFSZ, SIG_DFL) == SIG_ERR)
     {
         std::perror("file_size_limited");
         return 126;
