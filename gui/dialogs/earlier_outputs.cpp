@@ -136,7 +136,8 @@ std::vector<std::string> CEarlierOutputs::F_restore(std::vector<std::string>& fa
     {
         const S_output& output = m_outputs[i];
         std::error_code error;
-        if (kept[i] || (!output.held.empty() && !fs::exists(output.held, error) && fs::exists(output.path, error)))
+        if (kept[i] ||
+            (!output.held.empty() && !fs::exists(output.held, error) && fs::exists(output.path, error)))
             inPlace.push_back(output.name);
     }
     m_folders.clear();
