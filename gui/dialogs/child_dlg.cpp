@@ -151,7 +151,7 @@ CChildDlg::~CChildDlg()
 {
     m_timer->stop();
     // The runner stops the child (ending it when it does not stop) and joins its receivers; the
-    // files of an unfinished run go with it.
+    // earlier outputs of the unfinished run are put back.
     if (m_running && m_runner.F_isActive())
     {
         m_runner.P_stop();
@@ -159,7 +159,7 @@ CChildDlg::~CChildDlg()
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         m_runner.P_terminate();
         m_runner.F_finish();
-        F_deleteFiles(m_runFiles);
+        P_restoreEarlierOutputs();
     }
 }
 
@@ -230,11 +230,13 @@ void CChildDlg::P_start()
     const std::optional<std::vector<std::string>> arguments = F_prepareRun(files);
     if (!arguments)
         return;
-    m_runFiles = std::move(files);
-    F_deleteFiles(m_runFiles);
+    m_keptEarlier.clear();
+    m_earlier.P_hold(files, F_programKeepsEarlierOutputs() ? CEarlierOutputs::E_mode::inPlace
+                                                           : CEarlierOutputs::E_mode::setAside);
     m_stopCount = 0;
     if (!m_runner.F_start(*arguments))
     {
+        P_restoreEarlierOutputs();
         // Which program, and why: the user can mend the setting or the installation.
         P_warn(
             QStringLiteral("Launching of the child process failed.\n\n%1")
@@ -299,13 +301,25 @@ void CChildDlg::P_onProcessEnd()
     m_running = false;
     if (m_cancel != nullptr)
         m_cancel->setEnabled(true);
-    // A stopped, killed or failed run leaves no partial output behind; a run that went to its end
-    // with losses keeps what it wrote of the rest when its program writes that.
-    if (!m_lastEnd->F_succeeded() && !(m_lastEnd->F_incomplete() && F_keepsIncompleteOutput()))
-        F_deleteFiles(m_runFiles);
+    // A stopped, killed or failed run leaves the earlier outputs as they were and no partial one; a
+    // run that went to its end with losses keeps what it wrote of the rest when its program writes
+    // that.
+    if (m_lastEnd->F_succeeded() || (m_lastEnd->F_incomplete() && F_keepsIncompleteOutput()))
+        m_earlier.P_release();
+    else
+        P_restoreEarlierOutputs();
     P_onRunEnd(*m_lastEnd);
     if (m_closeAtEnd->isChecked())
         accept();
+}
+
+void CChildDlg::P_restoreEarlierOutputs()
+{
+    std::vector<std::string> failures;
+    m_keptEarlier = m_earlier.F_restore(failures);
+    for (const std::string& failure : failures)
+        if (m_output)
+            m_output(2, "An earlier output could not be put back: " + failure + ".");
 }
 
 void CChildDlg::P_announce(int level, const std::string& text)
@@ -314,6 +328,15 @@ void CChildDlg::P_announce(int level, const std::string& text)
         m_output(level, text);
     if (m_status)
         m_status(text);
+}
+
+void CChildDlg::P_announceKeptEarlier()
+{
+    std::string files;
+    for (const std::string& file : m_keptEarlier)
+        files += (files.empty() ? "" : ", ") + file;
+    if (!files.empty() && m_output)
+        m_output(1, "The earlier output is kept: " + files + ".");
 }
 
 void CChildDlg::closeEvent(QCloseEvent* event)

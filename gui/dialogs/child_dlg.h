@@ -2,6 +2,7 @@
 
 #include "business/time/processing_time.h"
 #include "gui/dialogs/child_runner.h"
+#include "gui/dialogs/earlier_outputs.h"
 
 #include <QDialog>
 #include <QString>
@@ -72,7 +73,7 @@ class CChildDlg : public QDialog
   public:
     explicit CChildDlg(QWidget* parent = nullptr);
     // A child still running is stopped (ended when it does not stop) and its receivers joined; the
-    // files of the unfinished run are deleted.
+    // earlier outputs are put back as after any run that did not end with its outputs.
     ~CChildDlg() override;
 
     void P_setOutputSink(T_outputSink sink) { m_output = std::move(sink); }
@@ -88,19 +89,31 @@ class CChildDlg : public QDialog
     QProgressBar* F_progressBar() const { return m_progress; }
     // How the last run ended (nothing before the first end).
     const std::optional<S_childEnd>& F_lastEnd() const { return m_lastEnd; }
+    // The outputs of the last run that are their earlier files again, after a run that did not end
+    // with its outputs (none after one that did).
+    const std::vector<std::string>& F_keptEarlierOutputs() const { return m_keptEarlier; }
 
   protected:
     // Checks the items and builds the whole argument vector of a run, with the files it is going to
-    // write; nothing ends the click (any refusal has been shown).
+    // write (their earlier files are kept through the run); nothing ends the click (any refusal has
+    // been shown).
     virtual std::optional<std::vector<std::string>> F_prepareRun(std::vector<std::string>& files) = 0;
     // After a run ended and the dialog is idle again, before the dialog closes itself.
     virtual void P_onRunEnd(const S_childEnd& end) { (void)end; }
     // Whether the program's incomplete end leaves what remains of its input in its outputs (they are
     // kept then); otherwise that end leaves nothing worth taking and the outputs go as a failure's.
     virtual bool F_keepsIncompleteOutput() const { return false; }
+    // Whether the program writes its outputs beside the earlier ones and replaces them only at its
+    // successful end, as the suite's own programs do: the earlier files then stay in place during
+    // the run. Those of another program are moved aside for the run. Either way a run that does not
+    // end with its outputs leaves the earlier files as they were.
+    virtual bool F_programKeepsEarlierOutputs() const { return false; }
 
     // The outcome of a run, said in the output pane (at its level) and in the status bar.
     void P_announce(int level, const std::string& text);
+    // After a run that did not end with its outputs: which earlier files are kept, in the output
+    // pane (nothing when there were none).
+    void P_announceKeptEarlier();
 
     // The user's answers; the tests replace them.
     virtual void P_warn(const QString& text);
@@ -131,6 +144,9 @@ class CChildDlg : public QDialog
     void P_onTimer();
     void P_onPosted();
     void P_onProcessEnd();
+    // After a run that did not end with its outputs: the earlier files back in place, and said when
+    // one cannot be.
+    void P_restoreEarlierOutputs();
 
     T_outputSink m_output;
     T_statusSink m_status;
@@ -147,7 +163,8 @@ class CChildDlg : public QDialog
     bool m_running = false;
     unsigned m_stopCount = 0;
     std::chrono::steady_clock::time_point m_firstStop;
-    std::vector<std::string> m_runFiles;
+    CEarlierOutputs m_earlier;
+    std::vector<std::string> m_keptEarlier;
     std::optional<S_childEnd> m_lastEnd;
 
     // Last member: destroyed first, so its receiver threads are joined while the dialog is whole.

@@ -351,17 +351,4 @@ std::vector<std::string> F_sbetOutputFiles(const std::string& target, const S_sb
     return files;
 }
 
-bool F_deleteFiles(const std::vector<std::string>& paths)
-{
-    bool allGone = true;
-    for (const std::string& path : paths)
-    {
-        std::error_code error;
-        fs::remove(path, error);
-        if (error || fs::exists(path, error))
-            allGone = false;
-    }
-    return allGone;
-}
-
 } // namespace Application_Base_Export

@@ -186,11 +186,8 @@ std::vector<std::string> F_udtArguments(const std::string& program, const std::s
 // around it allowed; an empty text or an unknown type fails.
 bool F_fitsParameterType(const std::string& type, const std::string& text);
 
-// The files a run is going to write, deleted before it starts.
+// The files a run is going to write, whose earlier files it replaces.
 std::vector<std::string> F_gisOutputFiles(const std::string& target, const std::string& format);
 std::vector<std::string> F_sbetOutputFiles(const std::string& target, const S_sbetExport& e);
-
-// Deletes the files that exist among those given; true when none is left behind.
-bool F_deleteFiles(const std::vector<std::string>& paths);
 
 } // namespace Application_Base_Export

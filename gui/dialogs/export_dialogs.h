@@ -75,6 +75,8 @@ class CExportGisDlg : public CExportChannelDlg
     std::string F_getDefaultTarget(const std::string& sourcePath) override;
     void P_onSourceChanged() override;
     std::vector<std::string> F_outputFiles(const std::string& target) override;
+    // Mapwright replaces the files of its data set only at its successful end.
+    bool F_programKeepsEarlierOutputs() const override { return true; }
 
   private:
     S_gisExport m_settings;
@@ -106,6 +108,8 @@ class CExportSbetDlg : public CExportChannelDlg
     void P_onSourceChanged() override;
     std::vector<std::string> F_outputFiles(const std::string& target) override;
     Application_Base_Configuration::CXmlConfigValue* F_openAtEndSetting() const override;
+    // Trajex replaces its files only at its successful end.
+    bool F_programKeepsEarlierOutputs() const override { return true; }
 
   private:
     S_sbetExport m_settings;
@@ -172,6 +176,8 @@ class CExportUdtDlg : public CExportDlg
     void P_fillProperties() override;
     bool F_validate() override;
     std::string F_getDefaultTarget(const std::string& sourcePath) override;
+    // Templex replaces its output only at its successful end.
+    bool F_programKeepsEarlierOutputs() const override { return true; }
 
   private:
     struct S_template;
@@ -209,6 +215,8 @@ class CTrackscanDlg : public CExportDlg
         return F_defaultTarget(sourcePath, "", ".html");
     }
     const char* F_runName() const override { return "report"; }
+    // Trackscan replaces its report only at its successful end.
+    bool F_programKeepsEarlierOutputs() const override { return true; }
 };
 
 // The report command is not offered for the results of a trajectory separation.

@@ -19,6 +19,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <thread>
@@ -168,7 +169,7 @@ bool CExportDlg::F_validate()
     if (!std::filesystem::is_directory(folder, error))
         return F_refuse(m_target, "Target folder must exist.");
     m_targetPath = target;
-    // The target is never one of the inputs: the run deletes it first.
+    // The target is never one of the inputs: the run replaces it.
     for (const S_exportDataFile& file : m_dataFiles)
         if (std::filesystem::equivalent(file.path, target, error))
             return F_refuse(m_target, "The target file must not be a source file.");
@@ -224,16 +225,23 @@ void CExportDlg::P_onRunEnd(const S_childEnd& end)
     const bool wrote = (end.F_succeeded() || end.F_incomplete()) && F_fileExists(m_targetPath);
     const std::string target = m_targetPath;
     const std::string run = std::string("The ") + F_runName();
+    // A run that did not end with its target leaves the earlier file of that name as it was.
+    const std::vector<std::string>& kept = F_keptEarlierOutputs();
+    const bool earlier = std::find(kept.begin(), kept.end(), target) != kept.end();
+    const std::string keptText = earlier ? ", the earlier file is kept" : "";
     if (end.F_stopped())
     {
         // What a stopped run leaves is not the export asked for: nothing is opened.
-        P_announce(1, run + " was stopped before its end: " + target + " was not written.");
-        P_warn(QString::fromStdString(run + " was stopped before its end: the target file was not written."));
+        P_announce(1, run + " was stopped before its end: " + target + " was not written" + keptText + ".");
+        P_warn(QString::fromStdString(run + " was stopped before its end: the target file was not written" +
+                                      keptText + "."));
     }
     else if (!end.F_succeeded() && !end.F_incomplete())
     {
-        P_announce(2, run + " failed: " + target + " was not written.");
-        P_warn("The export did not complete. Please check the output panel for more details.");
+        P_announce(2, run + " failed: " + target + " was not written" + keptText + ".");
+        P_warn(earlier ? "The export did not complete: the earlier target file is kept. Please check the "
+                         "output panel for more details."
+                       : "The export did not complete. Please check the output panel for more details.");
     }
     else if (!wrote)
     {

@@ -139,7 +139,7 @@ class CExportDlg : public CChildDlg
     virtual std::string F_getDefaultTarget(const std::string& sourcePath);
     // A new source was selected (the frame has already replaced the target).
     virtual void P_onSourceChanged() {}
-    // The files the run is going to write.
+    // The files the run is going to write (their earlier files are kept through the run).
     virtual std::vector<std::string> F_outputFiles(const std::string& target) { return {target}; }
     // Where "Open the target file at the end of process" is kept: the frame's shared choice, or a
     // kind's own for a target that opening does not show (a binary file).

@@ -119,6 +119,39 @@ std::string F_decoderReportPath(const std::string& target)
     return F_importTarget(target, ".log.xml");
 }
 
+std::vector<std::string> F_decoderFiles(const std::string& target)
+{
+    const fs::path path(target);
+    const std::string extension = path.extension().string();
+    const fs::path folder = path.parent_path();
+    std::vector<std::string> files{F_decoderReportPath(target)};
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const fs::directory_entry& entry :
+         fs::directory_iterator(folder.empty() ? fs::path(".") : folder, error))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    for (const char* kind : {"-ins", "-usbl", "-haldor"})
+    {
+        const std::string family = path.stem().string() + kind;
+        const std::vector<std::string> suffixes{extension, ".conf.xml", ".conf.html"};
+        for (const std::string& suffix : suffixes)
+            files.push_back((folder / (family + suffix)).string());
+        for (const std::string& name : names)
+        {
+            if (name.compare(0, family.size() + 1, family + "-") != 0)
+                continue;
+            std::size_t digits = family.size() + 1;
+            while (digits < name.size() && name[digits] >= '0' && name[digits] <= '9')
+                ++digits;
+            if (digits > family.size() + 1 &&
+                std::find(suffixes.begin(), suffixes.end(), name.substr(digits)) != suffixes.end())
+                files.push_back((folder / name).string());
+        }
+    }
+    return files;
+}
+
 std::vector<std::string> F_gpsNmeaArguments(const std::string& program, bool verifyChecksum,
                                             const std::string& input, const std::string& target)
 {

@@ -47,6 +47,10 @@ std::vector<std::string> F_decodeArguments(const std::string& program, const S_d
 std::vector<std::string> F_decoderOutputs(const std::string& target);
 // The decoder's report beside the target: its stem followed by ".log.xml".
 std::string F_decoderReportPath(const std::string& target);
+// Every file of the decoder's set for a target: the report, then for each family its output and its
+// configuration log (".conf.xml", ".conf.html"), and those of the numbered outputs of a family that
+// gave several files ("<stem>-ins-2.qdf"...) found in the target's folder.
+std::vector<std::string> F_decoderFiles(const std::string& target);
 
 std::vector<std::string> F_gpsNmeaArguments(const std::string& program, bool verifyChecksum,
                                             const std::string& input, const std::string& target);

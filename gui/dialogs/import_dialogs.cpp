@@ -239,11 +239,9 @@ bool CImportRizeVarcessingDlg::F_targetExists(const std::string& target)
 
 std::vector<std::string> CImportRizeVarcessingDlg::F_outputFiles()
 {
-    // The previous report goes too: a run that fails before writing its own must not leave an older
-    // one to be taken for it.
-    std::vector<std::string> files = F_decoderOutputs(F_targetPath());
-    files.push_back(F_decoderReportPath(F_targetPath()));
-    return files;
+    // The report is one of them: only a run that went to its end has its report read, and an older
+    // one is replaced with the rest of the set.
+    return F_decoderFiles(F_targetPath());
 }
 
 bool CImportRizeVarcessingDlg::F_beforeStart()

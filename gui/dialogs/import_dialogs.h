@@ -61,6 +61,8 @@ class CImportRizeVarcessingDlg : public CImportDlg
     bool F_resultExists() override { return m_log != nullptr; }
     // The decoder passes over damaged bytes and decodes the rest of the raw log.
     bool F_keepsIncompleteOutput() const override { return true; }
+    // The decoder replaces its set of files only at its successful end.
+    bool F_programKeepsEarlierOutputs() const override { return true; }
 
   private:
     QComboBox* m_sort = nullptr;
@@ -94,6 +96,8 @@ class CImportGpsNmeaDlg : public CImportDlg
     void P_initialize() override;
     void P_fillProperties() override;
     bool F_validate() override;
+    // Sentrel replaces its output only at its successful end.
+    bool F_programKeepsEarlierOutputs() const override { return true; }
 
   private:
     QCheckBox* m_verify = nullptr;
@@ -117,6 +121,8 @@ class CImportUsblPtsagDlg : public CImportDlg
     void P_initialize() override;
     void P_fillProperties() override;
     bool F_validate() override;
+    // Sentrel replaces its output only at its successful end.
+    bool F_programKeepsEarlierOutputs() const override { return true; }
 
   private:
     QLineEdit* m_beaconsItem = nullptr;
@@ -141,6 +147,8 @@ class CImportGenericTextDlg : public CImportDlg
     std::optional<std::vector<std::string>> F_getArguments() override;
     void P_fillProperties() override;
     bool F_validate() override;
+    // Tabulon replaces its output only at its successful end.
+    bool F_programKeepsEarlierOutputs() const override { return true; }
 
   private:
     void P_onDefinitionChanged(int index);
@@ -165,6 +173,8 @@ class CImportPd6RdiDlg : public CImportDlg
   protected:
     std::optional<std::vector<std::string>> F_getArguments() override;
     void P_fillProperties() override;
+    // Dopplin replaces its output only at its successful end.
+    bool F_programKeepsEarlierOutputs() const override { return true; }
 };
 
 // Runs the outside converter of GrafNav trajectories named by the settings.

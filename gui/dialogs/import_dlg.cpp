@@ -119,7 +119,7 @@ bool CImportDlg::F_validate()
     const fs::path folder = fs::path(target).parent_path();
     if (folder.empty() || !fs::is_directory(folder, error))
         return F_refuse(m_target, "Target folder must exist.");
-    // The run deletes and rewrites its target: it must not be one of the inputs.
+    // The run replaces its target: it must not be one of the inputs.
     for (const std::string& input : m_inputs)
         if (F_sameFile(input, target))
             return F_refuse(m_target, "The target file must not be a source file.");
@@ -178,10 +178,14 @@ void CImportDlg::P_onRunEnd(const S_childEnd& end)
         accept();
         return;
     }
+    // A run that did not end with its output leaves the earlier file of the target as it was.
+    const bool earlier = !F_keptEarlierOutputs().empty();
     if (F_stopCount() > 0)
     {
         m_outcome = E_outcome::stopped;
-        P_warn("The import was stopped before its end: its output was discarded.");
+        P_warn(earlier ? "The import was stopped before its end: its output was discarded, the earlier file "
+                         "is kept."
+                       : "The import was stopped before its end: its output was discarded.");
     }
     else
     {
@@ -191,10 +195,15 @@ void CImportDlg::P_onRunEnd(const S_childEnd& end)
                        ? "The converter ended without writing its output. Please check the output "
                          "panel for more details."
                    : end.F_incomplete()
-                       ? "The converter read its whole input and accepted none of it. Please check the "
-                         "output panel for the reasons."
-                       : "The import failed. Please check the output panel for more details.");
+                       ? (earlier ? "The converter read its whole input and accepted none of it: the earlier "
+                                    "file is kept. Please check the output panel for the reasons."
+                                  : "The converter read its whole input and accepted none of it. Please "
+                                    "check the output panel for the reasons.")
+                   : earlier ? "The import failed: the earlier file is kept. Please check the output panel "
+                               "for more details."
+                             : "The import failed. Please check the output panel for more details.");
     }
+    P_announceKeptEarlier();
     // The dialog stays open with the choices as they were, to change them and start again.
 }
 

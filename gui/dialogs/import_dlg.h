@@ -72,7 +72,8 @@ class CImportDlg : public Application_Base_Export::CChildDlg
     virtual void P_afterEnd(const S_childEnd& end) { (void)end; }
     // Whether starting would overwrite something.
     virtual bool F_targetExists(const std::string& target);
-    // The files a run writes: deleted once the overwrite was confirmed, and after a failed run.
+    // The files a run writes: replaced at the end of a run that made its result, left as they were
+    // by any other.
     virtual std::vector<std::string> F_outputFiles() { return {m_targetPath}; }
     // Whether a clean run left what the creator takes.
     virtual bool F_resultExists() { return F_targetExists(m_targetPath); }

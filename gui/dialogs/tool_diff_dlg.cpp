@@ -398,8 +398,10 @@ std::optional<std::vector<std::string>> CToolNavDiffDlg::F_getArguments()
 
 void CToolNavDiffDlg::P_onRunEnd(const S_childEnd& end)
 {
+    CToolDlg::P_onRunEnd(end);
     std::error_code error;
-    // A failed run has had its target deleted; only a made result joins the project.
+    // After a failed run the target is its earlier file, if any: only a made result joins the
+    // project.
     if (end.F_succeeded() && std::filesystem::is_regular_file(m_targetPath, error) && m_onResult)
         m_onResult(m_targetPath, m_label);
 }

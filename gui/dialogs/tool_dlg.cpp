@@ -82,6 +82,12 @@ std::string CToolDlg::F_program(Application_Base_Export::T_programKey key) const
     return Application_Base_Export::F_toolProgram(m_process, key, m_guiFolder);
 }
 
+void CToolDlg::P_onRunEnd(const S_childEnd& end)
+{
+    (void)end;
+    P_announceKeptEarlier();
+}
+
 std::optional<std::vector<std::string>> CToolDlg::F_prepareRun(std::vector<std::string>& files)
 {
     if (!F_validate())

@@ -56,8 +56,11 @@ class CToolDlg : public Application_Base_Export::CChildDlg
     virtual void P_initialize();
     virtual void P_fillProperties();
     virtual bool F_validate();
-    // The files the run is going to write, deleted before it starts and after a failed run.
+    // The files the run is going to write; a run that does not end with them leaves their earlier
+    // files as they were.
     virtual std::vector<std::string> F_outputFiles() { return {}; }
+    // Says which earlier files a run that did not end with its outputs kept.
+    void P_onRunEnd(const S_childEnd& end) override;
 
     QFormLayout* F_generalGroup() const { return m_general; }
     // The program of a settings key's file name, in the GUI's folder.

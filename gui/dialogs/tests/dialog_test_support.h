@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <thread>
 
@@ -25,6 +26,17 @@ inline std::string F_readFile(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// Every entry of a folder (the hidden ones included) with the bytes of a file, "(folder)" for a
+// folder.
+inline std::map<std::string, std::string> F_contents(const std::filesystem::path& folder)
+{
+    std::map<std::string, std::string> contents;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder))
+        contents[entry.path().filename().string()] =
+            entry.is_regular_file() ? F_readFile(entry.path().string()) : "(folder)";
+    return contents;
 }
 
 // Writes the demo mission's result file (channel "demo-nav") of count points.

@@ -139,8 +139,8 @@ TEST(ExportCommandTest, TargetsAndTheFilesARunWrites)
               (T_arguments{"/d/a.tab", "/d/a.dat", "/d/a.id", "/d/a.map"}));
     EXPECT_EQ(F_gisOutputFiles("/d/a.dxf", "DXF"), (T_arguments{"/d/a.dxf"}));
 
-    // Only the accuracy file of the chosen convention goes: a file of the other convention may be
-    // the user's own.
+    // Only the accuracy file of the chosen convention is the run's: a file of the other convention
+    // may be the user's own.
     S_sbetExport sbet;
     sbet.outputAccuracyFile = true;
     EXPECT_EQ(F_sbetOutputFiles("/d/D.out", sbet), (T_arguments{"/d/D.out", "/d/smrmsg_D.out"}));
@@ -148,14 +148,6 @@ TEST(ExportCommandTest, TargetsAndTheFilesARunWrites)
     EXPECT_EQ(F_sbetOutputFiles("/d/D.out", sbet), (T_arguments{"/d/D.out", "/d/D-accuracy.out"}));
     sbet.outputAccuracyFile = false;
     EXPECT_EQ(F_sbetOutputFiles("/d/D.out", sbet), (T_arguments{"/d/D.out"}));
-
-    const std::string kept = (folder / "kept.out").string();
-    const std::string gone = (folder / "gone.out").string();
-    std::ofstream(kept) << 'k';
-    std::ofstream(gone) << 'g';
-    EXPECT_TRUE(F_deleteFiles({gone, (folder / "missing.out").string()}));
-    EXPECT_FALSE(std::filesystem::exists(gone));
-    EXPECT_TRUE(std::filesystem::exists(kept));
 }
 
 TEST(ExportCommandTest, ProgramPathJoinsTheGuiFolder)

@@ -49,6 +49,8 @@ template <class T_dialog> class CRecorded : public T_dialog
     bool confirmAnswer = true;
     std::vector<std::string> output;
     std::vector<std::string> status;
+    // Put before the exporter's arguments: a program that runs it (with its files limited).
+    std::vector<std::string> runner;
 
     void P_prepare(const std::string& guiFolder)
     {
@@ -81,6 +83,13 @@ template <class T_dialog> class CRecorded : public T_dialog
     }
 
   protected:
+    std::optional<std::vector<std::string>> F_getArguments() override
+    {
+        std::optional<std::vector<std::string>> arguments = T_dialog::F_getArguments();
+        if (arguments)
+            arguments->insert(arguments->begin(), runner.begin(), runner.end());
+        return arguments;
+    }
     void P_warn(const QString& text) override { warnings.push_back(text); }
     bool F_confirm(const QString&, bool) override { return confirmAnswer; }
     void P_inform(const QString& text) override { warnings.push_back(text); }
@@ -396,7 +405,7 @@ TEST_F(ExportDlgTest, EveryGisFormatOfferedIsWrittenByMapwright)
     }
 }
 
-TEST_F(ExportDlgTest, ClosingIsRefusedWhileRunningAndDestroyingLeavesNoPartialTarget)
+TEST_F(ExportDlgTest, ClosingIsRefusedWhileRunningAndDestroyingPutsTheEarlierTargetBack)
 {
     CScratchFolder folder("hanging_dialog");
     const std::string source = folder.F_path("result.qdf");
@@ -406,6 +415,7 @@ TEST_F(ExportDlgTest, ClosingIsRefusedWhileRunningAndDestroyingLeavesNoPartialTa
         CHangingExportDlg dialog({{source, {}, 0.0, ""}}, 0, "");
         dialog.P_prepare("/");
         target = dialog.F_targetPath();
+        std::ofstream(target) << "earlier";
         dialog.F_startButton()->click();
         ASSERT_TRUE(dialog.F_isRunning());
         while (!std::filesystem::exists(target))
@@ -418,7 +428,8 @@ TEST_F(ExportDlgTest, ClosingIsRefusedWhileRunningAndDestroyingLeavesNoPartialTa
         dialog.F_startButton()->click();
         EXPECT_TRUE(dialog.F_isRunning());
     }
-    EXPECT_FALSE(std::filesystem::exists(target));
+    // The part tee wrote is gone, the earlier target back in its place.
+    EXPECT_EQ(F_readFile(target), "earlier");
     EXPECT_TRUE(std::filesystem::exists(source));
 }
 
@@ -1076,4 +1087,109 @@ TEST_F(ExportDlgTest, MessageBoxesAreTitledWithTheProgramsName)
     dialog.F_startButton()->click();
     EXPECT_EQ(text, "Target folder must exist.");
     EXPECT_EQ(title, "CORMAL INS");
+}
+
+namespace
+{
+// One run of a real exporter over earlier outputs, stopped with the Stop button or failing to write
+// (its files limited to 512 bytes): the dialog says the earlier file is kept, and the folder holds
+// what it held before, byte for byte, and nothing else.
+template <class T_dialog>
+void P_checkEarlierKept(CRecorded<T_dialog>& dialog, const std::string& target, bool stopped, const char* run)
+{
+    dialog.F_targetItem()->setText(QString::fromStdString(target));
+    const std::filesystem::path folder = std::filesystem::path(target).parent_path();
+    const std::map<std::string, std::string> before = F_contents(folder);
+    if (!stopped)
+        dialog.runner = {FILE_SIZE_LIMITED_PROGRAM, "512"};
+    dialog.F_startButton()->click();
+    ASSERT_TRUE(dialog.F_isRunning());
+    if (stopped)
+        dialog.F_startButton()->click();
+    ASSERT_TRUE(dialog.F_waitForEnd());
+    EXPECT_EQ(dialog.F_lastEnd()->exitCode, stopped ? 3 : 2) << ::testing::PrintToString(dialog.output);
+    const std::string the = std::string("The ") + run;
+    if (stopped)
+    {
+        EXPECT_EQ(dialog.warnings, std::vector<QString>{QString::fromStdString(
+                                       the + " was stopped before its end: the target file was not written, "
+                                             "the earlier file is kept.")});
+        EXPECT_EQ(dialog.status, std::vector<std::string>{the + " was stopped before its end: " + target +
+                                                          " was not written, the earlier file is kept."});
+    }
+    else
+    {
+        EXPECT_EQ(dialog.warnings,
+                  std::vector<QString>{"The export did not complete: the earlier target file is "
+                                       "kept. Please check the output panel for more details."});
+        EXPECT_EQ(dialog.status, std::vector<std::string>{the + " failed: " + target +
+                                                          " was not written, the earlier file is kept."});
+    }
+    EXPECT_EQ(F_contents(folder), before);
+}
+} // namespace
+
+// Mapwright (a shapefile and its companions), Trajex (with its accuracy file), Templex and Trackscan
+// over earlier outputs, each stopped and each failing to write.
+TEST_F(ExportDlgTest, AStoppedOrFailedExportLeavesTheEarlierOutputsByteForByte)
+{
+    CScratchFolder folder("earlier_kept");
+    const std::string source = folder.F_path("result.qdf");
+    ASSERT_TRUE(F_writeDemoResult(source, 1000));
+    // The outputs in a folder of their own.
+    const auto output = [&folder](const char* name) { return folder.F_path(std::string("out/") + name); };
+    // Written again before each run, so that each run finds them whatever the one before left.
+    const auto writeEarlier = [&folder]
+    {
+        for (const char* name : {"result.shp", "result.shx", "result.dbf", "result.prj", "result.out",
+                                 "result-accuracy.out", "result.csv", "result.html"})
+            folder.F_write(std::string("out/") + name, std::string("earlier ") + name);
+    };
+    const std::vector<Application_Base::SGisOutputFormat> formats =
+        Application_Base::F_getAvailableGisOutputFormats();
+    const auto shapefile =
+        std::find_if(formats.begin(), formats.end(),
+                     [](const auto& format) { return std::string(format.driver) == "ESRI Shapefile"; });
+    ASSERT_NE(shapefile, formats.end());
+    CSettingsFile file;
+    file.exportDialog->udt->templateFileName->F_setText(
+        Application_Base_Export::F_sampleTemplateFolder(CORMAL_INS_FOLDER) + "/navigation-csv.tkpudt");
+    const std::vector<S_exportDataFile> files{
+        {source, {{"UTC", "UTC", {}, 0.0}, {"demo-nav", "demo nav", {}, 0.0}}, 0.0, ""}};
+    for (const bool stopped : {true, false})
+    {
+        SCOPED_TRACE(stopped ? "stopped" : "failed write");
+        {
+            SCOPED_TRACE("Mapwright");
+            writeEarlier();
+            CRecorded<CExportGisDlg> dialog(files, 0, "demo-nav", "");
+            dialog.P_prepare(F_folderOf(MAPWRIGHT_PROGRAM));
+            dialog.F_formatItem()->setCurrentIndex(static_cast<int>(shapefile - formats.begin()));
+            P_checkEarlierKept(dialog, output("result.shp"), stopped, "export");
+        }
+        {
+            SCOPED_TRACE("Trajex");
+            writeEarlier();
+            CRecorded<CExportSbetDlg> dialog(files, 0, "demo-nav");
+            dialog.P_prepare(F_folderOf(TRAJEX_PROGRAM));
+            dialog.F_accuracyItem()->setChecked(true);
+            dialog.F_conventionItem()->setCurrentIndex(1);
+            P_checkEarlierKept(dialog, output("result.out"), stopped, "export");
+        }
+        {
+            SCOPED_TRACE("Templex");
+            writeEarlier();
+            CRecorded<CExportUdtDlg> dialog(files, 0, "demo-nav");
+            dialog.P_setSettings(file.exportDialog);
+            dialog.P_prepare(F_folderOf(TEMPLEX_PROGRAM));
+            P_checkEarlierKept(dialog, output("result.csv"), stopped, "export");
+        }
+        {
+            SCOPED_TRACE("Trackscan");
+            writeEarlier();
+            CRecorded<CTrackscanDlg> dialog(files, 0);
+            dialog.P_prepare(F_folderOf(TRACKSCAN_PROGRAM));
+            P_checkEarlierKept(dialog, output("result.html"), stopped, "report");
+        }
+    }
 }

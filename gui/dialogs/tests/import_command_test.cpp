@@ -86,6 +86,20 @@ TEST(ImportCommand, DecoderNamesItsOutputsAndReportAfterTheTarget)
     EXPECT_EQ(F_decoderOutputs("/out/run"),
               (std::vector<std::string>{"/out/run-ins", "/out/run-usbl", "/out/run-haldor"}));
     EXPECT_EQ(F_decoderReportPath("/survey/day1.qdf"), "/survey/day1.log.xml");
+
+    // The whole set, with the numbered files of a family that gave several, and no other file.
+    const Dialogs_Test::CScratchFolder folder("decoder_files");
+    for (const char* name : {"run-ins-2.qdf", "run-ins-10.conf.xml", "run-ins-x.qdf", "run-usbl-3.qdf.bak",
+                             "run-haldor-01.conf.html", "other-ins-2.qdf"})
+        folder.F_write(name, "x");
+    std::vector<std::string> expected{folder.F_path("run.log.xml")};
+    for (const std::string kind : {"ins", "usbl", "haldor"})
+        for (const std::string suffix : {".qdf", ".conf.xml", ".conf.html"})
+            expected.push_back(folder.F_path("run-" + kind + suffix));
+    expected.insert(expected.begin() + 4,
+                    {folder.F_path("run-ins-10.conf.xml"), folder.F_path("run-ins-2.qdf")});
+    expected.push_back(folder.F_path("run-haldor-01.conf.html"));
+    EXPECT_EQ(F_decoderFiles(folder.F_path("run.qdf")), expected);
 }
 
 TEST(ImportCommand, SourceTextAndDefaultTarget)

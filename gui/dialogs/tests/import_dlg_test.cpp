@@ -44,6 +44,8 @@ template <class T_dialog> class CRecorded : public T_dialog
     bool confirmAnswer = true;
     int confirmations = 0;
     std::vector<std::string> output;
+    // Put before the converter's arguments: a program that runs it (with its files limited).
+    std::vector<std::string> runner;
 
     void P_prepare(const std::string& guiFolder)
     {
@@ -91,6 +93,13 @@ template <class T_dialog> class CRecorded : public T_dialog
     }
 
   protected:
+    std::optional<std::vector<std::string>> F_getArguments() override
+    {
+        std::optional<std::vector<std::string>> arguments = T_dialog::F_getArguments();
+        if (arguments)
+            arguments->insert(arguments->begin(), runner.begin(), runner.end());
+        return arguments;
+    }
     void P_warn(const QString& text) override { warnings.push_back(text.toStdString()); }
     bool F_confirm(const QString&, bool) override
     {
@@ -157,12 +166,12 @@ std::string F_ptsag(unsigned beacon, const std::string& time)
                       ",4807.03800,N,01131.00000,E,F,120.500,A,119.250");
 }
 
-// A raw log with a configuration cycle and 300 IMU frames at 100 Hz, dated (made by the decoder's
-// fixture program).
-std::string F_writeRawLog(const std::string& path)
+// A raw log with a configuration cycle and 300 IMU frames at 100 Hz (or the count given), dated
+// (made by the decoder's fixture program).
+std::string F_writeRawLog(const std::string& path, int frames = 300)
 {
     Communication_Process::CProcess writer;
-    EXPECT_TRUE(writer.F_start({PELKOR_FIXTURE_LOG_PROGRAM, path}, false));
+    EXPECT_TRUE(writer.F_start({PELKOR_FIXTURE_LOG_PROGRAM, path, std::to_string(frames)}, false));
     while (writer.F_isRunning())
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(writer.F_getExitCode(), 0);
@@ -517,7 +526,7 @@ TEST_F(ImportDlgTest, AStoppedDecodingIsShownAsStoppedAndNothingIsTaken)
     EXPECT_EQ(dialog.F_getDecodeLog(), nullptr);
 }
 
-TEST_F(ImportDlgTest, AFailedDecodingLeavesNoReportToBeTaken)
+TEST_F(ImportDlgTest, AFailedDecodingKeepsTheEarlierReportAndTakesNone)
 {
     CScratchFolder folder("decoding_failed");
     const std::string log = F_write(folder.F_path("fail.log"), "fail");
@@ -534,11 +543,12 @@ TEST_F(ImportDlgTest, AFailedDecodingLeavesNoReportToBeTaken)
     EXPECT_EQ(dialog.F_outcome(), CImportDlg::E_outcome::failed);
     EXPECT_EQ(dialog.F_lastEnd()->exitCode, 2);
     EXPECT_EQ(dialog.F_getDecodeLog(), nullptr);
-    EXPECT_FALSE(fs::exists(report));
+    EXPECT_EQ(Dialogs_Test::F_readFile(report), "<pelkorDecodeLog/>");
     EXPECT_NE(std::find(dialog.output.begin(), dialog.output.end(), "2 stand-in decoding failed"),
               dialog.output.end());
-    EXPECT_EQ(dialog.warnings,
-              std::vector<std::string>{"The import failed. Please check the output panel for more details."});
+    EXPECT_EQ(dialog.output.back(), "1 The earlier output is kept: " + report + ".");
+    EXPECT_EQ(dialog.warnings, std::vector<std::string>{"The import failed: the earlier file is kept. Please "
+                                                        "check the output panel for more details."});
     // The dialog stays open with the user's choices, for another try; Cancel closes it.
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(dialog.F_stopAtItem()->text(), "4096");
@@ -564,6 +574,132 @@ TEST_F(ImportDlgTest, ACleanDecodingWithoutItsReportIsNotTaken)
     EXPECT_EQ(dialog.warnings[0].rfind("Failed to read the result log file (", 0), 0u) << dialog.warnings[0];
     EXPECT_NE(dialog.warnings[0], "Failed to read the result log file (Unknown error)")
         << "the reader's reason";
+}
+
+namespace
+{
+enum class E_end
+{
+    stopped,      // the Stop button, at once
+    failedWrite,  // the converter's files limited to 512 bytes
+    noneAccepted, // an input of which nothing is accepted
+};
+
+// One run of a real converter over earlier outputs that ends without its own: the dialog says so and
+// stays open, and the folder holds what it held before, byte for byte, and nothing else.
+template <class T_dialog>
+void P_checkEarlierKept(CRecorded<T_dialog>& dialog, const std::string& target, E_end end)
+{
+    dialog.F_targetItem()->setText(QString::fromStdString(target));
+    const fs::path folder = fs::path(target).parent_path();
+    const std::map<std::string, std::string> before = Dialogs_Test::F_contents(folder);
+    if (end == E_end::failedWrite)
+        dialog.runner = {FILE_SIZE_LIMITED_PROGRAM, "512"};
+    dialog.F_startButton()->click();
+    ASSERT_TRUE(dialog.F_isRunning());
+    if (end == E_end::stopped)
+        dialog.F_startButton()->click();
+    ASSERT_TRUE(dialog.F_waitForEnd());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(dialog.F_lastEnd()->exitCode, end == E_end::stopped       ? 3
+                                            : end == E_end::failedWrite ? 2
+                                                                        : 4)
+        << ::testing::PrintToString(dialog.output);
+    EXPECT_EQ(
+        dialog.warnings,
+        std::vector<std::string>{
+            end == E_end::stopped
+                ? "The import was stopped before its end: its output was discarded, the earlier file is "
+                  "kept."
+            : end == E_end::failedWrite
+                ? "The import failed: the earlier file is kept. Please check the output panel for more "
+                  "details."
+                : "The converter read its whole input and accepted none of it: the earlier file is kept. "
+                  "Please check the output panel for the reasons."});
+    EXPECT_EQ(Dialogs_Test::F_contents(folder), before);
+    ASSERT_FALSE(dialog.output.empty());
+    EXPECT_EQ(dialog.output.back().rfind("1 The earlier output is kept: ", 0), 0u) << dialog.output.back();
+}
+} // namespace
+
+// Sentrel, Tabulon, Dopplin and the decoder stopped with the Stop button, and failing to write, over
+// earlier outputs; and Sentrel accepting nothing, which it ends by writing an empty file.
+TEST_F(ImportDlgTest, AStoppedOrFailedImportLeavesTheEarlierOutputsByteForByte)
+{
+    CScratchFolder folder("earlier_kept");
+    m_settings.process->sentrel->F_setText(F_nameOf(SENTREL_PROGRAM));
+    m_settings.process->tabulon->F_setText(F_nameOf(TABULON_PROGRAM));
+    m_settings.process->dopplin->F_setText(F_nameOf(DOPPLIN_PROGRAM));
+    m_settings.process->pelkorDecode->F_setText(F_nameOf(PELKOR_DECODE_PROGRAM));
+    // Inputs that take each converter some tenths of a second, so that the stop finds it running.
+    std::string sentences;
+    std::string lines;
+    std::string ensembles;
+    for (int i = 0; i < 20000; ++i)
+    {
+        char second[3];
+        std::snprintf(second, sizeof second, "%02d", i % 60);
+        sentences += F_sentence(std::string("GPRMC,0000") + second +
+                                ".5,A,4807.038,N,01131.000,E,010.0,084.4,070321,003.1,W,D");
+        lines += std::string("21/09/22\t23:59:") + second + "\t10\r\n";
+        if (i < 10000)
+            ensembles += F_pd6Ensemble("210115093015" + std::string(second));
+    }
+    const std::string gps = F_write(folder.F_path("gps.nmea"), sentences);
+    const std::string definition = F_write(folder.F_path("log.gtd"), c_logDefinition);
+    const std::string text = F_write(folder.F_path("log.txt"), lines);
+    const std::string pd6 = F_write(folder.F_path("dvl.pd6"), ensembles);
+    const std::string log = F_writeRawLog(folder.F_path("day.log"), 30000);
+    const std::string voidFixes =
+        F_write(folder.F_path("void.nmea"),
+                F_sentence("GPRMC,235959.5,V,4807.038,N,01131.000,E,010.0,084.4,070321,003.1,W,D"));
+    // The outputs in a folder of their own.
+    const auto output = [&folder](const char* name) { return folder.F_path(std::string("out/") + name); };
+    // Written again before each run, so that each run finds them whatever the one before left.
+    const auto writeEarlier = [&folder]
+    {
+        for (const char* name : {"gps.qdf", "log.qdf", "dvl.qdf", "void.qdf", "day-ins.qdf",
+                                 "day-ins.conf.xml", "day-usbl-1.qdf", "day.log.xml"})
+            folder.F_write(std::string("out/") + name, std::string("earlier ") + name);
+    };
+    for (const E_end end : {E_end::stopped, E_end::failedWrite})
+    {
+        SCOPED_TRACE(end == E_end::stopped ? "stopped" : "failed write");
+        {
+            SCOPED_TRACE("Sentrel");
+            writeEarlier();
+            CRecorded<CImportGpsNmeaDlg> dialog(gps, m_settings);
+            dialog.P_prepare(F_folderOf(SENTREL_PROGRAM));
+            P_checkEarlierKept(dialog, output("gps.qdf"), end);
+        }
+        {
+            SCOPED_TRACE("Tabulon");
+            writeEarlier();
+            CRecorded<CImportGenericTextDlg> dialog(text, m_settings);
+            dialog.P_setDefinitionPath(definition);
+            dialog.P_prepare(F_folderOf(TABULON_PROGRAM));
+            P_checkEarlierKept(dialog, output("log.qdf"), end);
+        }
+        {
+            SCOPED_TRACE("Dopplin");
+            writeEarlier();
+            CRecorded<CImportPd6RdiDlg> dialog(pd6, m_settings);
+            dialog.P_prepare(F_folderOf(DOPPLIN_PROGRAM));
+            P_checkEarlierKept(dialog, output("dvl.qdf"), end);
+        }
+        {
+            SCOPED_TRACE("PelkorDecode");
+            writeEarlier();
+            CRecorded<CImportRizeVarcessingDlg> dialog(std::vector<std::string>{log}, m_settings);
+            dialog.P_prepare(F_folderOf(PELKOR_DECODE_PROGRAM));
+            P_checkEarlierKept(dialog, output("day.qdf"), end);
+            EXPECT_EQ(dialog.F_getDecodeLog(), nullptr);
+        }
+    }
+    writeEarlier();
+    CRecorded<CImportGpsNmeaDlg> dialog(voidFixes, m_settings);
+    dialog.P_prepare(F_folderOf(SENTREL_PROGRAM));
+    P_checkEarlierKept(dialog, output("void.qdf"), E_end::noneAccepted);
 }
 
 TEST_F(ImportDlgTest, SentrelImportsGpsAndUsblSentencesIntoTheProject)

@@ -351,6 +351,8 @@ TEST_F(ToolDlgTest, NavDiffDialogNamesTheTriplesAndTheTimeOffsets)
     P_screenshot(dialog, "tool-navdiff");
 }
 
+// A result made, then a run that fails over it: the result is handed over once, and the failed run
+// leaves it byte for byte.
 TEST_F(ToolDlgTest, NavDiffResultIsHandedOverOnlyWhenTheRunMadeIt)
 {
     CScratchFolder folder("tool_navdiff_run");
@@ -362,7 +364,10 @@ TEST_F(ToolDlgTest, NavDiffResultIsHandedOverOnlyWhenTheRunMadeIt)
     {
         std::vector<std::pair<std::string, std::string>> results;
         CRecordedNavDiffDlg dialog(files, 0, "NAV", 0, "NAV");
-        dialog.standIn = {"/bin/sh", "-c", "echo qdf > '" + target + "'; exit " + (succeeds ? "0" : "1")};
+        // The failing run writes over the target as it goes, as an outside tool may.
+        dialog.standIn = {"/bin/sh", "-c",
+                          succeeds ? "echo qdf > '" + target + "'"
+                                   : "echo partial > '" + target + "'; exit 1"};
         dialog.P_setTargetPath(target);
         dialog.P_setOnResult([&results](const std::string& path, const std::string& label)
                              { results.emplace_back(path, label); });
@@ -375,7 +380,8 @@ TEST_F(ToolDlgTest, NavDiffResultIsHandedOverOnlyWhenTheRunMadeIt)
         while (dialog.F_isRunning() && clock.elapsed() < 20000)
             QApplication::processEvents(QEventLoop::AllEvents, 50);
         ASSERT_FALSE(dialog.F_isRunning());
-        EXPECT_EQ(std::filesystem::exists(target), succeeds);
+        // The failed run leaves the result of the one before as it was.
+        EXPECT_EQ(Dialogs_Test::F_readFile(target), "qdf\n");
         EXPECT_EQ(results.size(), succeeds ? 1u : 0u);
         if (succeeds)
         {
