@@ -391,7 +391,15 @@ TEST(Passes, OutputsGetHeaveSlotsInOrderAndTheFilesTheirNames)
         if (buffers.m_delayed)
             buffered.push_back(slot);
     EXPECT_EQ(buffered, (std::vector<std::int32_t>{0, 1, 2, 3}));
-    // The run's checks have passed: the earlier results under its names are gone.
+    // The earlier results stay until the run has ended: a failed or stopped run leaves them, a
+    // complete one removes those under its names that it did not write.
+    EXPECT_TRUE(std::filesystem::exists(stale));
+    run.m_worker.P_deleteRunObjects();
+    ASSERT_TRUE(run.m_worker.F_commitResults(false));
+    EXPECT_TRUE(std::filesystem::exists(stale));
+    ASSERT_TRUE(run.m_worker.F_createOutputs(parameters, 100, false));
+    run.m_worker.P_deleteRunObjects();
+    ASSERT_TRUE(run.m_worker.F_commitResults(true));
     EXPECT_FALSE(std::filesystem::exists(stale));
 }
 
@@ -465,8 +473,11 @@ TEST(Passes, WithGnssTheEngineComputesEachDirectionAndIsHandedBackReady)
         EXPECT_EQ(run.m_worker.m_gnss->F_runs(), c.runs);
         if (c.succeeds && c.stopStep == 0)
         {
-            // Each direction's positions go beside its result; the engine is idle again.
-            EXPECT_EQ(*run.m_worker.m_gnss->F_getOutputFileName(), run.m_folder.F_path("result-bw.sbf"));
+            // Each direction's positions go beside its result, under a temporary name until the run
+            // ends; the engine is idle again.
+            const std::string& written = *run.m_worker.m_gnss->F_getOutputFileName();
+            EXPECT_NE(written, run.m_folder.F_path("result-bw.sbf"));
+            EXPECT_EQ(Platform::CTemporaryFile::F_finalPathOf(written), run.m_folder.F_path("result-bw.sbf"));
             EXPECT_TRUE(run.m_worker.F_getGnssWorker()->F_isReady());
             EXPECT_FALSE(Business_Processing_Gnss::IGnssEngine::F_pvtComputationIsEnabled());
         }
