@@ -405,24 +405,41 @@ TEST(Passes, OutputsGetHeaveSlotsInOrderAndTheFilesTheirNames)
 
 TEST(Passes, AResultNameThatIsAnInputIsRefusedAndTheInputKept)
 {
-    CScriptedVorna vorna(1);
-    CPassRun run;
-    run.m_worker.P_setVornaInterface(vorna);
-    const std::string input = run.m_folder.F_path("mission.qdf");
+    for (const bool gnss : {false, true})
     {
-        std::ofstream(input) << "recorded data";
+        SCOPED_TRACE(gnss ? "an ephemeris file" : "the recording");
+        CScriptedVorna vorna(1);
+        CPassRun run;
+        run.m_worker.P_setVornaInterface(vorna);
+        // The output path is the recording itself, whose place the smoothed result would take; or
+        // an ephemeris file is named as the options that the GNSS engine writes beside the forward
+        // solution ("-fw.conf" beside "-fw.sbf").
+        const std::string input = run.m_folder.F_path(gnss ? "result-fw.conf" : "mission.qdf");
+        {
+            std::ofstream(input) << "recorded data";
+        }
+        if (gnss)
+        {
+            auto& parameters = run.m_parameters.F_getGnssProcessingParameters();
+            parameters.P_setEnabled(true);
+            parameters.P_setRoverPath(run.m_folder.F_path("rover.obs"));
+            parameters.F_getEphemerisFilePaths().push_back(input);
+        }
+        else
+        {
+            run.m_parameters.F_addInputFile("file01", input, CDateTimeSpan());
+        }
+        run.m_parameters.F_addOutput("OUT1");
+        run.m_parameters.F_getOutputDataFile().P_setPath(gnss ? run.m_folder.F_path("result.qdf") : input);
+        EXPECT_FALSE(run.m_worker.F_createOutputs(run.m_parameters, 100, false));
+        ASSERT_FALSE(run.m_notifier.F_messages().empty());
+        EXPECT_EQ(run.m_notifier.F_messages().back(),
+                  "2 the output file " + input + " is the input file " + input + "; nothing is written.");
+        std::ifstream kept(input);
+        std::string text;
+        std::getline(kept, text);
+        EXPECT_EQ(text, "recorded data");
     }
-    run.m_parameters.F_addInputFile("file01", input, CDateTimeSpan());
-    run.m_parameters.F_addOutput("OUT1");
-    // The output path is the recording itself: the smoothed result would replace it.
-    run.m_parameters.F_getOutputDataFile().P_setPath(input);
-    EXPECT_FALSE(run.m_worker.F_createOutputs(run.m_parameters, 100, false));
-    EXPECT_EQ(run.m_notifier.F_messages().back(),
-              "2 the output file " + input + " is the input file " + input + "; nothing is written.");
-    std::ifstream kept(input);
-    std::string text;
-    std::getline(kept, text);
-    EXPECT_EQ(text, "recorded data");
 }
 
 TEST(Passes, WithGnssTheEngineComputesEachDirectionAndIsHandedBackReady)
