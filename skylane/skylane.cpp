@@ -2,6 +2,7 @@
 
 #include "platform/event.h"
 #include "platform/format_message.h"
+#include "platform/temporary_file.h"
 #include "skylane/geodesy.h"
 #include "skylane/number_text.h"
 #include "skylane/sbf_file.h"
@@ -1007,9 +1008,12 @@ void CSkylane::P_reportRun(bool backward) const
             P_message(note.text, note.warning ? E_warning : E_info);
     if (m_kit->F_getRunOptionsPath().empty())
         return;
+    // The run's files are written under temporary names that take their final ones with the
+    // processing's results: the command names those.
     std::string command;
-    for (const std::string& argument : m_kit->F_buildArguments(*rover, backward, m_kit->F_getRunOptionsPath(),
-                                                               m_kit->F_getRunSolutionPath()))
+    for (const std::string& argument : m_kit->F_buildArguments(
+             *rover, backward, Platform::CTemporaryFile::F_finalPathOf(m_kit->F_getRunOptionsPath()),
+             Platform::CTemporaryFile::F_finalPathOf(m_kit->F_getRunSolutionPath())))
         command += (command.empty() ? "" : " ") + Kit::F_shellQuote(argument);
     P_message("    PP " + std::string(backward ? "backward" : "forward") + " run: " + command);
 }

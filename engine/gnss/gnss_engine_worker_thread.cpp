@@ -427,7 +427,13 @@ bool CGNSSEngineWorkerThread::F_loadFiles(
 
 bool CGNSSEngineWorkerThread::F_unloadFiles()
 {
-    return m_engineStarted && m_engine->F_unloadFiles();
+    if (!m_engineStarted)
+        return false;
+    // A computation still under way (a stopped run's, or one asked for and not yet begun) reads the
+    // files and writes its solution into them: the thread ends first.
+    if (F_isRunning() && !F_isReady() && !F_stop())
+        return false;
+    return m_engine->F_unloadFiles();
 }
 
 bool CGNSSEngineWorkerThread::F_checkRoverFile()

@@ -44,7 +44,12 @@ bool CPelkorInsWorkerThread::F_startGnssPass(const TParameters& parameters, bool
     IGnssEngine::P_resetEngineEvents();
     if (!m_gnssWorker->F_isReady())
         return false;
-    m_gnssEngine->P_setOutputFileName(name.string());
+    // The engine writes the direction's solution and the options of its computation beside it: in
+    // a folder of the run's own, whose files take their names with the results.
+    const std::string written = F_resultPathToWrite(name.string(), Platform::CTemporaryFile::E_kind::folder);
+    if (written.empty())
+        return false;
+    m_gnssEngine->P_setOutputFileName(written);
     return forward ? m_gnssWorker->F_startForward() : m_gnssWorker->F_startBackward();
 }
 

@@ -11,6 +11,7 @@
 #include <functional>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 namespace Application_PelkorIns
 {
@@ -131,14 +132,10 @@ bool CPelkorInsWorkerThread::F_createOutputs(TParameters& parameters, uint32_t f
     const std::string& outputPath = parameters.F_getOutputDataFile().F_getPath();
     m_plan = F_planResultFiles(outputPath, algorithm, filter.F_getInitialDirection(),
                                parameters.F_isIntermediateTrajectoryRequested());
+    // The earlier results stay as they are until the run has ended: each result is written under a
+    // temporary name beside it.
     if (!F_checkResultPaths(parameters))
         return false;
-    // The run's checks have passed: earlier results under its names go now.
-    if (!F_deleteStaleResults(m_plan))
-    {
-        P_sendMessage(E_error, c_openFailed, {outputPath});
-        return false;
-    }
     if (m_plan.m_backwardTemporary)
     {
         m_backwardTemporary = F_makeTemporaryFile("bw");
@@ -206,10 +203,10 @@ bool CPelkorInsWorkerThread::F_checkResultPaths(const TParameters& parameters)
         outputs.push_back(
             (folder / (std::filesystem::path(gnss.F_getRoverPath()).stem().string() + "-merge.sbf"))
                 .string());
-        // The GNSS engine's solutions of the passes.
+        // The GNSS engine's solutions of the passes and the options of their computations.
         std::filesystem::path stem(parameters.F_getOutputDataFile().F_getPath());
         stem.replace_extension();
-        for (const char* suffix : {".sbf", "-fw.sbf", "-bw.sbf"})
+        for (const char* suffix : {".sbf", "-fw.sbf", "-bw.sbf", ".conf", "-fw.conf", "-bw.conf"})
             outputs.push_back(stem.string() + suffix);
         inputs.push_back(gnss.F_getRoverPath());
         for (const auto& station : gnss.F_getBaseStations())
@@ -226,10 +223,11 @@ bool CPelkorInsWorkerThread::F_checkResultPaths(const TParameters& parameters)
         { P_sendMessage(level, id, inserts); });
 }
 
-std::string CPelkorInsWorkerThread::F_resultPathToWrite(const std::string& finalPath)
+std::string CPelkorInsWorkerThread::F_resultPathToWrite(const std::string& finalPath,
+                                                        Platform::CTemporaryFile::E_kind kind)
 {
     std::string error;
-    const std::string path = m_resultFiles.F_reserve(finalPath, error);
+    const std::string path = m_resultFiles.F_reserve(finalPath, error, kind);
     if (path.empty())
         P_sendMessage(E_error, MessageId::resultWriteFailed, {finalPath, error});
     return path;
@@ -257,18 +255,26 @@ bool CPelkorInsWorkerThread::F_closeResultFiles()
 
 bool CPelkorInsWorkerThread::F_commitResults(bool keep)
 {
-    // A failed run leaves no result under a final name; a stopped one keeps what its passes wrote.
+    const _S_resultFilePlan plan = std::exchange(m_plan, _S_resultFilePlan{});
+    // A failed or stopped run leaves the earlier results as they were.
     if (!keep)
     {
         m_resultFiles.P_discard();
         return true;
     }
+    const std::vector<std::string> written = m_resultFiles.F_getFinalPaths();
     std::string failedPath;
     std::string error;
-    if (m_resultFiles.F_commit(failedPath, error))
-        return true;
-    P_sendMessage(E_error, MessageId::resultWriteFailed, {failedPath, error});
-    return false;
+    if (!m_resultFiles.F_commit(failedPath, error))
+    {
+        P_sendMessage(E_error, MessageId::resultWriteFailed, {failedPath, error});
+        return false;
+    }
+    // An earlier result under a name of this run that this run did not write would pass for one of
+    // its own.
+    for (const std::string& stale : F_deleteStaleResults(plan, written))
+        P_sendMessage(E_warning, MessageId::staleResultKept, {stale});
+    return true;
 }
 
 std::unique_ptr<Storage_Qdf::CQdfFile> CPelkorInsWorkerThread::F_createOutputFile(const std::string& path,

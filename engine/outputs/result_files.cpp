@@ -8,6 +8,7 @@
 #include "qdf/qdf_file.h"
 #include "qdf/qdf_records.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <system_error>
@@ -153,21 +154,21 @@ _S_resultFilePlan F_planResultFiles(const std::string& outputPath, std::int32_t 
     return plan;
 }
 
-bool F_deleteStaleResults(const _S_resultFilePlan& plan)
+std::vector<std::string> F_deleteStaleResults(const _S_resultFilePlan& plan,
+                                              const std::vector<std::string>& written)
 {
-    bool deleted = true;
+    std::vector<std::string> kept;
     for (const std::string& name : plan.m_staleNames)
     {
-        std::error_code error;
-        if (std::filesystem::is_directory(name, error))
-        {
-            deleted = false;
+        if (std::find(written.begin(), written.end(), name) != written.end())
             continue;
-        }
-        std::filesystem::remove(name, error);
-        deleted = deleted && !error;
+        std::error_code error;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(name, error)))
+            continue;
+        if (std::filesystem::is_directory(name, error) || !std::filesystem::remove(name, error) || error)
+            kept.push_back(name);
     }
-    return deleted;
+    return kept;
 }
 
 void P_fillResultHeader(Storage_Qdf::_S_qdfHeader& header, const std::string& description,

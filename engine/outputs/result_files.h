@@ -33,9 +33,10 @@ struct _S_resultFilePlan
 _S_resultFilePlan F_planResultFiles(const std::string& outputPath, std::int32_t algorithm,
                                     std::int32_t direction, bool intermediateTrajectory);
 
-// Deletes the stale names that exist; false when one could not be deleted or is a folder (which is
-// never deleted).
-bool F_deleteStaleResults(const _S_resultFilePlan& plan);
+// Deletes the stale names that exist and are not among the files written; answers those that
+// could not be deleted or are folders (which are never deleted).
+std::vector<std::string> F_deleteStaleResults(const _S_resultFilePlan& plan,
+                                              const std::vector<std::string>& written);
 
 // The header of a result file: the program's description and version, the file's name without its
 // folder (at most 63 characters) and the creation time, local, to the second (marked unknown when

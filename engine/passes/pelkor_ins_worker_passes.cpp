@@ -810,12 +810,12 @@ bool CPelkorInsWorkerThread::F_runSmoothingPass(TParameters& parameters, bool& a
     {
         if (F_isStopSignalled())
         {
-            // A stopped run leaves no half-smoothed result under the result's name.
+            // A stopped run leaves no half-smoothed result under the result's name, whatever its
+            // end makes of the others.
             aborted = true;
             m_smoothingFile->F_close();
             m_smoothingFile.reset();
             m_smoothingChannels = _S_smoothingFileChannels{};
-            // Its temporary goes: the run's end names what was kept, and would name it otherwise.
             m_resultFiles.P_drop(m_plan.m_smoothingPath);
             return false;
         }

@@ -562,7 +562,7 @@ void CPelkorInsWorkerThread::P_deleteRunObjects()
     // A backward file that was never rewritten is the run's own temporary.
     m_backwardTemporary.reset();
     m_backwardTemporaryPath.clear();
-    m_plan = _S_resultFilePlan{};
+    // The plan goes with the results' commit.
     m_sensorAdapters.clear();
     m_usedSources.clear();
     m_boundSources.clear();

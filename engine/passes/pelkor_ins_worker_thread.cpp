@@ -188,10 +188,12 @@ int CPelkorInsWorkerThread::Run()
     {
         m_notifier.P_onMessage(E_error, error.what());
     }
-    // The result files are closed: they take their names now, unless the run failed. Then another
-    // run may write them.
-    if (!F_commitResults(succeeded || stopped))
+    // The result files are closed: they take their names now, unless the run failed or was stopped.
+    // Then another run may write them.
+    if (!F_commitResults(succeeded))
         succeeded = false;
+    if (stopped)
+        P_sendMessage(E_warning, MessageId::processingStopped, {m_parametersFile});
     m_outputLock.P_release();
     run.m_parameters.reset();
     m_settings.reset();
@@ -492,12 +494,14 @@ bool CPelkorInsWorkerThread::F_prepareGnssFiles(_S_run& run)
     if (!prepared || F_isStopSignalled())
         return false;
 
-    // The merged reference data go beside the output file, named after the rover file.
+    // The merged reference data go beside the output file, named after the rover file, and take
+    // that name with the results.
     const std::filesystem::path outputFolder =
         std::filesystem::path(parameters.F_getOutputDataFile().F_getPath()).parent_path();
     const std::string roverStem =
         std::filesystem::path(parameters.F_getGnssProcessingParameters().F_getRoverPath()).stem().string();
-    return F_mergeBaseStations(parameters, (outputFolder / (roverStem + "-merge.sbf")).string());
+    const std::string merged = F_resultPathToWrite((outputFolder / (roverStem + "-merge.sbf")).string());
+    return !merged.empty() && F_mergeBaseStations(parameters, merged);
 }
 
 bool CPelkorInsWorkerThread::F_runPasses(_S_run& run)

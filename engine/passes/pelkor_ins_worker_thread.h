@@ -335,16 +335,21 @@ class CPelkorInsWorkerThread : public Tools::CThread
                                     const Tools_DateTime::CDateTime& utcEnd, bool bothEndsUndefined);
     virtual bool F_mergeBaseStations(TParameters& parameters, const std::string& mergedPath);
     virtual bool F_createOutputs(TParameters& parameters, uint32_t frequency, bool originDefaulted);
-    // Refuses result names that are inputs or folders (every name of the plan, before the stale ones
-    // are deleted), then removes what killed runs left beside the results and in the temporary folder.
+    // Refuses result names that are inputs or folders (every name of the plan and the GNSS files),
+    // then removes what killed runs left beside the results and in the temporary folder.
     bool F_checkResultPaths(const TParameters& parameters);
-    // The temporary that stands for a result file; empty, after a message, when none could be made.
-    std::string F_resultPathToWrite(const std::string& finalPath);
+    // The temporary that stands for a result file (a folder: the path in it that stands for the file,
+    // the files written beside it there going with it); empty, after a message, when none could be
+    // made.
+    std::string
+    F_resultPathToWrite(const std::string& finalPath,
+                        Platform::CTemporaryFile::E_kind kind = Platform::CTemporaryFile::E_kind::file);
     // Closes the forward and smoothed result files still open, which writes their last bytes; false,
     // after a message naming the file and the system's reason, when one of them could not be written.
     bool F_closeResultFiles();
-    // At the end of the run, once the result files are closed: names them (keep) or removes them.
-    // False, after a message, when one could not be named.
+    // At the end of the run, once the result files are closed: names them and removes the earlier
+    // results under the plan's other names (keep), or removes them and leaves the earlier results as
+    // they were. False, after a message, when one could not be named.
     bool F_commitResults(bool keep);
     // The backward file closed and the name of its time-order copy reserved (empty, after a
     // message, when none could be).

@@ -67,22 +67,30 @@ CPelkorInsApp::CPelkorInsApp(int argumentCount, const char* const* arguments, in
 {
 }
 
-bool CPelkorInsApp::F_syntaxError()
+bool CPelkorInsApp::F_syntaxError(const std::string& reason)
 {
-    P_printError(F_formatMessage(MessageId::commandLineSyntax));
+    P_printCommandLineError(F_formatMessage(MessageId::commandLineSyntax), reason);
     return false;
 }
 
 bool CPelkorInsApp::F_takeIdPathOptions(std::vector<std::string>& arguments, const char* option,
-                                        TPathOverrides& overrides)
+                                        TPathOverrides& overrides, std::string& reason)
 {
     for (auto found = std::find(arguments.begin(), arguments.end(), option); found != arguments.end();
          found = std::find(arguments.begin(), arguments.end(), option))
     {
         if (arguments.end() - found < 3)
+        {
+            reason =
+                std::string(option) + ": an identifier and a path expected, " +
+                (arguments.end() - found == 2 ? "only '" + found[1] + "' given" : std::string("none given"));
             return false;
+        }
         if (!overrides.emplace(found[1], found[2]).second)
+        {
+            reason = std::string(option) + ": the identifier '" + found[1] + "' is given twice";
             return false;
+        }
         arguments.erase(found, found + 3);
     }
     return true;
@@ -102,30 +110,32 @@ bool CPelkorInsApp::F_parseCommandLine()
     }
     // "/remote", "/autostart" and "/version" in this order.
     if (!F_readStandardOptions(arguments))
-        return F_syntaxError();
-    if (!F_takeIdPathOptions(arguments, "/file", m_fileOverrides))
-        return F_syntaxError();
+        return F_syntaxError(F_getStandardOptionError());
+    std::string reason;
+    if (!F_takeIdPathOptions(arguments, "/file", m_fileOverrides, reason))
+        return F_syntaxError(reason);
     if (auto rover = find("/rover"); rover != arguments.end())
     {
         if (arguments.end() - rover < 2)
-            return F_syntaxError();
+            return F_syntaxError(F_optionValueError("/rover", "a path", nullptr));
         m_roverPath = rover[1];
         arguments.erase(rover, rover + 2);
     }
-    if (!F_takeIdPathOptions(arguments, "/base", m_baseStationOverrides))
-        return F_syntaxError();
-    if (find("/ephemeris") != arguments.end())
+    if (!F_takeIdPathOptions(arguments, "/base", m_baseStationOverrides, reason))
+        return F_syntaxError(reason);
+    // The reserved options are named by their own message, before the syntax error.
+    for (const auto& [option, id] : {std::pair{"/ephemeris", MessageId::ephemerisReserved},
+                                     std::pair{"/clock", MessageId::clockReserved}})
     {
-        P_printError(F_formatMessage(MessageId::ephemerisReserved));
-        return F_syntaxError();
-    }
-    if (find("/clock") != arguments.end())
-    {
-        P_printError(F_formatMessage(MessageId::clockReserved));
-        return F_syntaxError();
+        if (find(option) != arguments.end())
+        {
+            P_printError(F_formatMessage(id));
+            P_printError(F_formatMessage(MessageId::commandLineSyntax));
+            return false;
+        }
     }
     if (arguments.size() != 1)
-        return F_syntaxError();
+        return F_syntaxError(F_fileArgumentsError(arguments, "a parameters file"));
     m_parametersFile = arguments.front();
     return true;
 }

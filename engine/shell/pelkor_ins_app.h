@@ -45,10 +45,12 @@ class CPelkorInsApp : public Application::CConsoleApp
     static int F_exitCodeOf(E_runResult result);
 
   private:
-    bool F_syntaxError();
-    // Takes "option id path" as often as the option appears; false on a repeated id or missing words.
+    // The syntax error, then why on a line of its own; false.
+    bool F_syntaxError(const std::string& reason);
+    // Takes "option id path" as often as the option appears; false on a repeated id or missing words,
+    // with why in reason.
     bool F_takeIdPathOptions(std::vector<std::string>& arguments, const char* option,
-                             TPathOverrides& overrides);
+                             TPathOverrides& overrides, std::string& reason);
     void P_waitForDebugger();
 
     bool m_debug = false;

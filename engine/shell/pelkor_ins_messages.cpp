@@ -254,6 +254,10 @@ constexpr Application::_S_messageText s_texts[] = {
     {681, "the output file %1 is a folder; nothing is written."},
     {682, "%1!I64u! temporary files left by interrupted runs were removed, %2!I64u! bytes freed."},
     {683, "failed to write the output file %1: %2."},
+    {684, "the processing of %1 was stopped: its results were not written, the earlier ones are as they "
+          "were."},
+    {685, "the earlier result file %1, which this run did not write, could not be removed: it is not a "
+          "result of this run."},
     {690, "the output '%1' has the output rate %2 s: the time between two of its navigation packets must be "
           "positive, 0.0000001 s at least."},
     {691,

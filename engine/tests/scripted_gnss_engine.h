@@ -60,7 +60,12 @@ class CScriptedEngine : public IGnssEngine
     }
     bool F_loadEphemerisFile(const std::string&) override { return true; }
     bool F_loadClockFile(const std::string&) override { return true; }
-    bool F_unloadFiles() override { return true; }
+    bool F_unloadFiles() override
+    {
+        ++m_unloads;
+        m_unloadedInRun = m_unloadedInRun || m_inRun;
+        return true;
+    }
     bool F_setElevationMask(int32_t) override
     {
         ++m_elevationMaskCalls;
@@ -151,6 +156,9 @@ class CScriptedEngine : public IGnssEngine
     std::atomic<int> m_deInitCalls{0};
     std::atomic<int> m_delivered{0};
     std::atomic<bool> m_inRun{false};
+    std::atomic<int> m_unloads{0};
+    // The files were unloaded while a computation read them.
+    std::atomic<bool> m_unloadedInRun{false};
     _GnssEngineResults m_mergeResult = E_success;
     bool m_saveSucceeds = true;
     int m_saves = 0;

@@ -26,7 +26,6 @@ TEST_P(KilledRun, LeavesTheEarlierOutputWholeAndItsTemporariesGoWithTheNextRun)
     for (const std::string& name : c.m_outputs)
         outputs.push_back(F_join(folder, name));
 
-    if (!c.m_earlierDeleted)
     {
         CRunningChild earlier(c.m_arguments(folder, folder, false));
         ASSERT_EQ(earlier.F_finish(), 0) << earlier.F_text();
@@ -44,18 +43,13 @@ TEST_P(KilledRun, LeavesTheEarlierOutputWholeAndItsTemporariesGoWithTheNextRun)
         killed.P_kill();
         EXPECT_EQ(killed.F_finish(), 128 + SIGKILL);
     }
-    // The earlier outputs as they were (the engine's deleted at its start, as it does), none under a
-    // final name from the killed run; its temporaries are still there.
+    // The earlier outputs as they were, none under a final name from the killed run; its
+    // temporaries are still there, and the engine's lock file on its outputs, which the next run
+    // takes.
     EXPECT_FALSE(F_partials(folder).empty());
-    if (c.m_earlierDeleted)
-    {
-        for (const std::string& output : outputs)
-            EXPECT_FALSE(fs::exists(output)) << output;
-    }
-    else
-    {
-        EXPECT_EQ(F_finalFiles(folder), before);
-    }
+    auto after = F_finalFiles(folder);
+    std::erase_if(after, [](const auto& entry) { return entry.first.ends_with(".lock"); });
+    EXPECT_EQ(after, before);
 
     CRunningChild next(c.m_arguments(folder, folder, false));
     EXPECT_EQ(next.F_finish(), 0) << next.F_text();

@@ -208,8 +208,6 @@ struct _S_programCase
     std::string m_watched;
     // How far it must have grown for the run to be well under way.
     std::uintmax_t m_grown = 128 * 1024;
-    // The earlier outputs are deleted at the start of a run (the engine's results).
-    bool m_earlierDeleted = false;
     // Puts in the output folder what a run reads there (the engine's job, whose results go beside
     // it); none for the other programs.
     std::function<void(const std::string& inputs, const std::string& outputs)> m_prepareOutputs = nullptr;
@@ -360,7 +358,6 @@ inline std::vector<_S_programCase> F_programCases()
          {"result-fw.qdf", "result-bw.qdf", "result.qdf"},
          ".result-fw.qdf.partial-",
          128 * 1024,
-         true,
          [](const std::string& inputs, const std::string& outputs)
          {
              if (fs::equivalent(inputs, outputs))

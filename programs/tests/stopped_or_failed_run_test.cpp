@@ -1,8 +1,8 @@
-// The converters, the decoder and the analyser stopped halfway through a large run in each way
-// their users stop them (the GUI's "stop", the end of the standard input, Ctrl-C), and every
-// program whose output cannot be written (a full disk, a file-size limit): each says what happened
-// (exit 3 and a warning; exit 2 and the system's reason), the earlier outputs stay byte for byte
-// and no temporary is left behind.
+// The converters, the decoder, the analyser and the engine stopped halfway through a large run in
+// each way their users stop them (the GUI's "stop", the end of the standard input, Ctrl-C), and
+// every program whose output cannot be written (a full disk, a file-size limit): each says what
+// happened (exit 3 and a warning; exit 2 and the system's reason), the earlier outputs stay byte for
+// byte and no temporary is left behind.
 #include "programs/tests/program_runs.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +40,23 @@ const char* F_stopName(E_stop stop)
         return "SIGINT";
     }
     return "";
+}
+
+// Stops the run in the way given.
+void P_stop(CRunningChild& run, E_stop stop)
+{
+    switch (stop)
+    {
+    case E_stop::stopLine:
+        run.P_sendLine("stop");
+        break;
+    case E_stop::endOfInput:
+        run.P_closeInput();
+        break;
+    case E_stop::interrupt:
+        run.P_interrupt();
+        break;
+    }
 }
 
 // True when a message of the text says that the run completed ("process complete.", "process
@@ -92,15 +109,6 @@ class CSmallFileSystem
     bool m_mounted = false;
 };
 
-// The engine closes the outputs of a stopped run as after a complete one and keeps them: the table
-// holds the other programs.
-std::vector<_S_programCase> F_stoppableCases()
-{
-    std::vector<_S_programCase> cases = F_programCases();
-    std::erase_if(cases, [](const _S_programCase& c) { return c.m_name == "PelkorIns"; });
-    return cases;
-}
-
 class StoppedRun : public ::testing::TestWithParam<_S_programCase>
 {
 };
@@ -131,18 +139,7 @@ TEST_P(StoppedRun, SaysSoAndLeavesTheEarlierOutputsAsTheyWere)
                          .empty())
             << "the run ended before it was under way:\n"
             << run.F_text();
-        switch (stop)
-        {
-        case E_stop::stopLine:
-            run.P_sendLine("stop");
-            break;
-        case E_stop::endOfInput:
-            run.P_closeInput();
-            break;
-        case E_stop::interrupt:
-            run.P_interrupt();
-            break;
-        }
+        P_stop(run, stop);
         EXPECT_EQ(run.F_finish(), 3) << run.F_text();
         EXPECT_TRUE(F_hasLine(run.F_text(), "message warning ", "stopped")) << run.F_text();
         EXPECT_FALSE(F_saysComplete(run.F_text())) << run.F_text();
@@ -152,9 +149,70 @@ TEST_P(StoppedRun, SaysSoAndLeavesTheEarlierOutputsAsTheyWere)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryProgram, StoppedRun, ::testing::ValuesIn(F_stoppableCases()),
+INSTANTIATE_TEST_SUITE_P(EveryProgram, StoppedRun, ::testing::ValuesIn(F_programCases()),
                          [](const ::testing::TestParamInfo<_S_programCase>& info)
                          { return info.param.m_name; });
+
+// The engine stopped in each of its passes on a GNSS job, whose results are written beside the
+// GNSS engine's files (the merged reference data, each direction's solution and the options of its
+// computation): every earlier file as it was, none of the stopped run's left.
+TEST(StoppedEngine, InEachPassLeavesEveryEarlierResultAsItWas)
+{
+    const CRunFolders folders("stopped_engine");
+    const std::string& folder = folders.F_run();
+    const std::string& temporary = folders.F_temporary();
+    ASSERT_EQ(Exporters_Test::F_runChild({MAKE_SAMPLE_MISSION_PROGRAM, "--gnss-files", folder, "1"},
+                                         std::chrono::seconds(120))
+                  .exitCode,
+              0);
+    const std::vector<std::string> arguments{PELKOR_INS_PROGRAM, "/remote", F_join(folder, "job-gnss.xml")};
+    {
+        CRunningChild earlier(arguments);
+        ASSERT_EQ(earlier.F_finish(), 0) << earlier.F_text();
+    }
+    // Each earlier result marked, so that the same bytes written again by a stopped run show.
+    const std::string results = F_join(folder, "gnss");
+    for (const char* name : {"result-fw.qdf", "result-bw.qdf", "result.qdf", "rover-merge.sbf",
+                             "result-fw.sbf", "result-fw.conf", "result-bw.sbf", "result-bw.conf"})
+    {
+        ASSERT_TRUE(fs::is_regular_file(F_join(results, name))) << name;
+        std::ofstream(F_join(results, name), std::ios::binary | std::ios::app) << "earlier run";
+    }
+    const auto before = F_finalFiles(folder);
+
+    const struct
+    {
+        const char* m_pass;
+        E_stop m_stop;
+        // The file of the pass under way, by its name in its folder.
+        const std::string& m_folder;
+        const char* m_watched;
+        std::uintmax_t m_grown;
+    } cases[] = {
+        {"forward", E_stop::stopLine, results, ".result-fw.qdf.partial-", 256 * 1024},
+        {"backward", E_stop::interrupt, temporary, "bw.partial-", 256 * 1024},
+        {"smoothing", E_stop::endOfInput, results, ".result.qdf.partial-", 16 * 1024},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.m_pass) + ", " + F_stopName(c.m_stop));
+        CRunningChild run(arguments);
+        const std::string prefix = c.m_watched;
+        ASSERT_FALSE(F_waitForGrowth(run, c.m_folder, c.m_grown,
+                                     [&prefix](const std::string& name)
+                                     { return name.rfind(prefix, 0) == 0; })
+                         .empty())
+            << "the run ended before it was under way:\n"
+            << run.F_text();
+        P_stop(run, c.m_stop);
+        EXPECT_EQ(run.F_finish(), 3) << run.F_text();
+        EXPECT_TRUE(F_hasLine(run.F_text(), "message warning ", "was stopped: its results were not written"))
+            << run.F_text();
+        EXPECT_EQ(F_finalFiles(folder), before);
+        EXPECT_TRUE(F_partials(results).empty()) << ::testing::PrintToString(F_partials(results));
+        EXPECT_TRUE(F_partials(temporary).empty()) << ::testing::PrintToString(F_partials(temporary));
+    }
+}
 
 // How a write fails: a disk that fills up halfway, or a file-size limit as "ulimit -f" sets it,
 // with SIGXFSZ at its default action (the program itself must ignore it to see the failure).
@@ -190,7 +248,6 @@ TEST_P(FailedWrite, SaysWhyAndLeavesTheEarlierOutputsAsTheyWere)
         c.m_prepareOutputs(inputs, outputs);
     if (HasFatalFailure())
         return;
-    if (!c.m_earlierDeleted)
     {
         CRunningChild earlier(c.m_arguments(inputs, outputs, false));
         ASSERT_EQ(earlier.F_finish(), 0) << earlier.F_text();

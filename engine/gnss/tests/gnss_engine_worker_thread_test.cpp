@@ -199,6 +199,24 @@ TEST_F(GnssWorker, StopEndsTheThreadFromEveryState)
     }
 }
 
+// A stopped run unloads the files while the engine may still be computing a direction with them.
+TEST_F(GnssWorker, FilesAreUnloadedOnlyOnceAComputationUnderWayHasEnded)
+{
+    m_engine.m_mode = CScriptedEngine::E_untilStop;
+    ASSERT_TRUE(m_worker.F_startEngine(10, 1000, 0, true));
+    IGnssEngine::P_resetEngineEvents();
+    IGnssEngine::P_enablePVTcomputation(true);
+    ASSERT_TRUE(m_worker.F_startBackward());
+    // The engine is inside its computation, waiting for the processing side.
+    ASSERT_EQ(IGnssEngine::F_waitForAvailableComputedPvtData(), E_waitAwaitedEvent);
+    m_stop.P_set();
+    EXPECT_TRUE(m_worker.F_unloadFiles());
+    EXPECT_EQ(m_engine.m_unloads, 1);
+    EXPECT_FALSE(m_engine.m_unloadedInRun);
+    EXPECT_TRUE(m_worker.F_stopEngine());
+    EXPECT_FALSE(m_worker.F_isRunning());
+}
+
 TEST_F(GnssWorker, AnEngineThatNeverReturnsIsLeftByTheStopEvent)
 {
     m_engine.m_mode = CScriptedEngine::E_hang;

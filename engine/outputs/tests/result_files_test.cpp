@@ -86,21 +86,22 @@ TEST(ResultFilePlan, NamesByAlgorithmAndDirection)
     }
 }
 
-TEST(ResultFilePlan, StaleFilesGoButNeverAFolder)
+TEST(ResultFilePlan, StaleFilesThatTheRunDidNotWriteGoButNeverAFolder)
 {
     Engine_Test::CTemporaryFolder folder;
     const std::string output = folder.F_path("out.qdf");
-    std::ofstream(output) << "old";
+    std::ofstream(output) << "new";
     std::ofstream(folder.F_path("out-bw.qdf")) << "old";
-    const auto plan = F_planResultFiles(output, 1, 0, true);
+    // "optimized" without an intermediate trajectory writes out.qdf alone.
+    const auto plan = F_planResultFiles(output, 1, 0, false);
 
-    EXPECT_TRUE(F_deleteStaleResults(plan));
-    EXPECT_FALSE(std::filesystem::exists(output));
+    EXPECT_TRUE(F_deleteStaleResults(plan, {output}).empty());
+    EXPECT_TRUE(std::filesystem::exists(output));
     EXPECT_FALSE(std::filesystem::exists(folder.F_path("out-bw.qdf")));
 
     // An empty folder under a result name is not a result to delete.
     std::filesystem::create_directory(folder.F_path("out-fw.qdf"));
-    EXPECT_FALSE(F_deleteStaleResults(plan));
+    EXPECT_EQ(F_deleteStaleResults(plan, {output}), std::vector<std::string>{folder.F_path("out-fw.qdf")});
     EXPECT_TRUE(std::filesystem::is_directory(folder.F_path("out-fw.qdf")));
 }
 

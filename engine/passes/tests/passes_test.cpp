@@ -391,30 +391,55 @@ TEST(Passes, OutputsGetHeaveSlotsInOrderAndTheFilesTheirNames)
         if (buffers.m_delayed)
             buffered.push_back(slot);
     EXPECT_EQ(buffered, (std::vector<std::int32_t>{0, 1, 2, 3}));
-    // The run's checks have passed: the earlier results under its names are gone.
+    // The earlier results stay until the run has ended: a failed or stopped run leaves them, a
+    // complete one removes those under its names that it did not write.
+    EXPECT_TRUE(std::filesystem::exists(stale));
+    run.m_worker.P_deleteRunObjects();
+    ASSERT_TRUE(run.m_worker.F_commitResults(false));
+    EXPECT_TRUE(std::filesystem::exists(stale));
+    ASSERT_TRUE(run.m_worker.F_createOutputs(parameters, 100, false));
+    run.m_worker.P_deleteRunObjects();
+    ASSERT_TRUE(run.m_worker.F_commitResults(true));
     EXPECT_FALSE(std::filesystem::exists(stale));
 }
 
 TEST(Passes, AResultNameThatIsAnInputIsRefusedAndTheInputKept)
 {
-    CScriptedVorna vorna(1);
-    CPassRun run;
-    run.m_worker.P_setVornaInterface(vorna);
-    const std::string input = run.m_folder.F_path("mission.qdf");
+    for (const bool gnss : {false, true})
     {
-        std::ofstream(input) << "recorded data";
+        SCOPED_TRACE(gnss ? "an ephemeris file" : "the recording");
+        CScriptedVorna vorna(1);
+        CPassRun run;
+        run.m_worker.P_setVornaInterface(vorna);
+        // The output path is the recording itself, whose place the smoothed result would take; or
+        // an ephemeris file is named as the options that the GNSS engine writes beside the forward
+        // solution ("-fw.conf" beside "-fw.sbf").
+        const std::string input = run.m_folder.F_path(gnss ? "result-fw.conf" : "mission.qdf");
+        {
+            std::ofstream(input) << "recorded data";
+        }
+        if (gnss)
+        {
+            auto& parameters = run.m_parameters.F_getGnssProcessingParameters();
+            parameters.P_setEnabled(true);
+            parameters.P_setRoverPath(run.m_folder.F_path("rover.obs"));
+            parameters.F_getEphemerisFilePaths().push_back(input);
+        }
+        else
+        {
+            run.m_parameters.F_addInputFile("file01", input, CDateTimeSpan());
+        }
+        run.m_parameters.F_addOutput("OUT1");
+        run.m_parameters.F_getOutputDataFile().P_setPath(gnss ? run.m_folder.F_path("result.qdf") : input);
+        EXPECT_FALSE(run.m_worker.F_createOutputs(run.m_parameters, 100, false));
+        ASSERT_FALSE(run.m_notifier.F_messages().empty());
+        EXPECT_EQ(run.m_notifier.F_messages().back(),
+                  "2 the output file " + input + " is the input file " + input + "; nothing is written.");
+        std::ifstream kept(input);
+        std::string text;
+        std::getline(kept, text);
+        EXPECT_EQ(text, "recorded data");
     }
-    run.m_parameters.F_addInputFile("file01", input, CDateTimeSpan());
-    run.m_parameters.F_addOutput("OUT1");
-    // The output path is the recording itself: the smoothed result would replace it.
-    run.m_parameters.F_getOutputDataFile().P_setPath(input);
-    EXPECT_FALSE(run.m_worker.F_createOutputs(run.m_parameters, 100, false));
-    EXPECT_EQ(run.m_notifier.F_messages().back(),
-              "2 the output file " + input + " is the input file " + input + "; nothing is written.");
-    std::ifstream kept(input);
-    std::string text;
-    std::getline(kept, text);
-    EXPECT_EQ(text, "recorded data");
 }
 
 TEST(Passes, WithGnssTheEngineComputesEachDirectionAndIsHandedBackReady)
@@ -465,8 +490,11 @@ TEST(Passes, WithGnssTheEngineComputesEachDirectionAndIsHandedBackReady)
         EXPECT_EQ(run.m_worker.m_gnss->F_runs(), c.runs);
         if (c.succeeds && c.stopStep == 0)
         {
-            // Each direction's positions go beside its result; the engine is idle again.
-            EXPECT_EQ(*run.m_worker.m_gnss->F_getOutputFileName(), run.m_folder.F_path("result-bw.sbf"));
+            // Each direction's positions go beside its result, under a temporary name until the run
+            // ends; the engine is idle again.
+            const std::string& written = *run.m_worker.m_gnss->F_getOutputFileName();
+            EXPECT_NE(written, run.m_folder.F_path("result-bw.sbf"));
+            EXPECT_EQ(Platform::CTemporaryFile::F_finalPathOf(written), run.m_folder.F_path("result-bw.sbf"));
             EXPECT_TRUE(run.m_worker.F_getGnssWorker()->F_isReady());
             EXPECT_FALSE(Business_Processing_Gnss::IGnssEngine::F_pvtComputationIsEnabled());
         }

@@ -356,7 +356,10 @@ TEST_F(RunSequence, StopDuringThePassEndsTheRunAsStopped)
     EXPECT_EQ(m_worker->F_getRunResult(), E_runResult::stopped);
     EXPECT_EQ(F_shapes(m_notifier.F_messages()),
               (Events{"0 starting processing (100 Hz) at ...", "0     performing forward pass...",
-                      "0 processing aborted after ..."}));
+                      "0 processing aborted after ...",
+                      "1 the processing of " + c_data +
+                          "/job.xml was stopped: its results were not written, the earlier ones are as they "
+                          "were."}));
     EXPECT_EQ(m_notifier.F_progress(), std::vector<float>{100.0F});
     // A stop after the end returns at once.
     const auto before = std::chrono::steady_clock::now();

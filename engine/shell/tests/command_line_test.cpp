@@ -14,6 +14,7 @@ namespace
 {
 
 const std::string c_syntax = "Error : command line syntax is not valid!\n";
+const std::string c_noParameters = "a parameters file expected, none given\n";
 
 struct _S_parseCase
 {
@@ -36,7 +37,7 @@ std::vector<const char*> F_argv(const std::vector<std::string>& arguments)
 
 } // namespace
 
-TEST_P(CommandLine, FailsWithTheSyntaxErrorAndTheUsage)
+TEST_P(CommandLine, FailsWithTheSyntaxErrorWhatItRefusesAndTheUsage)
 {
     const _S_parseCase& test = GetParam();
     Engine_Test::CCapturedConsole console;
@@ -54,15 +55,37 @@ TEST_P(CommandLine, FailsWithTheSyntaxErrorAndTheUsage)
 INSTANTIATE_TEST_SUITE_P(
     Refused, CommandLine,
     ::testing::Values(
-        _S_parseCase{"NoArgument", {}, c_syntax}, _S_parseCase{"VersionAlone", {"/version"}, c_syntax},
-        _S_parseCase{"TwoPositionalFiles", {"a.xml", "b.xml"}, c_syntax},
-        _S_parseCase{"OptionInUpperCaseIsPositional", {"/Remote", "job.xml"}, c_syntax},
-        _S_parseCase{"AutostartWithoutValue", {"job.xml", "/autostart"}, c_syntax},
-        _S_parseCase{"AutostartOtherValue", {"/autostart", "yes", "job.xml"}, c_syntax},
-        _S_parseCase{"RepeatedFileId", {"/file", "a", "x.qdf", "/file", "a", "y.qdf", "job.xml"}, c_syntax},
-        _S_parseCase{"FileWithOneWord", {"job.xml", "/file", "a"}, c_syntax},
-        _S_parseCase{"RepeatedBaseId", {"/base", "B", "x", "/base", "B", "y", "job.xml"}, c_syntax},
-        _S_parseCase{"RoverLast", {"job.xml", "/rover"}, c_syntax},
+        _S_parseCase{"NoArgument", {}, c_syntax + c_noParameters},
+        _S_parseCase{"VersionAlone", {"/version"}, c_syntax + c_noParameters},
+        _S_parseCase{"TwoPositionalFiles",
+                     {"a.xml", "b.xml"},
+                     c_syntax + "a parameters file expected, 2 given: 'a.xml', 'b.xml'\n"},
+        _S_parseCase{"OptionInUpperCaseIsPositional",
+                     {"/Remote", "job.xml"},
+                     c_syntax + "a parameters file expected, 2 given: '/Remote', 'job.xml'\n"},
+        _S_parseCase{"AutostartWithoutValue",
+                     {"job.xml", "/autostart"},
+                     c_syntax + "/autostart: on or off expected, none given\n"},
+        _S_parseCase{"AutostartOtherValue",
+                     {"/autostart", "yes", "job.xml"},
+                     c_syntax + "/autostart: on or off expected, not 'yes'\n"},
+        _S_parseCase{"RepeatedFileId",
+                     {"/file", "a", "x.qdf", "/file", "a", "y.qdf", "job.xml"},
+                     c_syntax + "/file: the identifier 'a' is given twice\n"},
+        _S_parseCase{"FileWithOneWord",
+                     {"job.xml", "/file", "a"},
+                     c_syntax + "/file: an identifier and a path expected, only 'a' given\n"},
+        _S_parseCase{"FileLast",
+                     {"job.xml", "/file"},
+                     c_syntax + "/file: an identifier and a path expected, none given\n"},
+        _S_parseCase{"RepeatedBaseId",
+                     {"/base", "B", "x", "/base", "B", "y", "job.xml"},
+                     c_syntax + "/base: the identifier 'B' is given twice\n"},
+        _S_parseCase{"BaseWithOneWord",
+                     {"job.xml", "/base", "B"},
+                     c_syntax + "/base: an identifier and a path expected, only 'B' given\n"},
+        _S_parseCase{"RoverLast", {"job.xml", "/rover"}, c_syntax + "/rover: a path expected, none given\n"},
+        // The reserved options' own messages name them.
         _S_parseCase{"Ephemeris",
                      {"job.xml", "/ephemeris", "e.nav"},
                      "/ephemeris option reserved for future use.\n" + c_syntax},
@@ -130,5 +153,5 @@ TEST(CommandLineOptions, VersionWithoutParametersPrintsTheBlockThenFails)
     ASSERT_NE(version, std::string::npos);
     ASSERT_NE(usage, std::string::npos);
     EXPECT_LT(version, usage);
-    EXPECT_EQ(console.m_error.F_text(), c_syntax);
+    EXPECT_EQ(console.m_error.F_text(), c_syntax + c_noParameters);
 }
