@@ -162,6 +162,11 @@ bool F_importAttitude(CInitialConditions& conditions, const Platform::CXmlElemen
             return F_badValue("initialConditions/attitude", exception);
         conditions.P_setAttitude(values[0], values[1], values[2]);
     }
+    else
+    {
+        // No attitude is a blank one, not the zeros of a new object.
+        conditions.P_setAttitude(F_emptied(), F_emptied(), F_emptied());
+    }
     TInput heading;
     TInput rollPitch;
     CInitialConditions::TFlagInput onAzimut{std::string()};

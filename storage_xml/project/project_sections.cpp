@@ -436,8 +436,9 @@ bool F_readInitialConditions(CCormalInsProjectFile& context, _S_initialCondition
     };
     const auto readAttitude = [&]
     {
+        // The GUI leaves a blank heading accuracy out, as the other accuracies.
         return F_readAdaptedField(context, "headingAccuracy", conditions.m_headingAccuracy, attitudeSd,
-                                  c_mandatory) &&
+                                  c_optional) &&
                F_readFlagField(context, "headingAccuracyOnAzimut", conditions.m_headingAccuracyOnAzimut) &&
                F_readAdaptedField(context, "rollPitchAccuracy", conditions.m_rollPitchAccuracy, attitudeSd,
                                   c_optional) &&

@@ -145,6 +145,12 @@ bool F_loadInitialConditions(CInitialConditions& conditions, const Platform::CXm
             return false;
         conditions.P_setAttitude(values[0], values[1], values[2]);
     }
+    else
+    {
+        // The writer leaves a blank attitude out: it reads back blank, as the speed does, and not
+        // as the zeros of a new object, which any edit of one row would then hand to the engine.
+        conditions.P_setAttitude(F_empty(), F_empty(), F_empty());
+    }
     conditions.P_setHeadingAccuracy(F_optionalValue(attitude, "headingAccuracy", attitudeSd, separator));
     conditions.P_setRollPitchAccuracy(F_optionalValue(attitude, "rollPitchAccuracy", attitudeSd, separator));
     std::string onAzimut;
@@ -197,13 +203,16 @@ bool F_saveInitialConditions(const CInitialConditions& conditions, const Platfor
                 values, applicationSeparator, fileSeparator))
             return false;
     }
-    if (conditions.F_getAttitude(values[0], values[1], values[2]) && F_anyGiven(values))
+    // Accuracies typed before the angles keep the group too: its angles are then written blank.
+    const TFlagInput& onAzimut = conditions.F_getHeadingAccuracyOnAzimut();
+    if (conditions.F_getAttitude(values[0], values[1], values[2]) &&
+        (F_anyGiven(values) || !conditions.F_getHeadingAccuracy().F_isBlank() ||
+         !conditions.F_getRollPitchAccuracy().F_isBlank() || !onAzimut.F_isBlank()))
     {
         Platform::CXmlElement attitude;
         F_getOrCreateChildElement(element, "attitude", attitude);
         const TValueAdaptor* attitudeSd = library.F_getAdaptor(TLibrary::E_attitudeSd);
         const TValueAdaptor* angle = library.F_getAdaptor(TLibrary::E_attitude);
-        const TFlagInput& onAzimut = conditions.F_getHeadingAccuracyOnAzimut();
         if (!F_saveGiven(attitude, "headingAccuracy", conditions.F_getHeadingAccuracy(), attitudeSd,
                          applicationSeparator, fileSeparator))
             return false;

@@ -5,7 +5,9 @@
 #include "business/processing/vorna_processing_parameters.h"
 #include "business/rules/rule_codes.h"
 #include "business/sensors/ins.h"
+#include "gui/app/new_project_completion.h"
 #include "gui/app/view_processing/qor_itm_ins.h"
+#include "storage_xml/project/project_storage.h"
 
 namespace
 {
@@ -175,6 +177,32 @@ TEST_F(QorItmInsTest, InitialPositionRowsFollowTheModeAndEachValueReachesItsPlac
     P_choose(item->F_getModeRow(), 0);
     item->P_update();
     EXPECT_EQ(F_childLabels(item->F_getPositionSection()), std::vector<std::string>{"Mode"});
+}
+
+// The wizard's blank attitude, saved and opened again, shows blank; a heading accuracy typed then
+// leaves the angles blank rather than giving the engine a heading, roll and pitch of 0.
+TEST_F(QorItmInsTest, AReopenedNewProjectShowsItsAttitudeBlankAndKeepsItBlankOnAnEdit)
+{
+    auto blank = Application_CormalIns::CNewProjectCompletion::F_createBlankProject();
+    blank->P_setResultFile(blank->F_addDataFile((m_folder / "result.qdf").string()));
+    const std::string path = (m_folder / "new.tkprjx").string();
+    std::unique_ptr<Storage_Xml::CStorageXmlException> error;
+    ASSERT_TRUE(Storage_Xml::F_saveProjectFile(*blank, path, Business_Project::CAdaptorLibrary(), error));
+    Business_Project::CAdaptorLibrary library;
+    auto reopened = Storage_Xml::F_loadProjectFile(error, library, path, ".");
+    ASSERT_NE(reopened, nullptr);
+    m_project = reopened.get();
+    m_document->P_setProject(std::move(reopened));
+    auto& conditions = m_project->F_getVornaParameters().F_getInitialConditions();
+    auto* item = F_show(new CQorItmInitialConditions(&conditions, m_view.get(), F_grid()));
+    for (const std::size_t row : {0U, 2U, 3U})
+        EXPECT_EQ(F_value(item->F_getAttitudeRow(row)), "") << row;
+
+    ASSERT_TRUE(F_edit(item->F_getAttitudeRow(1), "2"));
+    TInput heading, roll, pitch;
+    conditions.F_getAttitude(heading, roll, pitch);
+    EXPECT_TRUE(heading.F_isBlank() && roll.F_isBlank() && pitch.F_isBlank());
+    EXPECT_EQ(conditions.F_getHeadingAccuracy().F_getText().rfind("2", 0), 0U);
 }
 
 TEST_F(QorItmInsTest, AnInvalidHorizontalAccuracyColoursItsRowItsSectionAndTheItem)

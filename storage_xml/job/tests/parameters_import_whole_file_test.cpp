@@ -200,7 +200,9 @@ TEST_F(ImportWholeFile, FilterOptionsAndInitialConditions)
     CInitialConditions::TInput east;
     CInitialConditions::TInput up;
     filter.F_getInitialConditions().F_getSpeed(north, east, up);
-    // Without a speed element the speed is three emptied values, not zeros.
+    // Without a speed element the speed is three emptied values, not zeros; the attitude alike.
+    EXPECT_TRUE(north.F_isBlank() && east.F_isBlank() && up.F_isBlank());
+    filter.F_getInitialConditions().F_getAttitude(north, east, up);
     EXPECT_TRUE(north.F_isBlank() && east.F_isBlank() && up.F_isBlank());
     EXPECT_TRUE(filter.F_getSmoothingTime().F_isBlank());
 

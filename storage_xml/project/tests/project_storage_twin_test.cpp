@@ -16,10 +16,29 @@ namespace
 
 using namespace ProjectStorageTest;
 
-TEST_F(CFolderTest, EngineReadsTheGuiProjectAsItsParametersFile)
+using TInput = Business_UserInterface_Text::CNumericalInput<double>;
+using TConditions = Business_Processing_Ins::CInitialConditions;
+
+// The attitude whole, or without its heading accuracy, which the GUI then leaves out.
+struct S_attitude
+{
+    const char* m_name;
+    void (*m_change)(TConditions&);
+};
+
+const S_attitude s_attitudes[] = {
+    {"whole", [](TConditions&) {}},
+    {"blankHeadingAccuracy", [](TConditions& c) { c.P_setHeadingAccuracy(TInput(std::string())); }},
+};
+
+struct CEngineTwinTest : CFolderTest, testing::WithParamInterface<S_attitude>
+{
+};
+
+TEST_P(CEngineTwinTest, EngineReadsTheGuiProjectAsItsParametersFile)
 {
     const auto project = WriterProjects::makeFullProject(m_folder.string());
-    using TInput = Business_UserInterface_Text::CNumericalInput<double>;
+    GetParam().m_change(project->F_getVornaParameters().F_getInitialConditions());
     // What the two engine readers take differently is left out: the project loader reads one
     // output, every sensor (the parameters file holds the enabled ones only)
     // and no disabled minimum standard deviation; the parameters file keeps 6 decimals of time
@@ -77,5 +96,8 @@ TEST_F(CFolderTest, EngineReadsTheGuiProjectAsItsParametersFile)
     if (std::getenv("PROJECT_STORAGE_SHOW") != nullptr)
         std::cout << dump;
 }
+
+INSTANTIATE_TEST_SUITE_P(Attitudes, CEngineTwinTest, testing::ValuesIn(s_attitudes),
+                         [](const testing::TestParamInfo<S_attitude>& info) { return info.param.m_name; });
 
 } // namespace
