@@ -91,7 +91,7 @@ S_input F_groupInput(const char* name, int32_t kind, TGroupGetter getter, TGroup
 #define INPUT(name, kind, expression, setter)                                                                \
     S_input                                                                                                  \
     {                                                                                                        \
-        name, F_kind(TLibrary::kind), [](const TProject& p) { return expression; },                         \
+        name, F_kind(TLibrary::kind), [](const TProject& p) { return expression; },                          \
             [](TProject& p, const TInput& v) { setter; }                                                     \
     }
 
@@ -100,9 +100,11 @@ std::vector<S_input> F_inputs()
 {
     using C = CInitialConditions;
     std::vector<S_input> inputs = {
-        {"latitude", [](const TLibrary& l) { return &l.F_getGeographicPositionAdaptor().F_getLatitudeAdaptor(); },
+        {"latitude",
+         [](const TLibrary& l) { return &l.F_getGeographicPositionAdaptor().F_getLatitudeAdaptor(); },
          [](const TProject& p) { return F_groupValue(p, &C::F_getPosition, 0); },
-         [](TProject& p, const TInput& v) { P_setGroupValue(p, &C::F_getPosition, &C::P_setPosition, 0, v); }},
+         [](TProject& p, const TInput& v)
+         { P_setGroupValue(p, &C::F_getPosition, &C::P_setPosition, 0, v); }},
         F_groupInput("altitude", TLibrary::E_altitude, &C::F_getPosition, &C::P_setPosition, 2),
         INPUT("horizontal accuracy", E_positionSd, F_conditions(p).F_getHorizontalAccuracy(),
               F_conditions(p).P_setHorizontalAccuracy(v)),
@@ -122,10 +124,10 @@ std::vector<S_input> F_inputs()
         INPUT("centre of gravity xv1", E_leverArm,
               p.F_getVornaParameters().F_getHeaveCalculation().F_getCogLeverArm().F_getXv1(),
               p.F_getVornaParameters().F_getHeaveCalculation().F_getCogLeverArm().P_setXv1(v)),
-        INPUT("current sigma", E_linearSpeed, p.F_getVornaParameters().F_getCurrentModeling().F_getAmplitude(),
+        INPUT("current sigma", E_linearSpeed,
+              p.F_getVornaParameters().F_getCurrentModeling().F_getAmplitude(),
               p.F_getVornaParameters().F_getCurrentModeling().P_setAmplitude(v)),
-        INPUT("current distance", E_distance,
-              p.F_getVornaParameters().F_getCurrentModeling().F_getDistance(),
+        INPUT("current distance", E_distance, p.F_getVornaParameters().F_getCurrentModeling().F_getDistance(),
               p.F_getVornaParameters().F_getCurrentModeling().P_setDistance(v)),
         INPUT("default pressure", E_pressure,
               p.F_getVornaParameters().F_getAtmosphericPressure().F_getDefaultValue(),
@@ -249,7 +251,6 @@ TEST_F(ProjectBlankInputsTest, BlankAttitudeStaysBlankAndAnEditOfOneRowGivesTheE
     ASSERT_EQ(before.find("refused"), std::string::npos) << before;
     EXPECT_EQ(before.find("<attitude"), std::string::npos);
     EXPECT_EQ(P_engineParameters(*reopened, "edited-after.xml"), before);
-
 }
 
 // Accuracies and the azimuth choice made before the angles are kept, with the angles still blank.
@@ -281,7 +282,8 @@ TEST_F(ProjectBlankInputsTest, AttitudeAccuraciesTypedBeforeTheAnglesAreKept)
     for (const auto& [level, text] : notifier.m_messages)
         ADD_FAILURE() << text;
     ASSERT_NE(parameters, nullptr);
-    EXPECT_FALSE(parameters->F_getFilterParameters().F_getInitialConditions().F_getAttitude(heading, roll, pitch));
+    EXPECT_FALSE(
+        parameters->F_getFilterParameters().F_getInitialConditions().F_getAttitude(heading, roll, pitch));
 }
 
 // Each input in each state, alone in the wizard's blank project: after a save and a load it means
