@@ -34,7 +34,7 @@ constexpr Application::_S_messageText s_texts[] = {
     {132, "failed to write the output file %1: %2."},
     {133, "the import was stopped: the output file %1 was not written."},
     {140, "%1!I64u! health lines (:HM) skipped"},
-    {141, "nothing was imported: no DVL packet was written."},
+    {141, "nothing was imported: no DVL packet was written; the output file %1 was not written."},
     {142, "%1!I64u! more lines rejected (the first %2!u! are reported above)."},
     {143, "%1!I64u! %2 sentences passed over: the importer does not read them, their ensembles are kept "
           "(the first at line %3!u!)."},

@@ -207,18 +207,21 @@ int CDopplinWorkerThread::Run()
                        {counts.first, F_shown(identifier), counts.second});
             const bool empty = written && !m_canceled && m_bottomTrackPackets + m_waterTrackPackets == 0;
             if (empty)
-                P_send(E_warning, MessageId::nothingImported);
+                P_send(E_warning, MessageId::nothingImported, {m_outputPath});
             const bool closed = m_output->F_close();
             // A write that failed was told already; the close fails on the same cause.
             std::string reason =
                 closed || !written ? std::string() : Platform::F_systemErrorText(m_output->F_getWriteError());
             m_output.reset();
-            // A failed or stopped conversion leaves the earlier output as it was.
+            // A failed or stopped conversion, or one that wrote no packet, leaves the earlier output as
+            // it was.
             if (written && closed && m_canceled)
             {
                 P_send(E_warning, MessageId::importStopped, {m_outputPath});
                 result = E_runResult::stopped;
             }
+            else if (written && closed && empty)
+                result = E_runResult::empty;
             else if (written && closed && m_temporary.F_commit(reason))
                 result = empty ? E_runResult::empty : E_runResult::succeeded;
             else if (!reason.empty())

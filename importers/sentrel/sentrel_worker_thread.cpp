@@ -356,10 +356,10 @@ void CSentrelWorkerThread::P_endSteps(_S_run& run)
         run.m_failed = true;
     }
     run.m_output.reset();
-    // A file without its header is no QDF file, and a failed or stopped import no complete one: the
-    // earlier output stays.
+    // A file without its header is no QDF file, a failed or stopped import no complete one, and one that
+    // accepted nothing no import: the earlier output stays.
     std::string reason;
-    if (run.m_outputCreated && run.m_headerWritten && !run.m_failed && !run.m_stopped &&
+    if (run.m_outputCreated && run.m_headerWritten && !run.m_failed && !run.m_stopped && !run.m_empty &&
         !run.m_temporary.F_commit(reason))
     {
         P_send(E_error, MessageId::outputWriteFailed, {m_outputPath, reason});
@@ -658,7 +658,7 @@ void CSentrelWorkerThread::P_convertLines(_S_run& run)
                    {static_cast<unsigned long long>(count), static_cast<unsigned>(beacon)});
     if (run.m_accepted == 0 && !run.m_stopped)
     {
-        P_send(E_warning, MessageId::nothingImported);
+        P_send(E_warning, MessageId::nothingImported, {m_outputPath});
         run.m_empty = true;
     }
 }

@@ -247,11 +247,12 @@ int CTabulonWorkerThread::Run()
                            {m_outputPath, Platform::F_systemErrorText(output->F_getWriteError())});
                     succeeded = false;
                 }
-                // A failed or stopped import leaves the earlier output as it was.
+                // A failed or stopped import, or one that accepted nothing, leaves the earlier output as
+                // it was.
                 std::string reason;
                 if (succeeded && m_stopped)
                     P_send(E_warning, MessageId::importStopped, {m_outputPath});
-                else if (succeeded && !m_temporary.F_commit(reason))
+                else if (succeeded && !m_empty && !m_temporary.F_commit(reason))
                 {
                     P_send(E_error, MessageId::outputWriteFailed, {m_outputPath, reason});
                     succeeded = false;
@@ -477,7 +478,7 @@ bool CTabulonWorkerThread::F_importLines(Storage_GenericText::CGenericTextFile& 
            {accepted, counted - accepted});
     if (accepted == 0 && !m_stopped)
     {
-        P_send(E_warning, MessageId::nothingImported);
+        P_send(E_warning, MessageId::nothingImported, {m_outputPath});
         m_empty = true;
     }
     return true;

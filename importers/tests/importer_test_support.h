@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -40,6 +41,13 @@ std::vector<TPacket> F_readChannel(Storage_Qdf::CQdfFile& file, const std::strin
     for (TPacket packet(channel->F_getPacketDef()); reader.F_readNextPacket(packet);)
         packets.push_back(packet);
     return packets;
+}
+
+// The bytes of a file, empty when it cannot be read.
+inline std::string F_fileBytes(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
 } // namespace Importer_Test

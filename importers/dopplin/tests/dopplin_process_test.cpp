@@ -209,8 +209,9 @@ TEST_F(DopplinProcess, LogAsTheInstrumentWritesItWithHealthLinesAndBlankLines)
     EXPECT_EQ(F_dvlValues(m_output, "DVL_BT").size(), 3u);
 }
 
-TEST_F(DopplinProcess, ALogThatGivesNoPacketWarnsAndEndsNonZero)
+TEST_F(DopplinProcess, ALogThatGivesNoPacketWarnsEndsNonZeroAndKeepsTheEarlierOutput)
 {
+    m_folder.F_write("dvl.qdf", "the earlier import");
     // The instrument never had good data: every velocity marked 'V'.
     const std::string log = F_ensemble("21011509301550", "-123,456,-7,32768,V", "100,200,-30,5,V", "12.34") +
                             F_ensemble("21011509301650", "-124,457,-8,32768,V", "101,201,-31,5,V", "12.40");
@@ -218,8 +219,12 @@ TEST_F(DopplinProcess, ALogThatGivesNoPacketWarnsAndEndsNonZero)
     EXPECT_EQ(m_stdout, "message info \"process completed. 20 records accepted, 0 records rejected.\"\r\n"
                         "message info \"0 packets of bottom track data\"\r\n"
                         "message info \"0 packets of water track data\"\r\n"
-                        "message warning \"nothing was imported: no DVL packet was written.\"\r\n"
-                        "progress 100.000000\r\n");
+                        "message warning \"nothing was imported: no DVL packet was written; the output "
+                        "file " +
+                            m_outputPath +
+                            " was not written.\"\r\n"
+                            "progress 100.000000\r\n");
+    EXPECT_EQ(Importer_Test::F_fileBytes(m_outputPath), "the earlier import");
 }
 
 TEST_F(DopplinProcess, BadTimeStampsAndBadLinesAreRefusedWithTheirLineAndTheEnsembleStartsOver)

@@ -260,9 +260,10 @@ TEST(SentrelReceiverLogs, FixesAtRestKeepTheirPositionsAndVoidFixesNeitherDateNo
     }
 }
 
-TEST(SentrelReceiverLogs, AnImportThatAcceptsNothingWarnsAndEndsNonZero)
+TEST(SentrelReceiverLogs, AnImportThatAcceptsNothingWarnsEndsNonZeroAndKeepsTheEarlierOutput)
 {
     CScratch scratch;
+    const std::string output = scratch.F_write("empty.qdf", "the earlier import");
     // A receiver that never got a fix, and one whose log holds no sentence the importer takes.
     const std::vector<std::vector<std::string>> logs = {
         {F_sentence("GPRMC,115948.00,V,,,,,,,220899,,,N"), F_sentence("GPRMC,115949.00,V,,,,,,,220899,,,N")},
@@ -271,13 +272,14 @@ TEST(SentrelReceiverLogs, AnImportThatAcceptsNothingWarnsAndEndsNonZero)
     };
     for (const auto& lines : logs)
     {
-        const auto result =
-            F_run({"/remote", scratch.F_writeLines("empty.nmea", lines), scratch.F_path("empty.qdf")});
+        const auto result = F_run({"/remote", scratch.F_writeLines("empty.nmea", lines), output});
         EXPECT_EQ(result.exitCode, 4) << result.output;
         EXPECT_NE(result.output.find("message warning \"nothing was imported: not one line of the input was "
-                                     "accepted.\""),
+                                     "accepted; the output file " +
+                                     output + " was not written.\""),
                   std::string::npos)
             << result.output;
+        EXPECT_EQ(Importer_Test::F_fileBytes(output), "the earlier import");
     }
 }
 

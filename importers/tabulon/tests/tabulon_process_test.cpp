@@ -255,7 +255,8 @@ TEST_F(TabulonProcess, SpreadsheetTextWithCrLfLineEndsAndAnEmptyColumn)
     m_output.F_close();
 
     // A CSV export whose rows end with an empty cell: every row refused, the first ones reported
-    // with their line, column and reason, and an import that takes nothing ends non-zero.
+    // with their line, column and reason, and an import that takes nothing ends non-zero and leaves the
+    // earlier output as it was.
     const std::string& definition = c_depthCsvDefinition;
     const auto rows = [](bool emptyCell)
     {
@@ -265,7 +266,10 @@ TEST_F(TabulonProcess, SpreadsheetTextWithCrLfLineEndsAndAnEmptyColumn)
                     std::to_string(1200 + n) + (emptyCell ? ",\r\n" : "\r\n");
         return text;
     };
+    const std::string earlier = Importer_Test::F_fileBytes(m_outputPath);
+    ASSERT_FALSE(earlier.empty());
     EXPECT_EQ(F_run(definition, rows(true)), 4) << m_stdout;
+    EXPECT_EQ(Importer_Test::F_fileBytes(m_outputPath), earlier);
     std::string expected;
     for (int line = 2; line < 22; ++line)
         expected +=
@@ -274,7 +278,10 @@ TEST_F(TabulonProcess, SpreadsheetTextWithCrLfLineEndsAndAnEmptyColumn)
             "line?)\"\r\n";
     expected += "message warning \"5 more lines rejected (the first 20 are reported above).\"\r\n"
                 "message info \"process completed. 0 records accepted, 25 records rejected.\"\r\n"
-                "message warning \"nothing was imported: not one line of the input was accepted.\"\r\n"
+                "message warning \"nothing was imported: not one line of the input was accepted; the output "
+                "file " +
+                m_outputPath +
+                " was not written.\"\r\n"
                 "progress 100.000000\r\n";
     EXPECT_EQ(m_stdout, expected);
 
