@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -25,6 +26,17 @@ using T_event = std::pair<std::string, int>;
 void P_write(const std::string& path, std::size_t size, char fill = 'x')
 {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << std::string(size, fill);
+}
+
+// Grows the file by one write: a check that falls between a truncation and a write would see a
+// shrink and then a growth, and the events would depend on the machine's load.
+void P_append(const std::string& path, std::size_t size)
+{
+    const int file = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(file, 0);
+    const std::string bytes(size, 'x');
+    EXPECT_EQ(::write(file, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    ::close(file);
 }
 
 class DataFileMonitor : public ::testing::Test
@@ -58,13 +70,12 @@ TEST_F(DataFileMonitor, GrowingShrinkingReplacedAndDeleted)
     EXPECT_EQ(F_next(), T_event(path, CDataFileMonitorThread::exists));
     EXPECT_GE(m_notified, 1);
 
-    P_write(path, 300); // several writes between two checks raise one event
-    std::ofstream(path, std::ios::binary | std::ios::app) << "more";
+    P_append(path, 200);
     EXPECT_EQ(F_next(), T_event(path, CDataFileMonitorThread::grew));
     P_settle();
     EXPECT_EQ(F_next(10ms).second, -1);
 
-    P_write(path, 50);
+    ASSERT_EQ(::truncate(path.c_str(), 50), 0);
     EXPECT_EQ(F_next(), T_event(path, CDataFileMonitorThread::changed));
 
     // Another file of the same size takes its place: the views must read it again.
@@ -73,9 +84,9 @@ TEST_F(DataFileMonitor, GrowingShrinkingReplacedAndDeleted)
     std::filesystem::rename(replacement, path);
     EXPECT_EQ(F_next(), T_event(path, CDataFileMonitorThread::changed));
 
-    // Rewritten in place with the same size: only the modification time tells.
+    // Rewritten in place with the same size: only the modification time tells (set in one step, as a
+    // write and then a time set would be two changes to a check between them).
     P_settle();
-    P_write(path, 50, 'z');
     struct timespec times[2] = {{0, UTIME_OMIT}, {1234567, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
     EXPECT_EQ(F_next(), T_event(path, CDataFileMonitorThread::changed));
@@ -106,7 +117,7 @@ TEST_F(DataFileMonitor, WatchCountsAndRestart)
     EXPECT_EQ(F_next(), T_event(path, CDataFileMonitorThread::exists));
     m_monitor.P_removeFile(path);
     m_monitor.P_removeFile(m_dir.F_file("never-added.qdf"));
-    P_write(path, 20);
+    P_append(path, 10);
     EXPECT_EQ(F_next(), T_event(path, CDataFileMonitorThread::grew));
     m_monitor.P_removeFile(path);
     P_settle();
