@@ -49,14 +49,14 @@ _S_passErrors F_passErrors(const Engine_Sample::_S_missionSettings& mission, con
             if (t < mission.restSeconds)
                 return;
             const Engine_Sample::_S_truth truth = Engine_Sample::F_truthAt(mission, t);
-            const double error = std::hypot(
-                (latitude - truth.latitude) * c_degree * 6367000.0,
-                (longitude - truth.longitude) * c_degree * 6367000.0 * std::cos(truth.latitude * c_degree));
+            const double error = std::hypot((latitude - truth.latitude) * c_degree * 6367000.0,
+                                            (longitude - truth.longitude) * c_degree * 6367000.0 *
+                                                std::cos(truth.latitude * c_degree));
             squares += error * error;
             ++epochs;
             errors.largest = std::max(errors.largest, error);
-            errors.speed =
-                std::max(errors.speed, std::fabs(std::hypot(north, east) - std::hypot(truth.north, truth.east)));
+            errors.speed = std::max(errors.speed,
+                                    std::fabs(std::hypot(north, east) - std::hypot(truth.north, truth.east)));
         });
     EXPECT_GT(epochs, 0) << path;
     errors.rms = epochs > 0 ? std::sqrt(squares / epochs) : 0.0;
@@ -84,24 +84,66 @@ TEST(SparseFixes, EachPassHoldsItsCourseAndItsSpeedBetweenFixes)
     // and decided its heading hypotheses on two fixes a minute apart.
     const _S_case cases[] = {
         // 0.32 / 2.09 / 0.020, 0.36 / 2.00 / 0.11 (0.32 / 2.09, 37 / 124, the speed 6 m/s off).
-        {"land, navigation grade, fixes every 30 s", false, true, 120.0, 240.0, 30.0, {}, {0.5, 3.0, 0.1},
+        {"land, navigation grade, fixes every 30 s",
+         false,
+         true,
+         120.0,
+         240.0,
+         30.0,
+         {},
+         {0.5, 3.0, 0.1},
          {0.6, 3.0, 0.25}},
         // 2.93 / 11.1 / 0.37, 4.02 / 30.0 / 0.91 (8.2 / 23, 48 / 169): no state estimates the IMU's biases.
-        {"land, tactical grade, fixes every 30 s", true, true, 300.0, 180.0, 30.0, {}, {4.0, 15.0, 1.0},
+        {"land, tactical grade, fixes every 30 s",
+         true,
+         true,
+         300.0,
+         180.0,
+         30.0,
+         {},
+         {4.0, 15.0, 1.0},
          {6.0, 40.0, 2.0}},
         // 1.09 / 5.0 / 0.22, 0.60 / 4.67 / 0.47 (1.14 / 5.0, 11 / 59).
-        {"land, tactical grade, fixes every 10 s", true, true, 300.0, 180.0, 10.0, {}, {1.5, 7.0, 0.5},
+        {"land, tactical grade, fixes every 10 s",
+         true,
+         true,
+         300.0,
+         180.0,
+         10.0,
+         {},
+         {1.5, 7.0, 0.5},
          {1.0, 7.0, 1.0}},
         // 1.80 / 15.0 / 0.53, 0.17 / 0.52 / 0.011 (9.5 / 38, 0.32 / 0.83): the largest error is that of the
         // second before the first fix of the motion, five fixes after the start of a vessel whose rest no
         // sensor tells.
-        {"sea, navigation grade, fixes every 60 s", false, false, 300.0, 300.0, 60.0, {}, {2.5, 20.0, 1.0},
+        {"sea, navigation grade, fixes every 60 s",
+         false,
+         false,
+         300.0,
+         300.0,
+         60.0,
+         {},
+         {2.5, 20.0, 1.0},
          {0.4, 1.0, 0.1}},
         // A backward pass that starts without fixes: 0.022 / 0.079 / 0.003, 0.82 / 5.3 / 0.16 (68 / 206).
-        {"land, navigation grade, a fix a second, none in the last minute", false, true, 120.0, 240.0, 1.0,
-         {{300.0, 60.0}}, {0.05, 0.2, 0.05}, {1.5, 8.0, 0.4}},
+        {"land, navigation grade, a fix a second, none in the last minute",
+         false,
+         true,
+         120.0,
+         240.0,
+         1.0,
+         {{300.0, 60.0}},
+         {0.05, 0.2, 0.05},
+         {1.5, 8.0, 0.4}},
         // A fix a second, unchanged: 0.029 / 0.136 / 0.032, 0.023 / 0.187 / 0.027.
-        {"sea, navigation grade, a fix a second", false, false, 120.0, 180.0, 1.0, {}, {0.05, 0.25, 0.06},
+        {"sea, navigation grade, a fix a second",
+         false,
+         false,
+         120.0,
+         180.0,
+         1.0,
+         {},
+         {0.05, 0.25, 0.06},
          {0.05, 0.3, 0.06}},
     };
     for (const _S_case& c : cases)
@@ -130,8 +172,8 @@ TEST(SparseFixes, EachPassHoldsItsCourseAndItsSpeedBetweenFixes)
             const _S_limits& limits = backward ? c.backward : c.forward;
             const _S_passErrors errors =
                 F_passErrors(mission, folder.F_path(backward ? "result-bw.qdf" : "result-fw.qdf"));
-            std::printf("%s, %s: horizontal RMS %.3f m, largest %.3f m, largest speed error %.3f m/s\n", c.name,
-                        pass.c_str(), errors.rms, errors.largest, errors.speed);
+            std::printf("%s, %s: horizontal RMS %.3f m, largest %.3f m, largest speed error %.3f m/s\n",
+                        c.name, pass.c_str(), errors.rms, errors.largest, errors.speed);
             EXPECT_LT(errors.rms, limits.rms);
             EXPECT_LT(errors.largest, limits.largest);
             EXPECT_LT(errors.speed, limits.speed);
@@ -146,6 +188,7 @@ TEST(SparseFixes, EachPassHoldsItsCourseAndItsSpeedBetweenFixes)
         }
         // The fixes told the heading hypotheses apart: the run does not say it kept the gyrocompass's.
         for (const std::string& message : messages)
-            EXPECT_EQ(message.find("could not tell its heading hypotheses apart"), std::string::npos) << message;
+            EXPECT_EQ(message.find("could not tell its heading hypotheses apart"), std::string::npos)
+                << message;
     }
 }

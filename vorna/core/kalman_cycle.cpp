@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "vorna/attitude.h"
+#include "vorna/core/aiding_data_preparation.h"
 #include "vorna/core/aiding_sensor_management.h"
 #include "vorna/core/kalman_kernels.h"
 #include "vorna/core/sigma_relayout.h"
@@ -115,6 +116,23 @@ bool usable(const KalmanCycleState& cy, int slot) {
   return cy.slotModes[slot] == 0 || cy.slotModes[slot] == 1;
 }
 
+// Whether the navigation holds the vehicle still relative to the water (to the ground where no current
+// is estimated): the horizontal speed that the relative-speed ZUPT would weigh against zero is within the
+// speed of the stillness test.
+bool heldStillRelativeToWater(const VornaState& s) {
+  const KalmanState& k = s.core.kalman;
+  const double* x = k.sigmaPoints.column(0);
+  const double* v = s.core.imuStep.kalmanCycleSnapshot.navigation.velocity;
+  double current[2] = {0.0, 0.0};
+  if (k.layout.stateGroupEstimated[waterCurrent] != 0) {
+    std::uint16_t starts[kStateGroupCount];
+    vorna_stateGroupStarts(k.layout.stateGroupEstimated, starts);
+    current[0] = x[starts[waterCurrent] - 1];
+    current[1] = x[starts[waterCurrent]];
+  }
+  return std::hypot(v[0] - (x[4] - current[0]), v[1] - (x[5] - current[1])) <= kStillnessSpeed;
+}
+
 // 2. Whether aiding is present; forces the relative-speed ZUPT after a long time without it.
 void aidingTest(VornaState& s) {
   KalmanCycleState& cy = s.core.kalmanCycle;
@@ -153,7 +171,9 @@ void aidingTest(VornaState& s) {
     cy.noAidingTime += 1.0;
   }
   if (!anyUsable || cy.noAidingTime >= kNoAidingLimit) {
-    if (!fresh(kSlotZupt) && !fresh(kSlotRelativeSpeedZupt)) {
+    // The forced relative-speed ZUPT holds an unaided vehicle at rest; one that its navigation moves is
+    // not held (a land vehicle setting off before its alignment ended lost its speed in ten seconds).
+    if (!fresh(kSlotZupt) && !fresh(kSlotRelativeSpeedZupt) && heldStillRelativeToWater(s)) {
       cy.slotModes[kSlotRelativeSpeedZupt] = 1;
       s.core.aidingData.persistent.resolvedModes[kSlotRelativeSpeedZupt - kFirstZeroUpdateSlot] = 1;
       s.sensorActive.flags[kSlotRelativeSpeedZupt] = 1;
