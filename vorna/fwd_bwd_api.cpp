@@ -90,6 +90,10 @@ VORNA_API VORNA_Status VORNA_InitBwdStpFwdBwdMode(void) {
   const ConfigurationState before = s.configuration;
 
   VORNA_PreInitialize();
+  // The initialisation builds the backward run's first sigma points from the tuned initial deviations of
+  // the state groups (the IMU's bias figures): with the reset ones a bias the forward run had to learn
+  // from its figures would start here as known to a hundredth of a degree an hour.
+  s.tuning = tuning;
   const VORNA_Status status = VORNA_Initialize(&init, &extended);
   VORNA_RestoreVornaConfig();
   ConfigurationState& c = s.configuration;

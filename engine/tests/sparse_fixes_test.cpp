@@ -93,7 +93,9 @@ TEST(SparseFixes, EachPassHoldsItsCourseAndItsSpeedBetweenFixes)
          {},
          {0.5, 3.0, 0.1},
          {0.6, 3.0, 0.25}},
-        // 2.93 / 11.1 / 0.37, 4.02 / 30.0 / 0.91 (8.2 / 23, 48 / 169): no state estimates the IMU's biases.
+        // 1.41 / 7.08 / 0.14, 8.87 / 59.2 / 1.82 (2.93 / 11.1, 4.02 / 30.0 while no state estimated the
+        // IMU's biases): the backward pass's error is that of its first 30 s, which start at the end of
+        // the motion with a speed of 10 m/s SD that the fix at the start does not tell.
         {"land, tactical grade, fixes every 30 s",
          true,
          true,
@@ -101,9 +103,10 @@ TEST(SparseFixes, EachPassHoldsItsCourseAndItsSpeedBetweenFixes)
          180.0,
          30.0,
          {},
-         {4.0, 15.0, 1.0},
-         {6.0, 40.0, 2.0}},
-        // 1.09 / 5.0 / 0.22, 0.60 / 4.67 / 0.47 (1.14 / 5.0, 11 / 59).
+         {2.0, 9.0, 0.3},
+         {10.0, 65.0, 2.2}},
+        // 1.17 / 6.73 / 0.12, 0.52 / 3.91 / 0.40 (1.09 / 5.0, 0.60 / 4.67 while no state estimated the
+        // IMU's biases; 1.14 / 5.0, 11 / 59 before that).
         {"land, tactical grade, fixes every 10 s",
          true,
          true,
@@ -111,8 +114,8 @@ TEST(SparseFixes, EachPassHoldsItsCourseAndItsSpeedBetweenFixes)
          180.0,
          10.0,
          {},
-         {1.5, 7.0, 0.5},
-         {1.0, 7.0, 1.0}},
+         {1.5, 7.5, 0.3},
+         {0.7, 5.0, 0.6}},
         // 1.80 / 15.0 / 0.53, 0.17 / 0.52 / 0.011 (9.5 / 38, 0.32 / 0.83): the largest error is that of the
         // second before the first fix of the motion, five fixes after the start of a vessel whose rest no
         // sensor tells.

@@ -448,7 +448,13 @@ void feedbackAndRelayout(VornaState& s, const std::uint8_t* before) {
   in.groups = k.layout.stateGroupEstimated;
   // The error state is kept relative to the open-loop strapdown solution, so no reference is taken off.
   in.deviations = false;
-  in.reset = r.phaseTransition == 2;
+  // The re-opening of the fine alignment raises every state to its initial deviation, so that the fixes
+  // of the motion tell a heading gyrocompassed at rest. With the IMU's biases estimated the gyrocompass
+  // tells no heading below the bias's (5.6 deg at 1 deg/h): the fine alignment begins once fixes in the
+  // motion told it, and a re-opening would throw their heading, speed and biases away.
+  const std::uint8_t* g = k.configuredGroups;
+  const bool imuErrorsEstimated = g[0] != 0 || g[1] != 0 || g[2] != 0 || g[3] != 0;
+  in.reset = r.phaseTransition == 2 && !imuErrorsEstimated;
   // A new phase rebuilds the points: from the variances alone when it came without aiding.
   in.mode = r.phaseChangedWithoutAiding != 0
                 ? kRegenerateVariances
