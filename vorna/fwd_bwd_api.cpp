@@ -14,6 +14,11 @@ namespace {
 constexpr int kMergeBufferMissing = 4;
 constexpr double kBackwardHorizontalSdMetres = 1001.2773940345369;
 constexpr double kTwoDegrees = 0.03490658503988659;
+// m/s: the backward run starts from the forward run's last speed and knows nothing better of it than a
+// vehicle's speed. 10 m/s spread the unscented filter's sigma points some 50 m/s about the speed of a
+// land vehicle at 6 m/s, far beyond where the transverse constraint's model is linear, and its lateral
+// measurements walked the speed along the track away in the 30 s before the second fix (58 m off).
+constexpr double kBackwardVelocitySd = 3.0;
 
 }  // namespace
 
@@ -78,7 +83,7 @@ VORNA_API VORNA_Status VORNA_InitBwdStpFwdBwdMode(void) {
 
   extended.horizontalPositionSd = kBackwardHorizontalSdMetres;
   extended.altitudeSd = 100.0;
-  for (double& sd : extended.velocitySd) sd = 10.0;
+  for (double& sd : extended.velocitySd) sd = kBackwardVelocitySd;
   extended.levelSd = kTwoDegrees;
   extended.headingSd = kTwoDegrees;
   extended.headingAlignment = 0;
@@ -90,6 +95,10 @@ VORNA_API VORNA_Status VORNA_InitBwdStpFwdBwdMode(void) {
   const ConfigurationState before = s.configuration;
 
   VORNA_PreInitialize();
+  // The initialisation builds the backward run's first sigma points from the tuned initial deviations of
+  // the state groups (the IMU's bias figures): with the reset ones a bias the forward run had to learn
+  // from its figures would start here as known to a hundredth of a degree an hour.
+  s.tuning = tuning;
   const VORNA_Status status = VORNA_Initialize(&init, &extended);
   VORNA_RestoreVornaConfig();
   ConfigurationState& c = s.configuration;

@@ -167,8 +167,11 @@ VORNA_API VORNA_Status VORNA_Initialize(VORNA_InitStructure* init, VORNA_Extende
   }
   KalmanStateLayout layout = kalman.layout;
   vorna_buildStateLayout(extended->stateGroupSwitches, systemTypeInternalOf(init->systemType) == 2, layout);
-  const bool hypotheses = effectiveAlignmentState(c, *init, *extended) <= 1;
-  if (!vorna_layoutFitsCapacity(layout, hypotheses)) {
+  // A layout beyond the hypothesis bank aligns without heading hypotheses: hypotheses run without its
+  // groups, the IMU's biases, would learn a heading as if the biases were nought and keep it once they join.
+  const bool hypotheses =
+      effectiveAlignmentState(c, *init, *extended) <= 1 && vorna_layoutFitsCapacity(layout, true);
+  if (!vorna_layoutFitsCapacity(layout, false)) {
     return VORNA_STATUS_BAD_PARAMETER;
   }
 

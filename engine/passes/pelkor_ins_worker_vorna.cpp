@@ -491,6 +491,10 @@ bool CPelkorInsWorkerThread::F_setVornaFilterOptions(TParameters& parameters, in
         init.alignmentState = filter.F_getAlignmentMode();
         P_sendMessage(E_info, 20, {TFilter::F_getAlignmentModeKeyword(init.alignmentState)});
     }
+    // The IMU errors whose figures the job gives are estimated: without their state groups the figures
+    // would change nothing, and an IMU whose biases are not estimated claims a heading it does not have.
+    F_switchOnInertialStatesOf(filter.F_getAdvancedParameters(), init.systemType == TFilter::s_systemMaritime,
+                               extended);
     // The IMU's sensor frame in the library's terms.
     if (sensorFrame == 1)
         init.internalSensorFrame = 1;
@@ -537,6 +541,15 @@ bool CPelkorInsWorkerThread::F_startVornaLibrary(TParameters& parameters, VORNA_
     // The library's record holds the out-of-straightness switch where it reads its merge of
     // covariance diagonals.
     init.diagonalCovarianceOnly = filter.F_isOutOfStraightness() ? 1 : 0;
+    // The initial and least deviations of the IMU errors' states go to the filter before its initialisation
+    // too, which builds its first sigma points from them: given after it only, they reached those states
+    // at their first re-layout at best. Any refusal is reported below, where every parameter is given.
+    for (const auto& [name, value] : filter.F_getAdvancedParameters())
+        if (F_isInertialStateParameter(name))
+        {
+            const double given = value;
+            vorna.VORNA_SetAdvancedParameterValue(name.c_str(), &given);
+        }
     status = vorna.VORNA_Initialize(&init, &extended);
     if (status != VORNA_STATUS_OK)
         return F_failVornaStatus(509, status);

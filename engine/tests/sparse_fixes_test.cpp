@@ -81,9 +81,10 @@ TEST(SparseFixes, EachPassHoldsItsCourseAndItsSpeedBetweenFixes)
     };
     // Limits from the runs' figures (RMS / largest / largest speed error, forward then backward), with in
     // brackets those of the filter that pulled the speed of the land vehicle's pitching body towards zero
-    // and decided its heading hypotheses on two fixes a minute apart.
+    // and decided its heading hypotheses on two fixes a minute apart, then of the one that estimated no
+    // IMU bias and started the backward pass with a speed of 10 m/s SD.
     const _S_case cases[] = {
-        // 0.32 / 2.09 / 0.020, 0.36 / 2.00 / 0.11 (0.32 / 2.09, 37 / 124, the speed 6 m/s off).
+        // 0.32 / 2.09 / 0.020, 0.17 / 0.60 / 0.032 (0.32 / 2.09, 37 / 124, the speed 6 m/s off; 0.36 / 2.00).
         {"land, navigation grade, fixes every 30 s",
          false,
          true,
@@ -92,8 +93,8 @@ TEST(SparseFixes, EachPassHoldsItsCourseAndItsSpeedBetweenFixes)
          30.0,
          {},
          {0.5, 3.0, 0.1},
-         {0.6, 3.0, 0.25}},
-        // 2.93 / 11.1 / 0.37, 4.02 / 30.0 / 0.91 (8.2 / 23, 48 / 169): no state estimates the IMU's biases.
+         {0.25, 1.0, 0.06}},
+        // 1.41 / 7.08 / 0.14, 1.02 / 3.34 / 0.17 (8.2 / 23, 48 / 169; 2.93 / 11.1, 4.02 / 30.0).
         {"land, tactical grade, fixes every 30 s",
          true,
          true,
@@ -101,9 +102,9 @@ TEST(SparseFixes, EachPassHoldsItsCourseAndItsSpeedBetweenFixes)
          180.0,
          30.0,
          {},
-         {4.0, 15.0, 1.0},
-         {6.0, 40.0, 2.0}},
-        // 1.09 / 5.0 / 0.22, 0.60 / 4.67 / 0.47 (1.14 / 5.0, 11 / 59).
+         {2.0, 9.0, 0.3},
+         {1.4, 4.5, 0.3}},
+        // 1.17 / 6.73 / 0.12, 0.16 / 0.82 / 0.13 (1.14 / 5.0, 11 / 59; 1.09 / 5.0, 0.60 / 4.67).
         {"land, tactical grade, fixes every 10 s",
          true,
          true,
@@ -111,9 +112,9 @@ TEST(SparseFixes, EachPassHoldsItsCourseAndItsSpeedBetweenFixes)
          180.0,
          10.0,
          {},
-         {1.5, 7.0, 0.5},
-         {1.0, 7.0, 1.0}},
-        // 1.80 / 15.0 / 0.53, 0.17 / 0.52 / 0.011 (9.5 / 38, 0.32 / 0.83): the largest error is that of the
+         {1.5, 7.5, 0.3},
+         {0.3, 1.2, 0.25}},
+        // 1.80 / 15.0 / 0.53, 0.18 / 0.52 / 0.011 (9.5 / 38, 0.32 / 0.83): the largest error is that of the
         // second before the first fix of the motion, five fixes after the start of a vessel whose rest no
         // sensor tells.
         {"sea, navigation grade, fixes every 60 s",
@@ -125,7 +126,8 @@ TEST(SparseFixes, EachPassHoldsItsCourseAndItsSpeedBetweenFixes)
          {},
          {2.5, 20.0, 1.0},
          {0.4, 1.0, 0.1}},
-        // A backward pass that starts without fixes: 0.022 / 0.079 / 0.003, 0.82 / 5.3 / 0.16 (68 / 206).
+        // A backward pass that starts without fixes: 0.022 / 0.079 / 0.003, 0.45 / 1.95 / 0.036 (68 / 206;
+        // 0.82 / 5.3).
         {"land, navigation grade, a fix a second, none in the last minute",
          false,
          true,
@@ -134,7 +136,7 @@ TEST(SparseFixes, EachPassHoldsItsCourseAndItsSpeedBetweenFixes)
          1.0,
          {{300.0, 60.0}},
          {0.05, 0.2, 0.05},
-         {1.5, 8.0, 0.4}},
+         {0.7, 3.0, 0.1}},
         // A fix a second, unchanged: 0.029 / 0.136 / 0.032, 0.023 / 0.187 / 0.027.
         {"sea, navigation grade, a fix a second",
          false,

@@ -14,7 +14,6 @@ using vorna_earth::kSemiMajorAxis;
 constexpr double kStillRate = 0.00012120342027738399;  // rad/s (25 °/h)
 constexpr double kAttitudeWindow = 3.0;                // s
 constexpr double kPositionWindow = 1.0;                // s
-constexpr double kStillSpeed = 0.1;                    // m/s
 constexpr double kFixTimerStart = 604801.0;            // one week and one second
 constexpr double kFixTimerLimit = 604800.0;
 constexpr double kModeFallbackDelay = 10.0;  // s without the first slot of the depth list
@@ -105,7 +104,7 @@ void stillnessAndModes(KalmanInputRecord& in, AidingPersistentRecord& r, std::in
                           : vorna_stillnessThreshold(kAttitudeWindow, kStillRate);
   const double tauB = in.zeroUpdatePositionThreshold > 0.0
                           ? in.zeroUpdatePositionThreshold
-                          : vorna_stillnessThreshold(kPositionWindow, kStillSpeed / kSemiMajorAxis);
+                          : vorna_stillnessThreshold(kPositionWindow, kStillnessSpeed / kSemiMajorAxis);
   const int na = vorna_stillnessWindow(kAttitudeWindow, in.kalmanPeriod);
   const int nb = vorna_stillnessWindow(kPositionWindow, in.kalmanPeriod);
   // Ring A: the body rotation of the newest NA cycles.

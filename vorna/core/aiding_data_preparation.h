@@ -50,6 +50,9 @@ void vorna_altitudeDepthStep(VornaState& state, bool kalmanCycleDue, bool frameU
 // The ZUPT starter: the automatic zero-update flag of the last Kalman cycle.
 std::int32_t vorna_zuptStarterFlag(const VornaState& state);
 
+// m/s: the speed below which the stillness test of the displacement takes the vehicle as still.
+inline constexpr double kStillnessSpeed = 0.1;
+
 // Stillness windows and thresholds: τ = (window · rate)² / 4, N = floor(window / T_K), at most 5.
 double vorna_stillnessThreshold(double window, double rate);
 int vorna_stillnessWindow(double window, double kalmanPeriod);

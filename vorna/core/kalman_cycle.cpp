@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "vorna/attitude.h"
+#include "vorna/core/aiding_data_preparation.h"
 #include "vorna/core/aiding_sensor_management.h"
 #include "vorna/core/kalman_kernels.h"
 #include "vorna/core/sigma_relayout.h"
@@ -115,6 +116,23 @@ bool usable(const KalmanCycleState& cy, int slot) {
   return cy.slotModes[slot] == 0 || cy.slotModes[slot] == 1;
 }
 
+// Whether the navigation holds the vehicle still relative to the water (to the ground where no current
+// is estimated): the horizontal speed that the relative-speed ZUPT would weigh against zero is within the
+// speed of the stillness test.
+bool heldStillRelativeToWater(const VornaState& s) {
+  const KalmanState& k = s.core.kalman;
+  const double* x = k.sigmaPoints.column(0);
+  const double* v = s.core.imuStep.kalmanCycleSnapshot.navigation.velocity;
+  double current[2] = {0.0, 0.0};
+  if (k.layout.stateGroupEstimated[waterCurrent] != 0) {
+    std::uint16_t starts[kStateGroupCount];
+    vorna_stateGroupStarts(k.layout.stateGroupEstimated, starts);
+    current[0] = x[starts[waterCurrent] - 1];
+    current[1] = x[starts[waterCurrent]];
+  }
+  return std::hypot(v[0] - (x[4] - current[0]), v[1] - (x[5] - current[1])) <= kStillnessSpeed;
+}
+
 // 2. Whether aiding is present; forces the relative-speed ZUPT after a long time without it.
 void aidingTest(VornaState& s) {
   KalmanCycleState& cy = s.core.kalmanCycle;
@@ -153,7 +171,9 @@ void aidingTest(VornaState& s) {
     cy.noAidingTime += 1.0;
   }
   if (!anyUsable || cy.noAidingTime >= kNoAidingLimit) {
-    if (!fresh(kSlotZupt) && !fresh(kSlotRelativeSpeedZupt)) {
+    // The forced relative-speed ZUPT holds an unaided vehicle at rest; one that its navigation moves is
+    // not held (a land vehicle setting off before its alignment ended lost its speed in ten seconds).
+    if (!fresh(kSlotZupt) && !fresh(kSlotRelativeSpeedZupt) && heldStillRelativeToWater(s)) {
       cy.slotModes[kSlotRelativeSpeedZupt] = 1;
       s.core.aidingData.persistent.resolvedModes[kSlotRelativeSpeedZupt - kFirstZeroUpdateSlot] = 1;
       s.sensorActive.flags[kSlotRelativeSpeedZupt] = 1;
@@ -428,7 +448,13 @@ void feedbackAndRelayout(VornaState& s, const std::uint8_t* before) {
   in.groups = k.layout.stateGroupEstimated;
   // The error state is kept relative to the open-loop strapdown solution, so no reference is taken off.
   in.deviations = false;
-  in.reset = r.phaseTransition == 2;
+  // The re-opening of the fine alignment raises every state to its initial deviation, so that the fixes
+  // of the motion tell a heading gyrocompassed at rest. With the IMU's biases estimated the gyrocompass
+  // tells no heading below the bias's (5.6 deg at 1 deg/h): the fine alignment begins once fixes in the
+  // motion told it, and a re-opening would throw their heading, speed and biases away.
+  const std::uint8_t* g = k.configuredGroups;
+  const bool imuErrorsEstimated = g[0] != 0 || g[1] != 0 || g[2] != 0 || g[3] != 0;
+  in.reset = r.phaseTransition == 2 && !imuErrorsEstimated;
   // A new phase rebuilds the points: from the variances alone when it came without aiding.
   in.mode = r.phaseChangedWithoutAiding != 0
                 ? kRegenerateVariances

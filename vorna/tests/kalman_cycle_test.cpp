@@ -133,25 +133,32 @@ TEST(KalmanCycle, AFallbackOrAnAlignmentNotStartedLeavesTheFilterAsItWas) {
   }
 }
 
-TEST(KalmanCycle, WithNoAidingSensorTheRelativeSpeedZuptIsForcedEveryCycle) {
-  // Moving, so that no stillness brings the ZUPT in.
-  Mission mission(vorna_sim::constantTurnTrajectory(45 * kDeg, 7 * kDeg, 100.0, 10.0, 0.5 * kDeg), true);
-  VornaState& s = vorna_state();
-  clearMeasurementModels(s);
-  s.configuration.alignmentState = 1;
-  s.core.kalman.hypothesisForm = 1;  // holds the coarse alignment: it waits for a heading hypothesis
-  for (ZuptKindConfiguration& kind : s.zupt.kinds) kind.mode = 2;  // no zero update configured
-  for (int cycle = 1; cycle <= 10; ++cycle) {
-    mission.run(1.0);
-    EXPECT_EQ(s.core.kalmanCycle.noAidingTime, cycle);
-    EXPECT_EQ(s.core.kalmanCycle.slotModes[57], 1) << cycle;
+TEST(KalmanCycle, WithNoAidingSensorTheRelativeSpeedZuptIsForcedOnAVehicleHeldStillAndNeverOnOneThatMoves) {
+  for (const bool moving : {false, true}) {
+    SCOPED_TRACE(moving ? "moving" : "at rest");
+    Mission mission(moving ? vorna_sim::constantTurnTrajectory(45 * kDeg, 7 * kDeg, 100.0, 10.0, 0.5 * kDeg)
+                           : vorna_sim::restTrajectory(45 * kDeg, 7 * kDeg, 100.0, 30 * kDeg, 0.0, 0.0),
+                    true);
+    VornaState& s = vorna_state();
+    clearMeasurementModels(s);
+    s.configuration.alignmentState = 1;
+    s.core.kalman.hypothesisForm = 1;  // holds the coarse alignment: it waits for a heading hypothesis
+    for (ZuptKindConfiguration& kind : s.zupt.kinds) kind.mode = 2;  // no zero update configured
+    for (int cycle = 1; cycle <= 10; ++cycle) {
+      mission.run(1.0);
+      EXPECT_EQ(s.core.kalmanCycle.noAidingTime, cycle);
+      // A zero speed weighed against a vehicle moving at 10 m/s would pull its speed to nothing.
+      EXPECT_EQ(s.core.kalmanCycle.slotModes[57] == 1, !moving) << cycle;
+    }
+    EXPECT_EQ(s.core.kalmanCycle.aidingPresent, 0);
+    if (!moving) {
+      for (double sd : s.zupt.kinds[4].noiseSd) EXPECT_EQ(sd, 0.1);
+      // With no model in the table nothing is used, and the flag is consumed.
+      EXPECT_EQ(s.sensorStatus.status[57], kSlotNoMeasurement);
+    }
+    EXPECT_EQ(s.sensorActive.flags[57], 0);
+    EXPECT_EQ(s.core.kalmanCycle.passReport[0].componentCount, 0);
   }
-  for (double sd : s.zupt.kinds[4].noiseSd) EXPECT_EQ(sd, 0.1);
-  EXPECT_EQ(s.core.kalmanCycle.aidingPresent, 0);
-  // With no model in the table nothing is used, and the flag is consumed.
-  EXPECT_EQ(s.sensorStatus.status[57], kSlotNoMeasurement);
-  EXPECT_EQ(s.sensorActive.flags[57], 0);
-  EXPECT_EQ(s.core.kalmanCycle.passReport[0].componentCount, 0);
 }
 
 // A speed measurement of the first velocity error state, through the model table.

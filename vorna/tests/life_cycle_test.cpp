@@ -328,11 +328,15 @@ TEST_F(LifeCycle, CapacityOfTheLayoutAtInitialisation) {
   EXPECT_EQ(VORNA_Initialize(&init, &extended), 2);
   EXPECT_EQ(state.core.kalman.layout.stateCount, 26);
 
-  // Heading hypotheses (alignment state 0 or 1) hold at most 12 states.
+  // Heading hypotheses (alignment state 0 or 1) hold at most 12 states: a gyrocompass with more aligns
+  // without them, its groups estimated from the start.
   std::memset(extended.stateGroupSwitches, 0, sizeof(extended.stateGroupSwitches));
   extended.stateGroupSwitches[0] = 1;
   init.alignmentState = 1;
-  EXPECT_EQ(VORNA_Initialize(&init, &extended), 2);
+  EXPECT_EQ(VORNA_Initialize(&init, &extended), 0);
+  EXPECT_EQ(state.core.kalman.hypothesisForm, 0);
+  EXPECT_EQ(state.core.kalman.hypothesisEnabled[1], 0);
+  EXPECT_EQ(state.core.kalman.layout.stateCount, 13);
   init.alignmentState = 2;
   EXPECT_EQ(VORNA_Initialize(&init, &extended), 0);
   EXPECT_EQ(state.core.kalman.hypothesisForm, 0);

@@ -92,30 +92,28 @@ class MissionReports : public ::testing::Test
 
 TEST_F(MissionReports, AnImuModelMoreOptimisticThanTheImuHasItsRejectionsReported)
 {
-    // The equipment's default gyro bias model (0.01 deg/h) on an IMU of 1 deg/h. The job gives the
-    // initial gyro bias deviation, which acts only where the filter estimates gyro biases: not here.
+    // The equipment's default gyro bias model (0.01 deg/h) on an IMU of 1 deg/h, given in the job as the
+    // initial gyro bias deviation: the filter estimates the gyro biases whose figure the job gives.
     P_writeMission(1.0);
     P_replace(m_job, "<advancedParameters/>",
               "<advancedParameters><parameter name=\"StdDevIniKalman.Gyro.Bias\" value=\"0.01\"/>"
               "</advancedParameters>");
     const auto messages = F_run();
     EXPECT_EQ(m_result, E_runResult::succeeded) << ::testing::PrintToString(messages);
-    EXPECT_EQ(
-        F_matching(messages, "1 the advanced parameter "),
-        std::vector<std::string>{"1 the advanced parameter StdDevIniKalman.Gyro.Bias has no effect in this "
-                                 "run: the filter does not estimate the gyro biases (their state group is "
-                                 "off)."});
+    EXPECT_TRUE(F_matching(messages, "1 the advanced parameter ").empty())
+        << ::testing::PrintToString(messages);
     const auto rejections = F_matching(messages, "measurements from ");
     ASSERT_FALSE(rejections.empty()) << ::testing::PrintToString(messages);
     for (const std::string& warning : rejections)
     {
-        // The advice names what acts in the run: the noise of the IMU model, no bias.
+        // The advice names what acts in the run: the noise of the IMU model and the bias it estimates.
         EXPECT_EQ(warning.rfind("1 gps 'GNSS', ", 0), 0u) << warning;
-        EXPECT_NE(warning.find("the advanced parameters StdDevIniKalman.Gyro.Noise and "
-                               "StdDevIniKalman.Acc.Noise (none given: "),
-                  std::string::npos)
+        EXPECT_NE(
+            warning.find("the advanced parameters StdDevIniKalman.Gyro.Bias, StdDevIniKalman.Gyro.Noise and "
+                         "StdDevIniKalman.Acc.Noise (given: StdDevIniKalman.Gyro.Bias = 0.01)"),
+            std::string::npos)
             << warning;
-        EXPECT_EQ(warning.find(".Bias"), std::string::npos) << warning;
+        EXPECT_EQ(warning.find(".Acc.Bias"), std::string::npos) << warning;
         EXPECT_NE(warning.find("userSd and minimumSd"), std::string::npos) << warning;
     }
     EXPECT_FALSE(F_matching(rejections, "gps 'GNSS', forward pass: the filter rejected").empty());

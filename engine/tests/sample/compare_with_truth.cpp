@@ -3,8 +3,9 @@
 //
 //   compare_with_truth [--epochs EPOCHS.csv] TRUTH.csv FROM OUTAGE_START OUTAGE_END NAME=FILE.qdf:CHANNEL...
 //
-// With --epochs, every compared epoch's error is written to EPOCHS.csv as "name,time,north,east,up,heading"
-// (s, m, deg), for checks of single epochs such as those just after an outage.
+// With --epochs, every compared epoch's error is written to EPOCHS.csv as
+// "name,time,north,east,up,heading,speedNorth,speedEast" (s, m, deg, m/s), for checks of single epochs such
+// as those just after an outage or between two fixes.
 // Epochs before FROM (s, the file's dates) are left out, such as the alignment. Each result row
 // gives the horizontal error's RMS and maximum over all epochs, then outside and then inside the
 // outage, the heading error's RMS and maximum, and the vertical error's. The channel's packets must have
@@ -35,12 +36,12 @@ constexpr double c_truthOriginSeconds = 10 * 3600.0; // the sample's UTC origin 
 
 struct _S_truthRow
 {
-    double t, latitude, longitude, heading, height;
+    double t, latitude, longitude, heading, height, speedNorth, speedEast;
 };
 
 struct _S_epochError
 {
-    double t, north, east, up, heading;
+    double t, north, east, up, heading, speedNorth, speedEast;
 };
 
 struct _S_errors
@@ -76,7 +77,7 @@ std::optional<std::vector<_S_truthRow>> F_readTruth(const std::string& path)
         }
         if (values.size() < 8)
             return std::nullopt;
-        rows.push_back({values[0], values[1], values[2], values[7], values[3]});
+        rows.push_back({values[0], values[1], values[2], values[7], values[3], values[4], values[5]});
     }
     if (rows.size() < 2)
         return std::nullopt;
@@ -108,8 +109,13 @@ bool F_truthAt(const std::vector<_S_truthRow>& truth, double t, _S_truthRow& out
     const _S_truthRow& a = *(next - 1);
     const _S_truthRow& b = *next;
     const double w = (t - a.t) / (b.t - a.t);
-    out = {t, a.latitude + w * (b.latitude - a.latitude), a.longitude + w * (b.longitude - a.longitude),
-           a.heading + w * F_wrapDegrees(b.heading - a.heading), a.height + w * (b.height - a.height)};
+    out = {t,
+           a.latitude + w * (b.latitude - a.latitude),
+           a.longitude + w * (b.longitude - a.longitude),
+           a.heading + w * F_wrapDegrees(b.heading - a.heading),
+           a.height + w * (b.height - a.height),
+           a.speedNorth + w * (b.speedNorth - a.speedNorth),
+           a.speedEast + w * (b.speedEast - a.speedEast)};
     return true;
 }
 
@@ -187,6 +193,8 @@ std::string F_compare(const std::vector<_S_truthRow>& truth, const std::string& 
     const auto latitude = F_findField(definition, "latitude");
     const auto longitude = F_findField(definition, "longitude");
     const auto heading = F_findField(definition, "heading");
+    const auto speedNorth = F_findField(definition, "speedNorth");
+    const auto speedEast = F_findField(definition, "speedEast");
     // The height above the ellipsoid of a result, or the altitude of a real-time navigation record.
     auto height = F_findField(definition, "ellipsoidHeight");
     if (!height)
@@ -222,7 +230,11 @@ std::string F_compare(const std::vector<_S_truthRow>& truth, const std::string& 
             {t, north, east,
              height ? F_field(packet, height->offset, height->type) - reference.height : std::nan(""),
              heading ? F_wrapDegrees(F_field(packet, heading->offset, heading->type) - reference.heading)
-                     : std::nan("")});
+                     : std::nan(""),
+             speedNorth ? F_field(packet, speedNorth->offset, speedNorth->type) - reference.speedNorth
+                        : std::nan(""),
+             speedEast ? F_field(packet, speedEast->offset, speedEast->type) - reference.speedEast
+                       : std::nan("")});
         (t >= outageStart && t < outageEnd ? errors.inside : errors.outside).push_back(horizontal);
         if (height)
             errors.vertical.push_back(
@@ -273,7 +285,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "compare_with_truth: cannot write %s\n", argv[2]);
             return 2;
         }
-        std::fprintf(epochs, "name,time,north,east,up,heading\n");
+        std::fprintf(epochs, "name,time,north,east,up,heading,speedNorth,speedEast\n");
         argv += 2;
         argc -= 2;
     }
@@ -320,8 +332,8 @@ int main(int argc, char** argv)
         const std::string name = argument.substr(0, equals);
         if (epochs)
             for (const _S_epochError& e : errors.epochs)
-                std::fprintf(epochs, "%s,%.3f,%.5f,%.5f,%.5f,%.5f\n", name.c_str(), e.t, e.north, e.east,
-                             e.up, e.heading);
+                std::fprintf(epochs, "%s,%.3f,%.5f,%.5f,%.5f,%.5f,%.5f,%.5f\n", name.c_str(), e.t, e.north,
+                             e.east, e.up, e.heading, e.speedNorth, e.speedEast);
         std::printf("%-12s %9s %9s %9s %9s %9s %9s %9s %9s %9s %9s\n", name.c_str(),
                     F_rms(errors.all, 1.0).c_str(), F_max(errors.all, 1.0).c_str(),
                     F_rms(errors.outside, 1.0).c_str(), F_max(errors.outside, 1.0).c_str(),
