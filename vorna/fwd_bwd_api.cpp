@@ -1,9 +1,13 @@
 // Forward/backward smoothing exports: the restart for the backward pass and the merge of one time slot.
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <new>
 
+#include "vorna/attitude.h"
 #include "vorna/backward_start.h"
 #include "vorna/core/corrected_navigation.h"
+#include "vorna/core/kalman_state_layout.h"
 #include "vorna/merge_error_states.h"
 #include "vorna/time_slot_merge.h"
 #include "vorna/vorna.h"
@@ -19,6 +23,17 @@ constexpr double kTwoDegrees = 0.03490658503988659;
 // land vehicle at 6 m/s, far beyond where the transverse constraint's model is linear, and its lateral
 // measurements walked the speed along the track away in the 30 s before the second fix (58 m off).
 constexpr double kBackwardVelocitySd = 3.0;
+// rad: the backward run's level deviation, that which the forward run gives for the level it hands over
+// (per axis, the larger; at most 2°). A level of 2° about one known to a thousandth of a degree spread the
+// sigma points' horizontal accelerations over 1 m/s²: the fix that followed the backward run's first laid
+// its offset on the level, and the speed it took was further off than the forward run's (1.4 m between
+// fixes a minute apart at sea, 1 m every 30 s on land).
+double backwardLevelSd(const KalmanState& forward) {
+  const double* p = forward.covariance;  // deg² for the attitude
+  const double variance = std::max(p[7 + kMaxStateCount * 7], p[8 + kMaxStateCount * 8]);
+  const double sd = std::sqrt(variance) / vorna_constants::kRadToDeg;
+  return std::isfinite(sd) && sd > 0.0 ? std::min(sd, kTwoDegrees) : kTwoDegrees;
+}
 
 }  // namespace
 
@@ -84,7 +99,7 @@ VORNA_API VORNA_Status VORNA_InitBwdStpFwdBwdMode(void) {
   extended.horizontalPositionSd = kBackwardHorizontalSdMetres;
   extended.altitudeSd = 100.0;
   for (double& sd : extended.velocitySd) sd = kBackwardVelocitySd;
-  extended.levelSd = kTwoDegrees;
+  extended.levelSd = backwardLevelSd(s.core.kalman);
   extended.headingSd = kTwoDegrees;
   extended.headingAlignment = 0;
   extended.restoreAttitudeMode = 0;

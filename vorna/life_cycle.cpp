@@ -4,6 +4,7 @@
 
 #include "vorna/core/kalman_outputs.h"
 #include "vorna/core/kalman_state_layout.h"
+#include "vorna/core/navigation_history.h"
 #include "vorna/core/sigma_points.h"
 #include "vorna/core/small_kernels.h"
 #include "vorna/core/whole_state_initialisation.h"
@@ -240,6 +241,11 @@ VORNA_API VORNA_Status VORNA_Initialize(VORNA_InitStructure* init, VORNA_Extende
   vorna_initNavFrame(s.core.strapdown, init->velocity, init->latitude, init->longitude, init->wanderAngle,
                      altitude, init->heading + init->wanderAngle, init->roll, init->pitch);
   s.core.imuStep.verticalReferenceAltitude = altitude;
+  // A fix of the run's first instant, weighed at its first Kalman cycle, lies within the histories.
+  const StrapdownState& start = s.core.strapdown;
+  vorna_startNavigationHistories(
+      {nullptr, start.attitudeQuat, start.positionQuat, start.velocity, start.altitude, nullptr},
+      s.core.histories);
   kalman.calibratedSensorSlot = 14;
   vorna_initSigmaPoints(s, x0);
   vorna_initCovariance(kalman);

@@ -432,7 +432,7 @@ TEST(SampleGnssFiles, ProgramOffersEveryEpochOfReceiverFilesAtThirtySecondsOnceI
         ++squares[error.solution].second;
     }
     for (const auto& [name, limit] :
-         {std::pair<std::string, double>{"forward", 5.0}, {"backward", 0.5}, {"smoothed", 0.5}})
+         {std::pair<std::string, double>{"forward", 5.0}, {"backward", 0.5}, {"smoothed", 0.1}})
     {
         ASSERT_GT(squares[name].second, 100) << name;
         const double rms = std::sqrt(squares[name].first / squares[name].second);
@@ -495,7 +495,7 @@ TEST(SampleGnssFiles, ProgramAlignsOnReceiverFilesEverySixtySeconds)
         GTEST_SKIP() << "rnx2rtkp or pos2kml is not installed (Debian package rtklib)";
     // Five minutes at rest and six of motion with an epoch a minute: the heading hypotheses wait for the
     // fixes that tell them apart (they were decided on two, and both passes were 530 m off, their fixes
-    // rejected). Measured: forward 1.44 m RMS, 4.9 m at most; backward 0.24 m, 0.84 m.
+    // rejected). Measured: forward 1.44 m RMS, 4.9 m at most; backward 0.30 m, 0.85 m.
     Engine_Test::CTemporaryFolder folder;
     F_run({MAKE_SAMPLE_MISSION_PROGRAM, "--gnss-files", "--gnss-interval", "60", folder.F_folder().string(),
            "6"});
@@ -523,7 +523,7 @@ TEST(SampleGnssFiles, ProgramAlignsOnReceiverFilesEverySixtySeconds)
         ++epochs[error.solution];
     }
     for (const auto& [name, limits] :
-         {std::pair<std::string, std::pair<double, double>>{"forward", {2.5, 8.0}}, {"backward", {0.5, 1.5}}})
+         {std::pair<std::string, std::pair<double, double>>{"forward", {1.8, 6.0}}, {"backward", {0.4, 1.1}}})
     {
         ASSERT_GT(epochs[name], 100) << name;
         const double rms = std::sqrt(errors[name].first / epochs[name]);

@@ -82,9 +82,11 @@ TEST(SparseFixes, EachPassHoldsItsCourseAndItsSpeedBetweenFixes)
     // Limits from the runs' figures (RMS / largest / largest speed error, forward then backward), with in
     // brackets those of the filter that pulled the speed of the land vehicle's pitching body towards zero
     // and decided its heading hypotheses on two fixes a minute apart, then of the one that estimated no
-    // IMU bias and started the backward pass with a speed of 10 m/s SD.
+    // IMU bias and started the backward pass with a speed of 10 m/s SD, then of the one whose backward pass
+    // left its first fix unused and started with a level of 2° SD.
     const _S_case cases[] = {
-        // 0.32 / 2.09 / 0.020, 0.17 / 0.60 / 0.032 (0.32 / 2.09, 37 / 124, the speed 6 m/s off; 0.36 / 2.00).
+        // 0.32 / 2.09 / 0.020, 0.047 / 0.13 / 0.005 (0.32 / 2.09, 37 / 124, the speed 6 m/s off; 0.36 / 2.00;
+        // 0.17 / 0.60).
         {"land, navigation grade, fixes every 30 s",
          false,
          true,
@@ -93,8 +95,9 @@ TEST(SparseFixes, EachPassHoldsItsCourseAndItsSpeedBetweenFixes)
          30.0,
          {},
          {0.5, 3.0, 0.1},
-         {0.25, 1.0, 0.06}},
-        // 1.41 / 7.08 / 0.14, 1.02 / 3.34 / 0.17 (8.2 / 23, 48 / 169; 2.93 / 11.1, 4.02 / 30.0).
+         {0.07, 0.2, 0.01}},
+        // 1.41 / 7.08 / 0.14, 0.39 / 1.19 / 0.054 (8.2 / 23, 48 / 169; 2.93 / 11.1, 4.02 / 30.0; 1.02
+        // / 3.34).
         {"land, tactical grade, fixes every 30 s",
          true,
          true,
@@ -103,8 +106,9 @@ TEST(SparseFixes, EachPassHoldsItsCourseAndItsSpeedBetweenFixes)
          30.0,
          {},
          {2.0, 9.0, 0.3},
-         {1.4, 4.5, 0.3}},
-        // 1.17 / 6.73 / 0.12, 0.16 / 0.82 / 0.13 (1.14 / 5.0, 11 / 59; 1.09 / 5.0, 0.60 / 4.67).
+         {0.5, 1.6, 0.08}},
+        // 1.17 / 6.73 / 0.12, 0.11 / 0.41 / 0.056 (1.14 / 5.0, 11 / 59; 1.09 / 5.0, 0.60 / 4.67; 0.16 /
+        // 0.82).
         {"land, tactical grade, fixes every 10 s",
          true,
          true,
@@ -113,10 +117,11 @@ TEST(SparseFixes, EachPassHoldsItsCourseAndItsSpeedBetweenFixes)
          10.0,
          {},
          {1.5, 7.5, 0.3},
-         {0.3, 1.2, 0.25}},
-        // 1.80 / 15.0 / 0.53, 0.18 / 0.52 / 0.011 (9.5 / 38, 0.32 / 0.83): the largest error is that of the
-        // second before the first fix of the motion, five fixes after the start of a vessel whose rest no
-        // sensor tells.
+         {0.15, 0.6, 0.08}},
+        // 1.80 / 15.0 / 0.53, 0.25 / 0.62 / 0.011 (9.5 / 38, 0.32 / 0.83; 0.18 / 0.52): the largest error is
+        // that of the second before the first fix of the motion, five fixes after the start of a vessel whose
+        // rest no sensor tells. The backward pass that left its first fix unused retraced the forward pass's
+        // last minute up to the fix before, which the forward pass had weighed.
         {"sea, navigation grade, fixes every 60 s",
          false,
          false,
@@ -125,9 +130,9 @@ TEST(SparseFixes, EachPassHoldsItsCourseAndItsSpeedBetweenFixes)
          60.0,
          {},
          {2.5, 20.0, 1.0},
-         {0.4, 1.0, 0.1}},
-        // A backward pass that starts without fixes: 0.022 / 0.079 / 0.003, 0.45 / 1.95 / 0.036 (68 / 206;
-        // 0.82 / 5.3).
+         {0.32, 0.8, 0.02}},
+        // A backward pass that starts without fixes: 0.022 / 0.079 / 0.003, 0.045 / 0.15 / 0.006 (68 / 206;
+        // 0.82 / 5.3; 0.45 / 1.95).
         {"land, navigation grade, a fix a second, none in the last minute",
          false,
          true,
@@ -136,8 +141,8 @@ TEST(SparseFixes, EachPassHoldsItsCourseAndItsSpeedBetweenFixes)
          1.0,
          {{300.0, 60.0}},
          {0.05, 0.2, 0.05},
-         {0.7, 3.0, 0.1}},
-        // A fix a second, unchanged: 0.029 / 0.136 / 0.032, 0.023 / 0.187 / 0.027.
+         {0.07, 0.25, 0.02}},
+        // A fix a second: 0.029 / 0.136 / 0.032, 0.016 / 0.053 / 0.016 (0.023 / 0.187 / 0.027).
         {"sea, navigation grade, a fix a second",
          false,
          false,
@@ -146,7 +151,7 @@ TEST(SparseFixes, EachPassHoldsItsCourseAndItsSpeedBetweenFixes)
          1.0,
          {},
          {0.05, 0.25, 0.06},
-         {0.05, 0.3, 0.06}},
+         {0.03, 0.1, 0.03}},
     };
     for (const _S_case& c : cases)
     {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "vorna/attitude.h"
 #include "vorna/core/small_kernels.h"
@@ -203,6 +204,29 @@ void vorna_initWindowLengths(double imuPeriod, NavigationHistoryState& h) {
       const double capacity = vorna_roundHalfAway(kHistoryRingSpans[r] / (imuPeriod * period) + 1.0);
       h.capacity[r] =
           static_cast<std::uint16_t>(std::clamp(capacity, 1.0, double(kDefaultHistoryCapacities[r])));
+    }
+  }
+}
+
+void vorna_startNavigationHistories(const HistorySample& start, NavigationHistoryState& h) {
+  for (int r = 0; r < kNavigationHistoryRingCount; ++r) {
+    h.count[r] = 0.0;
+    h.newestIndex[r] = static_cast<std::uint16_t>(kDefaultHistoryCapacities[r] + 1);
+  }
+  std::fill_n(h.pushCounter, kNavigationHistorySignalCount, 0);
+  const double altitude[1] = {start.altitude};
+  const std::pair<HistorySignal, const double*> values[] = {{attitudeSignal, start.attitudeQuat},
+                                                            {positionSignal, start.positionQuat},
+                                                            {velocitySignal, start.velocity},
+                                                            {altitudeSignal, altitude}};
+  for (const auto& [signal, value] : values) {
+    const int fine = kFineRingOf[signal];
+    if (h.capacity[fine] < 2) continue;
+    for (int copy = 0; copy < 2; ++copy) {
+      const int slot = advance(h, fine);
+      std::memcpy(ringSlots(h, fine) + (slot - 1) * kRingWidth[fine], value,
+                  sizeof(double) * kRingWidth[fine]);
+      ++h.pushCounter[signal];
     }
   }
 }

@@ -86,6 +86,12 @@ struct HistorySample {
 // Periods (in ticks) and capacities of the twelve rings for the IMU period dt.
 void vorna_initWindowLengths(double imuPeriod, NavigationHistoryState& histories);
 
+// Starts the histories of a run: every ring emptied, then the attitude, position, velocity and altitude
+// histories given the start's values as their two oldest fine values, so that a measurement of the start
+// instant, weighed at the run's first Kalman cycle, lies between two values (the angular rate and the
+// integrated vector have no value before the first sample).
+void vorna_startNavigationHistories(const HistorySample& start, NavigationHistoryState& histories);
+
 // The fine values a reset keeps of each history it empties: the newest one, at the reset's Kalman
 // instant, and the one before, so that a measurement of that instant, weighed a cycle later, still lies
 // between two values. The reset's fold moves them with the solution (vorna_foldEstimate).

@@ -401,6 +401,31 @@ TEST(NavigationHistory, AResetKeepsItsInstantForTheMeasurementsOfTheNextCycle) {
   EXPECT_EQ(vorna_fineHistoryValue(writable, velocitySignal, 102), nullptr);
 }
 
+TEST(NavigationHistory, AMeasurementOfTheRunsStartLiesWithinTheHistories) {
+  // The first Kalman cycle closes at sample 100; a fix dated at the run's start instant (sample 0) is
+  // weighed there, against the start's navigation. Without the start's values it lay outside the history.
+  for (const bool started : {false, true}) {
+    SCOPED_TRACE(started ? "histories started" : "histories empty");
+    RecordedHistory r(0.01);
+    const double start[4] = {1.0, 0.0, 0.0, 0.0};
+    const double velocity[3] = {0.0, 0.0, 0.0};
+    if (started) vorna_startNavigationHistories({nullptr, start, start, velocity, 0.0, nullptr}, r.h);
+    for (std::uint32_t c = 1; c <= 100; ++c) r.push(c, c == 100);
+    double q[4];
+    EXPECT_EQ(vorna_lookupAttitudeHistory(r.h, 0.0, 1.0, q),
+              started ? lookupInterpolated : lookupNotAvailable);
+    if (started) {
+      EXPECT_NEAR(quatAngle(q), 0.0, 1e-12);
+      EXPECT_EQ(vorna_lookupAttitudeHistory(r.h, 0.002, 1.0, q), lookupInterpolated);
+      EXPECT_NEAR(quatAngle(q), 0.0, 1e-12);
+      double v[3];
+      EXPECT_EQ(vorna_lookupVectorHistory(vorna_historyView(r.h, velocitySignal), 0.0, 1.0, 2.0, 2.0, v),
+                lookupInterpolated);
+      EXPECT_NEAR(v[1], 0.0, 1e-12);
+    }
+  }
+}
+
 TEST(NavigationHistory, AppendRatesFollowTheImuRate) {
   struct Case {
     double dt;

@@ -149,9 +149,9 @@ TEST(PassFixCounts, EveryFixIsOfferedOrSaidWhyNotAndEveryOfferedOneJudgedOrSaidW
         EXPECT_EQ(pass.offered + pass.behindStep + pass.atPassEnd, static_cast<unsigned>(seconds + 1));
         EXPECT_EQ(pass.offered, pass.taken + pass.rejected + pass.notUsed + pass.unweighed);
         // No fix is lost at a reset: the one at its instant is weighed against the navigation the reset
-        // keeps. The backward pass's first fix lies at the instant where the reversal starts the filter's
-        // navigation history afresh: it cannot be weighed, and the counts say so.
-        EXPECT_EQ(pass.notUsed, backward ? 1u : 0u);
+        // keeps. Nor at the reversal: the backward pass's first fix, at the instant where the filter's
+        // navigation history starts, is weighed against the start's navigation (it was left unused).
+        EXPECT_EQ(pass.notUsed, 0u);
         EXPECT_EQ(pass.outsideHistory, pass.notUsed);
         // The first fix lies before the forward pass's first Kalman cycle, and at the instant where the
         // backward pass ends; the last fix each pass offers comes after its last Kalman cycle.
