@@ -124,10 +124,18 @@ class RunSequence : public ::testing::Test
             std::remove(path.c_str());
     }
 
+    // The job's output in the test's own folder: the run locks its output's name, and the jobs'
+    // "./result.qdf" would be one file for every test run at once.
+    TPathOverrides F_ownOutput(TPathOverrides files = {}) const
+    {
+        files.emplace("output", m_folder.F_path("result.qdf"));
+        return files;
+    }
+
     // Runs the job to its end and answers its messages.
     Events F_run(const std::string& job, const TPathOverrides& files = {})
     {
-        m_manager.P_setRunInputs(job, files, {}, "");
+        m_manager.P_setRunInputs(job, F_ownOutput(files), {}, "");
         m_manager.F_start();
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!m_worker->F_hasRunEnded() && std::chrono::steady_clock::now() < deadline)
@@ -151,6 +159,7 @@ class RunSequence : public ::testing::Test
         return path;
     }
 
+    Test_Support::CTemporaryFolder m_folder;
     CRecordingNotifier m_notifier;
     CTestWorker* m_worker = nullptr;
     CPelkorInsManager m_manager;
@@ -273,7 +282,7 @@ TEST_F(RunSequence, UnknownFileIdentifierWarnsAndTheRunGoesOn)
 {
     const Events messages =
         F_run(c_data + "/job.xml",
-              {{"nowhere", "/tmp/x.qdf"}, {"output", "/tmp/out.qdf"}, {"file01", "/tmp/in.qdf"}});
+              {{"nowhere", "/tmp/x.qdf"}, {"output", m_folder.F_path("out.qdf")}, {"file01", "/tmp/in.qdf"}});
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages[0], "1 the file identifier nowhere specified on the command line is not defined into "
                            "the parameters file.");
@@ -347,7 +356,7 @@ TEST_F(RunSequence, BackwardStartIsNeverReportedAsSuccess)
 TEST_F(RunSequence, StopDuringThePassEndsTheRunAsStopped)
 {
     m_worker->m_longPass = true;
-    m_manager.P_setRunInputs(c_data + "/job.xml", {}, {}, "");
+    m_manager.P_setRunInputs(c_data + "/job.xml", F_ownOutput(), {}, "");
     m_manager.F_start();
     ASSERT_TRUE(m_notifier.F_waitForMessage("0     performing forward pass..."));
     m_manager.F_stop();
@@ -371,7 +380,7 @@ TEST_F(RunSequence, StopDuringThePassEndsTheRunAsStopped)
 TEST_F(RunSequence, StartWhileRunningDoesNothing)
 {
     m_worker->m_longPass = true;
-    m_manager.P_setRunInputs(c_data + "/job.xml", {}, {}, "");
+    m_manager.P_setRunInputs(c_data + "/job.xml", F_ownOutput(), {}, "");
     m_manager.F_start();
     ASSERT_TRUE(m_notifier.F_waitForMessage("0     performing forward pass..."));
     m_manager.F_start();

@@ -468,9 +468,18 @@ TEST(EngineProcess, BackwardPassHoldsItsHeadingOnATacticalImuWithoutBias)
     EXPECT_LT(rows.at("backward").rmsOut, 0.05) << table;
 }
 
+// The output of the test data's job in a folder of the test's own: a run locks its output's name, and
+// the job's own "./result.qdf" would be one file for every test that runs the job at once.
+struct _S_ownOutput
+{
+    Test_Support::CTemporaryFolder folder;
+    std::string path = folder.F_path("result.qdf");
+};
+
 TEST(EngineProcess, RemoteJobWhoseFirstStepFailsEndsByItselfWithStandardInputOpen)
 {
-    CChild child({PELKOR_INS_PROGRAM, "/remote", c_data + "/job.xml"});
+    const _S_ownOutput result;
+    CChild child({PELKOR_INS_PROGRAM, "/remote", "/file", "output", result.path, c_data + "/job.xml"});
     std::string output;
     std::string error;
     child.F_finish(output, error);
@@ -504,8 +513,9 @@ TEST(EngineProcess, RemoteJobThatNoReaderAcceptsReportsTheSchemaErrors)
 
 TEST(EngineProcess, InterruptDuringALongStepStopsTheRun)
 {
+    const _S_ownOutput result;
     ::setenv("PELKOR_STUB_PASS_MS", "60000", 1);
-    CChild child({PELKOR_INS_STUB_PROGRAM, "/remote", c_data + "/job.xml"});
+    CChild child({PELKOR_INS_STUB_PROGRAM, "/remote", "/file", "output", result.path, c_data + "/job.xml"});
     ::unsetenv("PELKOR_STUB_PASS_MS");
     ASSERT_TRUE(child.F_waitForOutput("performing forward pass"));
     ASSERT_EQ(::kill(child.F_process().F_getProcessId(), SIGINT), 0);
@@ -521,7 +531,8 @@ TEST(EngineProcess, InterruptDuringALongStepStopsTheRun)
 
 TEST(EngineProcess, InteractiveRunToTheEndExitsWithZero)
 {
-    CChild child({PELKOR_INS_STUB_PROGRAM, c_data + "/job.xml"});
+    const _S_ownOutput result;
+    CChild child({PELKOR_INS_STUB_PROGRAM, "/file", "output", result.path, c_data + "/job.xml"});
     std::string output;
     std::string error;
     child.F_finish(output, error);
