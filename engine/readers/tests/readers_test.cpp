@@ -73,6 +73,27 @@ class ReaderFixture : public ::testing::Test
             times.push_back(F_seconds(time));
         return times;
     }
+    // The positions of the packets that the QDF library's checked reading of the channel leaves out.
+    std::vector<std::uint64_t> F_leftOutPositions(const std::string& name)
+    {
+        Storage_Qdf::CQdfChannel& channel = *m_file.F_getChannelByName(name);
+        Storage_Qdf::CQdfCheckedChannelReader checked(channel, channel.F_getPacketDef().F_getTotalSize());
+        EXPECT_TRUE(checked.F_start());
+        std::vector<std::uint8_t> payload(channel.F_getPacketDef().F_getTotalSize());
+        while (checked.F_readNext(payload.data()) == Storage_Qdf::CQdfCheckedChannelReader::E_read::record)
+        {
+        }
+        return checked.F_getLeftOutPositions();
+    }
+    // The seconds 0 .. count - 1 but the two left out.
+    static std::vector<double> F_secondsBut(int count, int leftOut, int otherLeftOut)
+    {
+        std::vector<double> seconds;
+        for (int i = 0; i < count; ++i)
+            if (i != leftOut && i != otherLeftOut)
+                seconds.push_back(i);
+        return seconds;
+    }
 
     Engine_Test::CTemporaryFolder m_folder;
     Business_Processing::CProcessingTimeReference m_reference;
@@ -230,25 +251,16 @@ TEST_F(Readers, RecordsLeftOutByTheCheckedReadingAreNeverRead)
                     dvl, [i](auto& packet) { packet.F_setDate(CDateTimeSpan(i * c_second)); });
             }
         });
-    Storage_Qdf::CQdfChannel& channel = *m_file.F_getChannelByName("IMU");
-    Storage_Qdf::CQdfCheckedChannelReader checked(channel, channel.F_getPacketDef().F_getTotalSize());
-    ASSERT_TRUE(checked.F_start());
-    std::vector<std::uint8_t> payload(channel.F_getPacketDef().F_getTotalSize());
-    while (checked.F_readNext(payload.data()) == Storage_Qdf::CQdfCheckedChannelReader::E_read::record)
-    {
-    }
-    ASSERT_EQ(checked.F_getLeftOutPositions().size(), 2u);
+    const std::vector<std::uint64_t> leftOut = F_leftOutPositions("IMU");
+    ASSERT_EQ(leftOut.size(), 2u);
 
-    std::vector<double> expected;
-    for (int i = 0; i < c_records; ++i)
-        if (i != 10 && i != 25)
-            expected.push_back(i);
+    const std::vector<double> expected = F_secondsBut(c_records, 10, 25);
     CReaderImu imu;
     ASSERT_TRUE(F_bind(imu, "IMU"));
     // A batch read ahead before the positions are known is given back.
     CProcessingTime time;
     ASSERT_TRUE(imu.F_goToFirst() && imu.F_readNext(time));
-    imu.P_setLeftOutPackets(checked.F_getLeftOutPositions());
+    imu.P_setLeftOutPackets(leftOut);
     ASSERT_TRUE(imu.F_readNext(time));
     EXPECT_EQ(F_seconds(time), 1.0);
     EXPECT_EQ(F_readAll(imu), expected);
@@ -294,22 +306,13 @@ TEST_F(Readers, PacketsOfAnotherSizeLeftOutArePassedEitherWay)
                 writer.F_writePayload(dvl, payload);
             }
         });
-    Storage_Qdf::CQdfChannel& channel = *m_file.F_getChannelByName("DVL_BT");
-    Storage_Qdf::CQdfCheckedChannelReader checked(channel, channel.F_getPacketDef().F_getTotalSize());
-    ASSERT_TRUE(checked.F_start());
-    std::vector<std::uint8_t> payload(channel.F_getPacketDef().F_getTotalSize());
-    while (checked.F_readNext(payload.data()) == Storage_Qdf::CQdfCheckedChannelReader::E_read::record)
-    {
-    }
-    ASSERT_EQ(checked.F_getLeftOutPositions().size(), 2u);
+    const std::vector<std::uint64_t> leftOut = F_leftOutPositions("DVL_BT");
+    ASSERT_EQ(leftOut.size(), 2u);
 
-    std::vector<double> expected;
-    for (int i = 0; i < c_records; ++i)
-        if (i != 5 && i != 12)
-            expected.push_back(i);
+    const std::vector<double> expected = F_secondsBut(c_records, 5, 12);
     CReaderDvl dvl;
     ASSERT_TRUE(F_bind(dvl, "DVL_BT"));
-    dvl.P_setLeftOutPackets(checked.F_getLeftOutPositions());
+    dvl.P_setLeftOutPackets(leftOut);
     EXPECT_EQ(F_readAll(dvl), expected);
     dvl.F_goToLast();
     std::vector<double> backwards;
