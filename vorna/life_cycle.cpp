@@ -125,6 +125,8 @@ void initHeadingHypotheses(KalmanState& k, bool hypotheses) {
   k.chosenHypothesis = 0;
   k.hypothesisDecided = 0;
   k.hypothesesUndecided = 0;
+  k.hypothesisPhaseRan = hypotheses ? 1 : 0;
+  k.foldedHeadingCorrection = 0.0;
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 // VORNA_KalmanProcess and the getters of the filter's state and outputs.
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "vorna/attitude.h"
@@ -327,6 +329,32 @@ VORNA_API VORNA_Status VORNA_GetVornaAlgoStatus(int32_t* first, int32_t* second)
   if (s.tuning.shockDetection != 0) v |= 0x1000;
   if (s.core.kalman.hypothesesUndecided != 0) v |= 0x2000;
   *second = v;
+  return VORNA_STATUS_OK;
+}
+
+VORNA_API VORNA_Status VORNA_GetHeadingHypothesisOutcome(int32_t* outcome, double* startHeading,
+                                                         double* headingSd) {
+  if (outcome == nullptr || startHeading == nullptr || headingSd == nullptr)
+    return VORNA_STATUS_BAD_PARAMETER;
+  const VornaState& s = vorna_state();
+  const KalmanState& k = s.core.kalman;
+  if (k.hypothesisPhaseRan == 0) {
+    *outcome = 0;
+  } else if (k.hypothesisForm != 0) {
+    *outcome = 1;
+  } else {
+    *outcome = k.hypothesesUndecided != 0 ? 3 : 2;
+  }
+  // The heading error of a strapdown solution changes little over an alignment: the correction it now
+  // takes is the one its start needed.
+  double raw[4], position[4], corrected[kRawNavigationStateCount];
+  vorna_advanceStrapdownQuaternions(s.core.strapdown, raw, position);
+  vorna_fullyCorrectedNavigationState(s, corrected);
+  const double pending = std::remainder(vorna_attitudeHeading(corrected + 8) - vorna_attitudeHeading(raw),
+                                        vorna_constants::kTwoPi);
+  *startHeading =
+      std::remainder(s.initParameters.heading + k.foldedHeadingCorrection + pending, vorna_constants::kTwoPi);
+  *headingSd = std::sqrt(std::max(k.headingVariance, 0.0));
   return VORNA_STATUS_OK;
 }
 

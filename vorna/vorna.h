@@ -257,6 +257,13 @@ VORNA_API int32_t VORNA_GetGyrocompassState(void);
  * inside the Kalman step, 0x800 shock detected, 0x1000 shock mode, 0x2000 the heading hypotheses of the
  * alignment ended on the main filter's heading, the gyrocompass's, the fixes having told none apart. */
 VORNA_API VORNA_Status VORNA_GetVornaAlgoStatus(int32_t* first, int32_t* second);
+/* The heading hypotheses of a run that started without its heading. outcome: 0 the run started without
+ * them, 1 they are still running, 2 the fixes chose one, 3 they ended on the main filter's heading, the
+ * fixes having told none apart. startHeading: the initialisation's heading (rad) with every heading
+ * correction the filter has applied since, that is the heading it now gives to its start; headingSd: the
+ * standard deviation of its heading now (rad). */
+VORNA_API VORNA_Status VORNA_GetHeadingHypothesisOutcome(int32_t* outcome, double* startHeading,
+                                                         double* headingSd);
 /* Five words: alignment running, a speed, angular-increment or non-finite saturation (the bits 0x100,
  * 0x200, 0x400 of the first algorithm status word), altitude mode, two further filter flags. */
 VORNA_API VORNA_Status VORNA_GetVornaUserAlgoStatus(int32_t* status);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 
 namespace Application_PelkorIns
@@ -69,6 +70,26 @@ std::string F_describeModel(const PelkorIns::Business_Processing_Ins::CVornaProc
            names + " (" + (given.empty() ? "none given: " + defaults + " are in force" : "given: " + given) +
            ")";
 }
+
+// Hands on the errors only: what else the reading says, the pass that writes says again.
+class CErrorsOnlyNotifier : public CPelkorInsWorkerThread::TNotification
+{
+  public:
+    explicit CErrorsOnlyNotifier(CPelkorInsWorkerThread::TNotification& to) : m_to(to) {}
+    void P_onProgress(float) override {}
+    void P_onMessage(int level, const std::string& text) override
+    {
+        if (level == E_error)
+            m_to.P_onMessage(level, text);
+    }
+
+  private:
+    CPelkorInsWorkerThread::TNotification& m_to;
+};
+
+// A heading the fixes chose is taken at no less than this deviation: the filter's own, at the end of
+// its hypotheses, is what one nonlinear step left it.
+constexpr double c_startHeadingSdFloor = 0.0174532925199433; // 1 degree
 
 } // namespace
 
@@ -542,6 +563,96 @@ bool CPelkorInsWorkerThread::F_runForwardPass(TParameters& parameters, int32_t e
     if (ok && !aborted && optimized)
         return F_runBackwardPass(feed, parameters, lastKalman, count, aborted, start, end);
     return ok;
+}
+
+bool CPelkorInsWorkerThread::F_alignStartHeading(_S_run& run)
+{
+    TParameters& parameters = *run.m_parameters;
+    const auto& filter = parameters.F_getFilterParameters();
+    CVornaInterface& vorna = F_getVorna();
+    std::int32_t outcome = 0;
+    double heading = 0.0;
+    double headingSd = 0.0;
+    if (run.m_gnss || filter.F_getInitialDirection() == TFilterParameters::s_directionBackward ||
+        vorna.VORNA_GetHeadingHypothesisOutcome(&outcome, &heading, &headingSd) != VORNA_STATUS_OK ||
+        outcome != 1)
+        return true;
+    // The heading hypotheses navigate the pass's start on several headings at once and settle on one
+    // in a single nonlinear step, which leaves the level and the speed behind it (with fixes a minute
+    // apart, metres of error until the next fixes). The fixes' heading, taken from the start, does not.
+    const CProcessingTime& periodStart = filter.F_getProcessingPeriod().F_getFrom().F_getValue();
+    const CProcessingTime& periodEnd = filter.F_getProcessingPeriod().F_getTo().F_getValue();
+    CErrorsOnlyNotifier quiet(m_notifier);
+    CJynImuFwBw feed(*m_settings, quiet, filter, periodStart, vorna);
+    const std::uint16_t cycle = vorna.VORNA_GetKalmanImuCount();
+    if (!m_imuReader || cycle == 0 ||
+        !feed.F_initialize(m_imuReader.get(), m_liveDataReader.get(), run.m_equipmentType, run.m_systemType))
+        return false;
+    m_quietMessages = true;
+    bool ok = F_prepareForwardReading(periodStart);
+    _S_gnssPass gnss;
+    ok = ok && F_startGnssPass(parameters, true, gnss);
+    if (ok && gnss.m_on)
+        P_armGnssPass();
+    std::uint16_t counter = 0;
+    CProcessingTime t0;
+    CProcessingTime t1;
+    CProcessingTime lastKalman = CProcessingTime::F_invalid();
+    bool endFlag = false;
+    std::vector<_S_sensorEvent> events;
+    while (ok && !endFlag && outcome == 1 && !F_isStopSignalled())
+    {
+        events.clear();
+        ok = feed.F_readForward(t0, t1, periodEnd, endFlag) &&
+             (!lastKalman.F_isUsable() || F_feedAidingSensors(true, t0, t1, lastKalman, events));
+        P_fetchSigilBuffer(gnss);
+        if (!ok || endFlag)
+            break;
+        ok = F_integrateRecord(feed, true);
+        counter = static_cast<std::uint16_t>((counter + 1) % cycle);
+        if (ok && counter == 0)
+        {
+            lastKalman = t1;
+            const VORNA_Status status = vorna.VORNA_KalmanProcess();
+            if (status != 0)
+            {
+                P_sendMessage(E_error, c_kalmanFailed, {F_getVornaStatusText(status)});
+                ok = false;
+            }
+            else if (vorna.VORNA_GetHeadingHypothesisOutcome(&outcome, &heading, &headingSd) !=
+                     VORNA_STATUS_OK)
+                outcome = 0;
+        }
+    }
+    if (!F_endGnssPass(gnss))
+        ok = false;
+    // Every reader starts again from the start of its data: the initialisation looks for its position
+    // there, the pass reads from there.
+    for (const auto& adapter : m_sensorAdapters)
+        ok = adapter->F_rewindPass() && ok;
+    ok = ok && F_prepareForwardReading(periodStart);
+    if (!ok || F_isStopSignalled())
+    {
+        m_quietMessages = false;
+        return false;
+    }
+    // Without a heading chosen by the fixes the filter starts again as it started.
+    m_startHeadingTold = outcome == 2;
+    m_startHeading = heading;
+    m_startHeadingSd = std::max(headingSd, c_startHeadingSdFloor);
+    ok = F_initializeVorna(parameters, run.m_equipmentType, run.m_sensorFrame,
+                           parameters.F_getIns().F_getVehicleType(), run.m_frequency, run.m_systemType);
+    m_quietMessages = false;
+    if (!ok || !m_startHeadingTold)
+        return ok;
+    const double degrees = 180.0 / 3.14159265358979323846;
+    char at[32], value[32], deviation[32];
+    std::snprintf(at, sizeof at, "%.1f", F_seconds(run.m_start, t1));
+    std::snprintf(value, sizeof value, "%.2f", std::fmod(heading * degrees + 360.0, 360.0));
+    std::snprintf(deviation, sizeof deviation, "%.2f", m_startHeadingSd * degrees);
+    P_sendMessage(E_info, MessageId::startHeadingTold,
+                  {std::string(at), std::string(value), std::string(deviation)});
+    return true;
 }
 
 bool CPelkorInsWorkerThread::F_runForwardKalmanCycle(TParameters& parameters, bool densityProfiles,

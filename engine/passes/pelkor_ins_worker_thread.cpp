@@ -128,6 +128,8 @@ bool CPelkorInsWorkerThread::F_stop()
 
 void CPelkorInsWorkerThread::P_sendMessage(int level, uint32_t id, const TMessageInserts& inserts)
 {
+    if (m_quietMessages && level != E_error)
+        return;
     m_notifier.P_onMessage(level, F_formatMessage(id, inserts));
 }
 
@@ -320,6 +322,9 @@ bool CPelkorInsWorkerThread::F_runSteps(_S_run& run)
         return false;
     // The GNSS files.
     if (run.m_gnss && !F_prepareGnssFiles(run))
+        return false;
+    // The start's heading, where the fixes must tell it.
+    if (!F_alignStartHeading(run))
         return false;
     // Outputs.
     if (!F_createOutputs(parameters, run.m_frequency, run.m_originDefaulted))

@@ -478,6 +478,11 @@ class CPelkorInsWorkerThread : public Tools::CThread
         std::chrono::steady_clock::time_point m_startTime;
     };
 
+    // A forward pass that starts on heading hypotheses is first run, writing nothing, until they end;
+    // when the fixes chose a heading, the filter is initialised again with it for the pass that writes.
+    // False when that failed (told) or the run was stopped.
+    bool F_alignStartHeading(_S_run& run);
+
     // The result file of a pass (0 forward, 1 backward) with its special channels; none, worded, when
     // it cannot be made.
     std::unique_ptr<Storage_Qdf::CQdfFile> F_createOutputFile(const std::string& path,
@@ -634,6 +639,13 @@ class CPelkorInsWorkerThread : public Tools::CThread
     CVornaInterface* m_vorna = &CVornaInterface::F_getLibrary();
     Business_Processing::CProcessingTime m_positionWaitStart{
         Business_Processing::CProcessingTime::E_undefined};
+    // Messages other than errors are held back while the start's heading is being found: the pass
+    // that writes says them.
+    bool m_quietMessages = false;
+    // The start's heading and its standard deviation (rad) that the fixes told.
+    bool m_startHeadingTold = false;
+    double m_startHeading = 0.0;
+    double m_startHeadingSd = 0.0;
     VORNA_SensorCode m_gnssPositionCode = 0;
     VORNA_SensorCode m_gnssAltitudeCode = 0;
     VORNA_PrepareSigilData m_preparedSigilData{};

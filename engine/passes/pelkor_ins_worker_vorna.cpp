@@ -437,6 +437,11 @@ bool CPelkorInsWorkerThread::F_setVornaInitialMotion(TParameters& parameters, VO
         if (conditions.F_getRollPitchAccuracy().F_isValid())
             extended.levelSd = conditions.F_getRollPitchAccuracy().F_getValue() * c_degree;
     }
+    if (m_startHeadingTold)
+    {
+        init.heading = m_startHeading;
+        extended.headingSd = m_startHeadingSd;
+    }
     // Speed, in the library's north, west, up axes.
     TInput north, east, up;
     if (conditions.F_getSpeed(north, east, up))
@@ -491,6 +496,9 @@ bool CPelkorInsWorkerThread::F_setVornaFilterOptions(TParameters& parameters, in
         init.alignmentState = filter.F_getAlignmentMode();
         P_sendMessage(E_info, 20, {TFilter::F_getAlignmentModeKeyword(init.alignmentState)});
     }
+    // A start heading that the fixes told is navigated from the start: no hypotheses, no gyrocompass.
+    if (m_startHeadingTold)
+        init.alignmentState = 4;
     // The IMU errors whose figures the job gives are estimated: without their state groups the figures
     // would change nothing, and an IMU whose biases are not estimated claims a heading it does not have.
     F_switchOnInertialStatesOf(filter.F_getAdvancedParameters(), init.systemType == TFilter::s_systemMaritime,

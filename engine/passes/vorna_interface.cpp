@@ -236,6 +236,12 @@ VORNA_Status CVornaInterface::VORNA_GetVornaAlgoStatus(int32_t* first, int32_t* 
     return ::VORNA_GetVornaAlgoStatus(first, second);
 }
 
+VORNA_Status CVornaInterface::VORNA_GetHeadingHypothesisOutcome(int32_t* outcome, double* startHeading,
+                                                                double* headingSd)
+{
+    return ::VORNA_GetHeadingHypothesisOutcome(outcome, startHeading, headingSd);
+}
+
 VORNA_Status CVornaInterface::VORNA_GetVornaUserAlgoStatus(int32_t* status)
 {
     return ::VORNA_GetVornaUserAlgoStatus(status);

@@ -76,6 +76,8 @@ class CVornaInterface
     virtual VORNA_Status VORNA_GetDisplacementSsrCalibInstruction(int32_t* instruction);
     // What the status, ZUPT, position and R&D writers read.
     virtual VORNA_Status VORNA_GetVornaAlgoStatus(int32_t* first, int32_t* second);
+    virtual VORNA_Status VORNA_GetHeadingHypothesisOutcome(int32_t* outcome, double* startHeading,
+                                                           double* headingSd);
     // Five words (the library's layout); the writers use the first three.
     virtual VORNA_Status VORNA_GetVornaUserAlgoStatus(int32_t* status);
     // Why the reset in force was decided (VORNA_RESET_*).

@@ -68,6 +68,14 @@ bool CJynExternalDataFeeder::F_restartPass()
     return F_getReader().F_resetState();
 }
 
+bool CJynExternalDataFeeder::F_rewindPass()
+{
+    const bool reset = F_restartPass();
+    m_currentTime = CProcessingTime::F_invalid();
+    m_skipped = _S_skipped{};
+    return reset;
+}
+
 bool CJynExternalDataFeeder::F_advance(std::int32_t direction)
 {
     Application_Readers::CReader& reader = F_getReader();

@@ -31,6 +31,8 @@ class CJynExternalDataFeeder
                                std::int32_t& userDatum) = 0;
     // The backward pass goes on from the record where the forward pass stopped.
     virtual bool F_restartPass();
+    // A forward pass run again from the start reads every record again.
+    bool F_rewindPass();
 
     const Business_Processing::CProcessingTime& F_getCurrentTime() const { return m_currentTime; }
     bool F_isEndOfData() const { return m_endOfData; }

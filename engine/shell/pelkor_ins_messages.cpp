@@ -301,6 +301,9 @@ constexpr Application::_S_messageText s_texts[] = {
           "processed."},
     {716, "%1 gives no fix in the processing period, from %2 s to %3 s: its channel %4 of the file %5 %6 "
           "(a file of another mission or another day?); the run goes on without it."},
+    {717, "the heading hypotheses of the alignment ended %1 s into the data, the fixes having chosen a start "
+          "heading of %2 deg (standard deviation %3 deg): the forward pass starts again from the start of "
+          "the data with that heading, so that no part of it is navigated on a hypothesis."},
     {8000, "Invalid path"},
     {8001, "Wrong label"},
 };

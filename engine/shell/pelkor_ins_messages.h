@@ -161,6 +161,7 @@ constexpr uint32_t inputLosses = 710;
 constexpr uint32_t outputStepTooLong = 714;
 constexpr uint32_t gnssEpochsOutsidePeriod = 715;
 constexpr uint32_t positionSensorWithoutFix = 716;
+constexpr uint32_t startHeadingTold = 717;
 } // namespace MessageId
 
 } // namespace Application_PelkorIns

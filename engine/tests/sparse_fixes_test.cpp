@@ -83,10 +83,12 @@ TEST(SparseFixes, EachPassHoldsItsCourseAndItsSpeedBetweenFixes)
     // brackets those of the filter that pulled the speed of the land vehicle's pitching body towards zero
     // and decided its heading hypotheses on two fixes a minute apart, then of the one that estimated no
     // IMU bias and started the backward pass with a speed of 10 m/s SD, then of the one whose backward pass
-    // left its first fix unused and started with a level of 2° SD.
+    // left its first fix unused and started with a level of 2° SD, then of the forward pass that navigated
+    // its start on the heading hypotheses instead of starting again with the heading they chose.
     const _S_case cases[] = {
-        // 0.32 / 2.09 / 0.020, 0.047 / 0.13 / 0.005 (0.32 / 2.09, 37 / 124, the speed 6 m/s off; 0.36 / 2.00;
-        // 0.17 / 0.60).
+        // 0.065 / 0.32 / 0.006, 0.048 / 0.14 / 0.006 (0.32 / 2.09, 37 / 124, the speed 6 m/s off; 0.36
+        // / 2.00;
+        // 0.17 / 0.60; 0.32 / 2.09 / 0.020, 0.047 / 0.13).
         {"land, navigation grade, fixes every 30 s",
          false,
          true,
@@ -94,7 +96,7 @@ TEST(SparseFixes, EachPassHoldsItsCourseAndItsSpeedBetweenFixes)
          240.0,
          30.0,
          {},
-         {0.5, 3.0, 0.1},
+         {0.15, 0.6, 0.02},
          {0.07, 0.2, 0.01}},
         // 1.41 / 7.08 / 0.14, 0.39 / 1.19 / 0.054 (8.2 / 23, 48 / 169; 2.93 / 11.1, 4.02 / 30.0; 1.02
         // / 3.34).
@@ -118,10 +120,12 @@ TEST(SparseFixes, EachPassHoldsItsCourseAndItsSpeedBetweenFixes)
          {},
          {1.5, 7.5, 0.3},
          {0.15, 0.6, 0.08}},
-        // 1.80 / 15.0 / 0.53, 0.25 / 0.62 / 0.011 (9.5 / 38, 0.32 / 0.83; 0.18 / 0.52): the largest error is
-        // that of the second before the first fix of the motion, five fixes after the start of a vessel whose
-        // rest no sensor tells. The backward pass that left its first fix unused retraced the forward pass's
-        // last minute up to the fix before, which the forward pass had weighed.
+        // 0.067 / 0.26 / 0.007, 0.088 / 0.18 / 0.005 (9.5 / 38, 0.32 / 0.83; 0.18 / 0.52; 1.80 / 15.0 / 0.53,
+        // 0.25 / 0.62): the hypotheses' forward pass swung its heading by 45° on the fifth fix, five fixes
+        // after the start of a vessel whose rest no sensor tells, and kept a level 0.05° off for the minute
+        // to
+        // the next. The backward pass that left its first fix unused retraced the forward pass's last minute
+        // up to the fix before, which the forward pass had weighed.
         {"sea, navigation grade, fixes every 60 s",
          false,
          false,
@@ -129,8 +133,8 @@ TEST(SparseFixes, EachPassHoldsItsCourseAndItsSpeedBetweenFixes)
          300.0,
          60.0,
          {},
-         {2.5, 20.0, 1.0},
-         {0.32, 0.8, 0.02}},
+         {0.5, 2.0, 0.05},
+         {0.15, 0.4, 0.02}},
         // A backward pass that starts without fixes: 0.022 / 0.079 / 0.003, 0.045 / 0.15 / 0.006 (68 / 206;
         // 0.82 / 5.3; 0.45 / 1.95).
         {"land, navigation grade, a fix a second, none in the last minute",
@@ -142,7 +146,9 @@ TEST(SparseFixes, EachPassHoldsItsCourseAndItsSpeedBetweenFixes)
          {{300.0, 60.0}},
          {0.05, 0.2, 0.05},
          {0.07, 0.25, 0.02}},
-        // A fix a second: 0.029 / 0.136 / 0.032, 0.016 / 0.053 / 0.016 (0.023 / 0.187 / 0.027).
+        // A fix a second: 0.012 / 0.032 / 0.002, 0.016 / 0.053 / 0.016 (0.023 / 0.187 / 0.027; 0.029 / 0.136
+        // /
+        // 0.032).
         {"sea, navigation grade, a fix a second",
          false,
          false,
@@ -150,7 +156,7 @@ TEST(SparseFixes, EachPassHoldsItsCourseAndItsSpeedBetweenFixes)
          180.0,
          1.0,
          {},
-         {0.05, 0.25, 0.06},
+         {0.03, 0.08, 0.01},
          {0.03, 0.1, 0.03}},
     };
     for (const _S_case& c : cases)

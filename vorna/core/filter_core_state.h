@@ -67,6 +67,8 @@ struct KalmanState {
   std::uint16_t rankedCycles;               // the Kalman cycles ranked since the alignment time
   std::uint8_t hypothesisRefuted[3];        // it refused measurements that another one weighed
   std::uint8_t hypothesesUndecided;  // the phase ended on the main filter, the fixes telling none apart
+  std::uint8_t hypothesisPhaseRan;   // the run started without its heading, on hypotheses
+  double foldedHeadingCorrection;    // heading (rad) that the resets have folded into the strapdown
   std::uint16_t chosenHypothesis;
   std::uint8_t hypothesisDecided;
   std::uint8_t displacementCalibrationConverged;

@@ -295,7 +295,10 @@ void vorna_foldEstimate(VornaState& s) {
 
   // The strapdown solution and the Kalman-input copies of the cycle's instant.
   sd.altitude -= e.altitudeError;
+  const double headingBefore = vorna_attitudeHeading(sd.attitudeQuat);
   foldInto(sd.attitudeQuat, e.attitudeError);
+  k.foldedHeadingCorrection +=
+      std::remainder(vorna_attitudeHeading(sd.attitudeQuat) - headingBefore, vorna_constants::kTwoPi);
   foldInto(sd.positionQuat, e.positionError);
   foldInto(sd.previousPositionQuat, e.positionError);
   for (int i = 0; i < 3; ++i) {
