@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "vorna/attitude.h"
 #include "vorna/core/kalman_outputs.h"
 #include "vorna/core/kalman_state_layout.h"
 #include "vorna/core/navigation_history.h"
@@ -243,6 +244,7 @@ VORNA_API VORNA_Status VORNA_Initialize(VORNA_InitStructure* init, VORNA_Extende
   vorna_initNavFrame(s.core.strapdown, init->velocity, init->latitude, init->longitude, init->wanderAngle,
                      altitude, init->heading + init->wanderAngle, init->roll, init->pitch);
   s.core.imuStep.verticalReferenceAltitude = altitude;
+  kalman.navigationStartHeading = vorna_attitudeHeading(s.core.strapdown.attitudeQuat) - init->wanderAngle;
   // A fix of the run's first instant, weighed at its first Kalman cycle, lies within the histories.
   const StrapdownState& start = s.core.strapdown;
   vorna_startNavigationHistories(

@@ -346,14 +346,15 @@ VORNA_API VORNA_Status VORNA_GetHeadingHypothesisOutcome(int32_t* outcome, doubl
     *outcome = k.hypothesesUndecided != 0 ? 3 : 2;
   }
   // The heading error of a strapdown solution changes little over an alignment: the correction it now
-  // takes is the one its start needed.
+  // takes is the one its start needed. A reset folds corrections into the strapdown, the levelling sets
+  // its attitude anew: both are kept.
   double raw[4], position[4], corrected[kRawNavigationStateCount];
   vorna_advanceStrapdownQuaternions(s.core.strapdown, raw, position);
   vorna_fullyCorrectedNavigationState(s, corrected);
   const double pending = std::remainder(vorna_attitudeHeading(corrected + 8) - vorna_attitudeHeading(raw),
                                         vorna_constants::kTwoPi);
   *startHeading =
-      std::remainder(s.initParameters.heading + k.foldedHeadingCorrection + pending, vorna_constants::kTwoPi);
+      std::remainder(k.navigationStartHeading + k.foldedHeadingCorrection + pending, vorna_constants::kTwoPi);
   *headingSd = std::sqrt(std::max(k.headingVariance, 0.0));
   return VORNA_STATUS_OK;
 }

@@ -259,8 +259,9 @@ VORNA_API int32_t VORNA_GetGyrocompassState(void);
 VORNA_API VORNA_Status VORNA_GetVornaAlgoStatus(int32_t* first, int32_t* second);
 /* The heading hypotheses of a run that started without its heading. outcome: 0 the run started without
  * them, 1 they are still running, 2 the fixes chose one, 3 they ended on the main filter's heading, the
- * fixes having told none apart. startHeading: the initialisation's heading (rad) with every heading
- * correction the filter has applied since, that is the heading it now gives to its start; headingSd: the
+ * fixes having told none apart. startHeading: the heading (rad) where the navigation started (the
+ * initialisation's, or the levelling's) with every heading correction the filter has applied since, that
+ * is the heading it now gives to its start; headingSd: the
  * standard deviation of its heading now (rad). */
 VORNA_API VORNA_Status VORNA_GetHeadingHypothesisOutcome(int32_t* outcome, double* startHeading,
                                                          double* headingSd);

@@ -573,7 +573,7 @@ bool CPelkorInsWorkerThread::F_alignStartHeading(_S_run& run)
     std::int32_t outcome = 0;
     double heading = 0.0;
     double headingSd = 0.0;
-    if (run.m_gnss || filter.F_getInitialDirection() == TFilterParameters::s_directionBackward ||
+    if (filter.F_getInitialDirection() == TFilterParameters::s_directionBackward ||
         vorna.VORNA_GetHeadingHypothesisOutcome(&outcome, &heading, &headingSd) != VORNA_STATUS_OK ||
         outcome != 1)
         return true;
@@ -594,6 +594,8 @@ bool CPelkorInsWorkerThread::F_alignStartHeading(_S_run& run)
     ok = ok && F_startGnssPass(parameters, true, gnss);
     if (ok && gnss.m_on)
         P_armGnssPass();
+    if (m_statusWriter)
+        m_statusWriter->P_reset();
     std::uint16_t counter = 0;
     CProcessingTime t0;
     CProcessingTime t1;
@@ -610,6 +612,8 @@ bool CPelkorInsWorkerThread::F_alignStartHeading(_S_run& run)
             break;
         ok = F_integrateRecord(feed, true);
         counter = static_cast<std::uint16_t>((counter + 1) % cycle);
+        // The GNSS engine takes its feedback window before it gives its next epoch.
+        P_collectSigilWindow(gnss, true, t0, t1);
         if (ok && counter == 0)
         {
             lastKalman = t1;
@@ -623,9 +627,11 @@ bool CPelkorInsWorkerThread::F_alignStartHeading(_S_run& run)
                      VORNA_STATUS_OK)
                 outcome = 0;
         }
+        P_fillSigilWindow(gnss, 0);
     }
     if (!F_endGnssPass(gnss))
         ok = false;
+    m_sigilCollector.P_reset();
     // Every reader starts again from the start of its data: the initialisation looks for its position
     // there, the pass reads from there.
     for (const auto& adapter : m_sensorAdapters)

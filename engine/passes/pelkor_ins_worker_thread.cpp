@@ -220,6 +220,9 @@ void CPelkorInsWorkerThread::P_reportEnd(bool succeeded, std::chrono::steady_clo
 
 bool CPelkorInsWorkerThread::F_runSteps(_S_run& run)
 {
+    // A start heading told in an earlier run of the worker is not this run's.
+    m_startHeadingTold = false;
+    m_quietMessages = false;
     // The filter library's load test.
     if (!F_testVornaLibrary(run))
         return false;
@@ -323,11 +326,11 @@ bool CPelkorInsWorkerThread::F_runSteps(_S_run& run)
     // The GNSS files.
     if (run.m_gnss && !F_prepareGnssFiles(run))
         return false;
-    // The start's heading, where the fixes must tell it.
-    if (!F_alignStartHeading(run))
-        return false;
     // Outputs.
     if (!F_createOutputs(parameters, run.m_frequency, run.m_originDefaulted))
+        return false;
+    // The start's heading, where the fixes must tell it.
+    if (!F_alignStartHeading(run))
         return false;
     return F_runPasses(run);
 }

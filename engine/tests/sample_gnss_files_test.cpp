@@ -495,11 +495,16 @@ TEST(SampleGnssFiles, ProgramAlignsOnReceiverFilesEverySixtySeconds)
         GTEST_SKIP() << "rnx2rtkp or pos2kml is not installed (Debian package rtklib)";
     // Five minutes at rest and six of motion with an epoch a minute: the heading hypotheses wait for the
     // fixes that tell them apart (they were decided on two, and both passes were 530 m off, their fixes
-    // rejected). Measured: forward 1.44 m RMS, 4.9 m at most; backward 0.30 m, 0.85 m.
+    // rejected), and the forward pass then starts again with the heading they chose (navigated on the
+    // hypotheses, it kept the level their last swing left: 1.44 m RMS, 4.9 m at most). Measured: forward
+    // 0.071 m RMS, 0.39 m at most; backward 0.065 m, 0.23 m.
     Engine_Test::CTemporaryFolder folder;
     F_run({MAKE_SAMPLE_MISSION_PROGRAM, "--gnss-files", "--gnss-interval", "60", folder.F_folder().string(),
            "6"});
     const std::string output = F_run({PELKOR_INS_PROGRAM, folder.F_path("job-gnss.xml")});
+    EXPECT_NE(output.find("the forward pass starts again from the start of the data with that heading"),
+              std::string::npos)
+        << output;
     std::vector<std::string> lines;
     std::istringstream stream(output);
     for (std::string line; std::getline(stream, line);)
@@ -523,7 +528,8 @@ TEST(SampleGnssFiles, ProgramAlignsOnReceiverFilesEverySixtySeconds)
         ++epochs[error.solution];
     }
     for (const auto& [name, limits] :
-         {std::pair<std::string, std::pair<double, double>>{"forward", {1.8, 6.0}}, {"backward", {0.4, 1.1}}})
+         {std::pair<std::string, std::pair<double, double>>{"forward", {0.5, 2.0}},
+          {"backward", {0.15, 0.5}}})
     {
         ASSERT_GT(epochs[name], 100) << name;
         const double rms = std::sqrt(errors[name].first / epochs[name]);

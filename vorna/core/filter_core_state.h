@@ -69,6 +69,7 @@ struct KalmanState {
   std::uint8_t hypothesesUndecided;  // the phase ended on the main filter, the fixes telling none apart
   std::uint8_t hypothesisPhaseRan;   // the run started without its heading, on hypotheses
   double foldedHeadingCorrection;    // heading (rad) that the resets have folded into the strapdown
+  double navigationStartHeading;     // heading (rad) of the strapdown where its navigation started
   std::uint16_t chosenHypothesis;
   std::uint8_t hypothesisDecided;
   std::uint8_t displacementCalibrationConverged;

@@ -370,6 +370,8 @@ void vorna_levellingStep(VornaState& s, bool kalmanCycleDue) {
                        a.specificForceSum[2] / norm};
   vorna_levellingQuaternion(u, sd.attitudeQuat);
   a.levellingDone = 1;
+  s.core.kalman.navigationStartHeading =
+      vorna_attitudeHeading(sd.attitudeQuat) - s.initParameters.wanderAngle;
   vorna_copy4(sd.attitudeQuat, st.referenceAttitudeQuaternion);
   vorna_copy4(sd.attitudeQuat, st.kalmanAttitudeQuat);
 }

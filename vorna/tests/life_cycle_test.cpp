@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "vorna/attitude.h"
+#include "vorna/core/imu_step_stages.h"
 #include "vorna/vorna.h"
 #include "vorna/vorna_state.h"
 
@@ -402,3 +403,43 @@ TEST_F(LifeCycle, TerminateTwiceAndTheStaticEntries) {
 }
 
 }  // namespace
+
+// The heading a run started without, as its hypotheses end: the initialisation's with every heading
+// correction applied since, whether still pending in the estimate or folded into the strapdown.
+TEST_F(LifeCycle, TheStartHeadingTakesEveryHeadingCorrectionPendingOrFolded) {
+  init.heading = 0.3;
+  ASSERT_EQ(VORNA_Initialize(&init, &extended), 0);
+  std::int32_t outcome = -1;
+  double heading = 0.0, sd = 0.0;
+  ASSERT_EQ(VORNA_GetHeadingHypothesisOutcome(&outcome, &heading, &sd), 0);
+  EXPECT_EQ(outcome, 1);
+  EXPECT_NEAR(heading, 0.3, 1e-9);
+
+  // A 40° heading correction in the estimate, then folded by a reset: the start heading moves by it once.
+  KalmanState& k = state.core.kalman;
+  k.sigmaPoints.column(0)[9] = 40.0;
+  k.cumulativeCorrection[9] = 40.0;
+  double pending = 0.0;
+  ASSERT_EQ(VORNA_GetHeadingHypothesisOutcome(&outcome, &pending, &sd), 0);
+  EXPECT_NEAR(std::fabs(pending - 0.3), 40.0 * kDeg, 1e-6);
+  vorna_foldEstimate(state);
+  EXPECT_NEAR(k.cumulativeCorrection[9], 0.0, 1e-9);
+  double folded = 0.0;
+  ASSERT_EQ(VORNA_GetHeadingHypothesisOutcome(&outcome, &folded, &sd), 0);
+  EXPECT_NEAR(folded, pending, 1e-6);
+
+  // The phase ended: chosen by the fixes, or on the main filter's heading when they told none apart.
+  k.hypothesisForm = 0;
+  ASSERT_EQ(VORNA_GetHeadingHypothesisOutcome(&outcome, &heading, &sd), 0);
+  EXPECT_EQ(outcome, 2);
+  k.hypothesesUndecided = 1;
+  ASSERT_EQ(VORNA_GetHeadingHypothesisOutcome(&outcome, &heading, &sd), 0);
+  EXPECT_EQ(outcome, 3);
+
+  // A heading known to within 2° starts in navigation, without hypotheses.
+  extended.headingSd = 1.0 * kDeg;
+  ASSERT_EQ(VORNA_Initialize(&init, &extended), 0);
+  ASSERT_EQ(VORNA_GetHeadingHypothesisOutcome(&outcome, &heading, &sd), 0);
+  EXPECT_EQ(outcome, 0);
+  EXPECT_EQ(VORNA_GetHeadingHypothesisOutcome(nullptr, &heading, &sd), 2);
+}

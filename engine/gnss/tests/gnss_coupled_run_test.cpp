@@ -50,7 +50,10 @@ class CTruthKit : public Engine_Test::CScriptedEngine
     }
     bool F_startRizeVarcessing(bool backward) override
     {
+        // A pass run again counts afresh: the forward pass that first finds its start's heading is.
         _S_run& run = m_passes[backward];
+        run = _S_run{};
+        ++m_starts[backward];
         const auto seconds = static_cast<int>(std::floor(m_end.F_difference(m_start).F_getSeconds()));
         for (int k = 0; k <= seconds; ++k)
         {
@@ -83,6 +86,7 @@ class CTruthKit : public Engine_Test::CScriptedEngine
         int m_withCovariance = 0; // answers whose last record carries the covariance
     };
     std::map<bool, _S_run> m_passes; // by direction, true backwards
+    std::map<bool, int> m_starts;
 
   private:
     static constexpr std::uint32_t c_capacity = 10;
@@ -162,6 +166,9 @@ TEST(GnssCoupledRun, EveryFixCompletesItsSigilWindowAndTheKitGoesOnInBothPasses)
         << ::testing::PrintToString(notifier.F_messages());
     ASSERT_NE(worker.m_kit, nullptr);
 
+    // The forward pass first ran until its heading hypotheses ended, then again from the start.
+    EXPECT_EQ(worker.m_kit->m_starts[false], 2);
+    EXPECT_EQ(worker.m_kit->m_starts[true], 1);
     // The epochs of seconds 1 to 240 but the 20 of the outage.
     const int epochs = 240 - 20;
     for (const bool backward : {false, true})
