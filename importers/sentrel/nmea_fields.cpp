@@ -3,6 +3,8 @@
 #include "foundation/date_time_adaptor.h"
 #include "foundation/text_conversion.h"
 
+#include <initializer_list>
+
 namespace Communication_Protocol_Nmea
 {
 namespace
@@ -37,6 +39,28 @@ bool F_parseTimeOfDay(const std::string& text, Tools_DateTime::CTime& time)
     return time.F_isValid();
 }
 
+namespace
+{
+
+// A letter of the table, its index; an empty text is the table's first.
+bool F_parseOptionalLetter(const std::string& text, std::initializer_list<const char*> letters,
+                           int32_t& value)
+{
+    int32_t index = 0;
+    for (const char* letter : letters)
+    {
+        if (text == letter || (index == 0 && text.empty()))
+        {
+            value = index;
+            return true;
+        }
+        ++index;
+    }
+    return false;
+}
+
+} // namespace
+
 bool F_parseRmcStatus(const std::string& text, int32_t& status)
 {
     if (text == "A")
@@ -50,19 +74,12 @@ bool F_parseRmcStatus(const std::string& text, int32_t& status)
 
 bool F_parseRmcMode(const std::string& text, int32_t& mode)
 {
-    static const char* const s_letters[] = {"A", "D", "E", "M", "S", "N"};
-    if (text.empty())
-    {
-        mode = 0;
-        return true;
-    }
-    for (int32_t i = 0; i < 6; ++i)
-        if (text == s_letters[i])
-        {
-            mode = i;
-            return true;
-        }
-    return false;
+    return F_parseOptionalLetter(text, {"A", "D", "E", "M", "S", "N"}, mode);
+}
+
+bool F_parseRmcNavigationalStatus(const std::string& text, int32_t& status)
+{
+    return F_parseOptionalLetter(text, {"V", "S", "C", "U"}, status);
 }
 
 bool F_parseStatusLetter(const std::string& text, int32_t& status)

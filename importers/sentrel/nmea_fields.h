@@ -21,6 +21,9 @@ bool F_parseTimeOfDay(const std::string& text, Tools_DateTime::CTime& time);
 bool F_parseRmcStatus(const std::string& text, int32_t& status);
 // $GPRMC mode: "A" or empty 0, "D" 1, "E" 2, "M" 3, "S" 4, "N" 5.
 bool F_parseRmcMode(const std::string& text, int32_t& mode);
+// $GPRMC navigational status (NMEA 4.10 on): "V" or empty 0 (the receiver gives none), "S" 1 safe,
+// "C" 2 caution, "U" 3 unsafe.
+bool F_parseRmcNavigationalStatus(const std::string& text, int32_t& status);
 // $PKSEL status letters: "T" 0, "E" 1, "I" 2.
 bool F_parseStatusLetter(const std::string& text, int32_t& status);
 

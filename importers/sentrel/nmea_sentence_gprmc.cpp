@@ -39,9 +39,9 @@ bool CNmeaSentenceGPRMC::F_decodeFields()
     const std::size_t count = F_getFields().size();
     if (!F_isValid() || !F_isRmcAddress(F_getAddress()))
         return F_check(false, [&] { return "not an RMC sentence"; });
-    if (count != 11 && count != 12)
+    if (count < 11 || count > 13)
         return F_check(false, [&]
-                       { return "an RMC sentence has 11 or 12 fields, this one " + std::to_string(count); });
+                       { return "an RMC sentence has 11 to 13 fields, this one " + std::to_string(count); });
 
     bool valid = true;
     const std::string& time = F_field(0);
@@ -94,9 +94,15 @@ bool CNmeaSentenceGPRMC::F_decodeFields()
                          { return F_fieldFailure(9, "magnetic variation", F_field(9) + "," + direction); });
     }
     m_mode = 0;
-    if (count == 12)
+    if (count >= 12)
         valid &= F_check(F_parseRmcMode(F_field(11), m_mode),
                          [&] { return F_fieldFailure(11, "mode", F_field(11)); });
+    // The navigational status of NMEA 4.10 tells the fix's integrity, not whether there is one (the
+    // status field does): its "V" says that the receiver gives none, as u-blox receivers always do.
+    m_navigationalStatus = 0;
+    if (count == 13)
+        valid &= F_check(F_parseRmcNavigationalStatus(F_field(12), m_navigationalStatus),
+                         [&] { return F_fieldFailure(12, "navigational status", F_field(12)); });
     return valid;
 }
 

@@ -5,11 +5,11 @@
 namespace Communication_Protocol_Nmea
 {
 
-// "$GPRMC", 11 or 12 fields: UTC time, status, latitude and longitude with their hemispheres,
+// "$GPRMC", 11 to 13 fields: UTC time, status, latitude and longitude with their hemispheres,
 // speed over ground (knots), course over ground, date ddmmyy, magnetic variation and its
-// direction, and in 12-field sentences the mode indicator. Receivers of several constellations
-// send the same sentence from other talkers ("GNRMC", "GLRMC", "GARMC", "GBRMC"...): any talker
-// is read.
+// direction, from NMEA 2.3 on the mode indicator, and from NMEA 4.10 on the navigational status. Receivers of
+// several constellations send the same sentence from other talkers ("GNRMC", "GLRMC", "GARMC", "GBRMC"...):
+// any talker is read.
 //
 // A receiver at rest leaves the course, and sometimes the speed, empty: the fix stands, and the value
 // that is not given reads as NaN. Every other field but the magnetic variation and the mode must hold
@@ -25,7 +25,7 @@ class CNmeaSentenceGPRMC final : public CNmeaDecodedSentence
     int32_t F_getStatus() const { return m_status; }
     double F_getLatitude() const { return m_latitude; }
     double F_getLongitude() const { return m_longitude; }
-    // True for an RMC sentence of 11 or 12 fields whose status is "V", valid or not otherwise.
+    // True for an RMC sentence of 11 to 13 fields whose status is "V", valid or not otherwise.
     bool F_isVoidFix() const { return m_voidFix; }
     // Knots; NaN when the field is empty.
     float F_getSpeedOverGround() const { return m_speedOverGround; }
@@ -35,6 +35,8 @@ class CNmeaSentenceGPRMC final : public CNmeaDecodedSentence
     float F_getMagneticVariation() const { return m_magneticVariation; }
     // 0 to 5 (F_parseRmcMode); 0 in an 11-field sentence.
     int32_t F_getMode() const { return m_mode; }
+    // 0 to 3 (F_parseRmcNavigationalStatus); 0 in a sentence of 11 or 12 fields.
+    int32_t F_getNavigationalStatus() const { return m_navigationalStatus; }
     // Why the sentence is invalid: its first field that does not decode; empty when it is valid.
     const std::string& F_getFailure() const { return m_failure; }
 
@@ -57,6 +59,7 @@ class CNmeaSentenceGPRMC final : public CNmeaDecodedSentence
     float m_courseOverGround = 0.0F;
     float m_magneticVariation = 0.0F;
     int32_t m_mode = 0;
+    int32_t m_navigationalStatus = 0;
     std::string m_failure;
 };
 

@@ -37,8 +37,8 @@ constexpr Application::_S_messageText s_messages[] = {
      "%1!I64u! RMC fixes without a course and %2!I64u! without a speed over ground (a receiver at rest "
      "leaves them empty) imported, their course and speed not given (NaN)."},
     {MessageId::binaryBeforeSentences,
-     "%1!I64u! lines began with bytes of a receiver's binary messages: they were passed over and the "
-     "sentence after them read from its '$'."},
+     "%1!I64u! lines held other bytes before their sentence (a receiver's binary messages, a sentence "
+     "cut short): they were passed over and the sentence after them read from its '$'."},
     {MessageId::outputIsFolder, "the output file %1 is a folder; nothing is written."},
     {MessageId::staleTemporariesRemoved,
      "%1!I64u! temporary files left by interrupted runs were removed, %2!I64u! bytes freed."},

@@ -147,19 +147,14 @@ void P_cutLineEnd(std::string& line)
 }
 
 // A receiver that writes its binary messages into the stream of its sentences leaves their bytes
-// before a sentence on its line: the sentence starts at the line's last '$', since NMEA text holds
-// no other. The position of that '$', or 0 for a line that starts with its '$' or whose bytes before
-// it are all text (no binary message: the line is what it is). The caller takes the rest only when
-// it is a sentence.
-std::size_t F_binaryBefore(const std::string& line)
+// before a sentence on its line, and their last byte may be any, a letter or '~' as well as a control
+// byte; a reset leaves a sentence cut short before the next. The sentence starts at the line's last
+// '$', since NMEA text holds no other: its position, or 0 for a line without a '$' after its start.
+// The caller takes the rest only when the whole line is no sentence and the rest is one.
+std::size_t F_sentenceStart(const std::string& line)
 {
-    const std::size_t dollar = line.empty() || line[0] == '$' ? std::string::npos : line.rfind('$');
-    if (dollar == std::string::npos)
-        return 0;
-    for (std::size_t i = 0; i < dollar; ++i)
-        if (static_cast<unsigned char>(line[i]) < 0x20 || static_cast<unsigned char>(line[i]) > 0x7E)
-            return dollar;
-    return 0;
+    const std::size_t dollar = line.rfind('$');
+    return dollar == std::string::npos ? 0 : dollar;
 }
 
 // Lines reported one by one before the rest are only counted.
@@ -241,7 +236,7 @@ struct CSentrelWorkerThread::_S_run
     uint64_t m_total = 0;
     uint64_t m_accepted = 0;
     uint64_t m_unrecognised = 0;
-    // Lines whose sentence followed bytes of binary messages.
+    // Lines whose sentence followed other bytes (of binary messages, of a sentence cut short).
     uint64_t m_binaryPrefixed = 0;
     // The line of the file the part under conversion comes from (1 the first), and whether that
     // part is a piece of a line too long for one part.
@@ -417,7 +412,7 @@ bool CSentrelWorkerThread::F_scanSentenceTags(_S_run& run, std::vector<std::stri
         P_cutLineEnd(part);
         if (!sentence.F_parse(part, m_verifyChecksum))
         {
-            const std::size_t start = F_binaryBefore(part);
+            const std::size_t start = F_sentenceStart(part);
             if (start == 0 || !sentence.F_parse(part.substr(start), m_verifyChecksum))
                 continue;
         }
@@ -597,8 +592,9 @@ void CSentrelWorkerThread::P_convertLines(_S_run& run)
         m_rejection.clear();
         m_passedOver = false;
         P_cutLineEnd(part);
-        if (const std::size_t start = F_binaryBefore(part);
-            start > 0 && run.m_sentence.F_parse(part.substr(start), m_verifyChecksum))
+        if (const std::size_t start = F_sentenceStart(part);
+            start > 0 && !run.m_sentence.F_parse(part, m_verifyChecksum) &&
+            run.m_sentence.F_parse(part.substr(start), m_verifyChecksum))
         {
             part.erase(0, start);
             ++run.m_binaryPrefixed;

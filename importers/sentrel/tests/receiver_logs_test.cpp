@@ -105,6 +105,38 @@ bool F_readWithPynmea2(const std::string& input, const std::string& listing, std
     return true;
 }
 
+// Each packet holds what the independent parser read of its sentence: date, position, speed, course.
+void P_expectAsReference(const std::vector<CQdfNmeaGPRMCPacketV1>& packets,
+                         const std::vector<_S_reference>& reference)
+{
+    ASSERT_EQ(reference.size(), packets.size());
+    for (size_t i = 0; i < packets.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        const _S_reference& row = reference[i];
+        Tools_DateTime::CDateTimeSpan ticks;
+        ASSERT_TRUE(packets[i].F_getDate(ticks));
+        EXPECT_EQ(ticks.F_getTicks(), static_cast<int64_t>((row.seconds - reference[0].seconds) * 1e7 + 0.5));
+        double latitude = 0.0, longitude = 0.0;
+        float sog = 0.0F, cog = 0.0F;
+        uint8_t status = 9;
+        packets[i].F_get<"latitude">(latitude);
+        packets[i].F_get<"longitude">(longitude);
+        packets[i].F_get<"sog">(sog);
+        packets[i].F_get<"cog">(cog);
+        packets[i].F_get<"status">(status);
+        EXPECT_DOUBLE_EQ(latitude, row.latitude);
+        EXPECT_DOUBLE_EQ(longitude, row.longitude);
+        // NaN where the sentence gives no speed or course, as in the packet.
+        const auto same = [](float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+        EXPECT_PRED2(
+            same, sog,
+            static_cast<float>(static_cast<double>(static_cast<float>(row.knots)) * 1852.0 / 3600.0));
+        EXPECT_PRED2(same, cog, static_cast<float>(row.course));
+        EXPECT_EQ(status, 0);
+    }
+}
+
 } // namespace
 
 TEST(SentrelReceiverLogs, EveryTalkersRmcIsImportedAndEveryLossSaysWhereAndWhy)
@@ -147,32 +179,7 @@ TEST(SentrelReceiverLogs, EveryTalkersRmcIsImportedAndEveryLossSaysWhereAndWhy)
     std::vector<_S_reference> reference;
     if (!F_readWithPynmea2(input, scratch.F_path("reference.txt"), reference))
         GTEST_SKIP() << "python3-nmea2 is not installed";
-    ASSERT_EQ(reference.size(), packets.size());
-    for (size_t i = 0; i < packets.size(); ++i)
-    {
-        SCOPED_TRACE(i);
-        const _S_reference& row = reference[i];
-        Tools_DateTime::CDateTimeSpan ticks;
-        ASSERT_TRUE(packets[i].F_getDate(ticks));
-        EXPECT_EQ(ticks.F_getTicks(), static_cast<int64_t>((row.seconds - reference[0].seconds) * 1e7 + 0.5));
-        double latitude = 0.0, longitude = 0.0;
-        float sog = 0.0F, cog = 0.0F;
-        uint8_t status = 9;
-        packets[i].F_get<"latitude">(latitude);
-        packets[i].F_get<"longitude">(longitude);
-        packets[i].F_get<"sog">(sog);
-        packets[i].F_get<"cog">(cog);
-        packets[i].F_get<"status">(status);
-        EXPECT_DOUBLE_EQ(latitude, row.latitude);
-        EXPECT_DOUBLE_EQ(longitude, row.longitude);
-        // NaN where the sentence gives no speed or course, as in the packet.
-        const auto same = [](float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); };
-        EXPECT_PRED2(
-            same, sog,
-            static_cast<float>(static_cast<double>(static_cast<float>(row.knots)) * 1852.0 / 3600.0));
-        EXPECT_PRED2(same, cog, static_cast<float>(row.course));
-        EXPECT_EQ(status, 0);
-    }
+    P_expectAsReference(packets, reference);
     EXPECT_EQ(reference[9].talker, "GP");
     EXPECT_EQ(reference[10].talker, "GN");
     EXPECT_EQ(reference.back().talker, "GL");
@@ -285,8 +292,8 @@ TEST(SentrelReceiverLogs, AnImportThatAcceptsNothingWarnsEndsNonZeroAndKeepsTheE
 
 // A receiver that writes its binary messages (u-blox UBX) into the stream of its sentences: a
 // message that ends right before a sentence leaves its bytes at the start of the sentence's line,
-// '$' and '*' among them. The sentence is taken from its '$'; a line of binary bytes alone, or of
-// text before a '$', is still no sentence.
+// '$' and '*' among them. The sentence is taken from its '$', whatever byte precedes it; a line of
+// binary bytes alone is still no sentence.
 TEST(SentrelReceiverLogs, ASentenceAfterBinaryBytesOnItsLineIsTakenFromItsDollar)
 {
     const std::string ubx("\xb5\x62\x01\x07\x5c\x00\x24\x2a\x00\xff\x10\x24\x47\x4e", 14);
@@ -305,22 +312,21 @@ TEST(SentrelReceiverLogs, ASentenceAfterBinaryBytesOnItsLineIsTakenFromItsDollar
     const auto result = F_run({"/remote", scratch.F_writeLines("ubx.nmea", lines), output});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_NE(
-        result.output.find("message info \"process complete. 72 records accepted, 2 records rejected.\""),
+        result.output.find("message info \"process complete. 73 records accepted, 1 records rejected.\""),
         std::string::npos)
         << result.output;
-    EXPECT_NE(result.output.find("message info \"2 lines began with bytes of a receiver's binary messages: "
-                                 "they were passed over and the sentence after them read from its '$'.\""),
-              std::string::npos)
+    EXPECT_NE(
+        result.output.find("message info \"3 lines held other bytes before their sentence (a receiver's "
+                           "binary messages, a sentence cut short): they were passed over and the "
+                           "sentence after them read from its '$'.\""),
+        std::string::npos)
         << result.output;
     EXPECT_NE(result.output.find("line 73 rejected: not a sentence"), std::string::npos);
-    EXPECT_NE(
-        result.output.find("line 74 rejected: not a sentence: it does not start with '$' ('junk $GNRMC"),
-        std::string::npos);
 
     Storage_Qdf::CQdfFile file;
     ASSERT_TRUE(file.F_open(output, 0) && file.F_readHeader());
     const auto packets = Importer_Test::F_readChannel<CQdfNmeaGPRMCPacketV1>(file, "GPRMC");
-    ASSERT_EQ(packets.size(), 72u);
+    ASSERT_EQ(packets.size(), 73u);
     for (const int t : {35, 36, 37, 50})
     {
         Tools_DateTime::CDateTimeSpan ticks;
@@ -328,5 +334,53 @@ TEST(SentrelReceiverLogs, ASentenceAfterBinaryBytesOnItsLineIsTakenFromItsDollar
         ASSERT_TRUE(packets[t].F_getDate(ticks) && packets[t].F_get<"latitude">(latitude));
         EXPECT_EQ(ticks.F_getTicks(), int64_t{t} * 10000000) << t;
         EXPECT_NEAR(latitude, 48.0 + (7.0380 + 0.0137 * t) / 60.0, 1e-9) << t;
+    }
+}
+
+// Logs in the forms that current receivers write (tests/data, see each file's first sentences): a
+// u-blox ZED-F9P (NMEA 4.10, RTK, UBX frames between its sentences, one whose line feed leaves only
+// '~' or 'k' before an RMC), a NEO-M9N (NMEA 4.11, one talker per constellation in turn, at rest,
+// across midnight), a Quectel LC29H (NMEA 4.10, BD talker, a sentence cut by a reset before an RMC).
+// Every RMC fix is imported as an independent parser reads it.
+TEST(SentrelReceiverLogs, CurrentReceiversLogsAreImportedAsAnIndependentParserReadsThem)
+{
+    const struct
+    {
+        const char* log;
+        std::size_t fixes;
+        const char* complete;
+        uint64_t prefixed;
+    } logs[] = {
+        {"ublox_f9p.nmea", 60, "process complete. 60 records accepted, 62 records rejected.", 4},
+        {"ublox_m9n.nmea", 35, "process complete. 35 records accepted, 0 records rejected.", 0},
+        {"quectel_lc29h.nmea", 30, "process complete. 30 records accepted, 0 records rejected.", 1},
+    };
+    CScratch scratch;
+    for (const auto& log : logs)
+    {
+        SCOPED_TRACE(log.log);
+        const std::string input = std::string(TEST_DATA_DIR "/") + log.log;
+        const std::string output = scratch.F_path("receiver.qdf");
+        const auto result = F_run({"/remote", input, output});
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_NE(result.output.find(log.complete), std::string::npos) << result.output;
+        EXPECT_EQ(result.output.find("rejected: an RMC"), std::string::npos) << result.output;
+        EXPECT_EQ(result.output.find("lines held other bytes") != std::string::npos, log.prefixed > 0)
+            << result.output;
+        if (log.prefixed > 0)
+        {
+            EXPECT_NE(result.output.find("message info \"" + std::to_string(log.prefixed) + " lines held"),
+                      std::string::npos)
+                << result.output;
+        }
+
+        Storage_Qdf::CQdfFile file;
+        ASSERT_TRUE(file.F_open(output, 0) && file.F_readHeader());
+        const auto packets = Importer_Test::F_readChannel<CQdfNmeaGPRMCPacketV1>(file, "GPRMC");
+        ASSERT_EQ(packets.size(), log.fixes);
+        std::vector<_S_reference> reference;
+        if (!F_readWithPynmea2(input, scratch.F_path("reference.txt"), reference))
+            GTEST_SKIP() << "python3-nmea2 is not installed";
+        P_expectAsReference(packets, reference);
     }
 }

@@ -68,7 +68,7 @@ TEST(SentenceGprmc, FieldRules)
         {c_rmc + ",A", true},
         {c_rmc + ",D", true},
         {c_rmc + ",X", false},
-        {c_rmc + ",A,B", false},                                             // 13 fields
+        {c_rmc + ",A,B", false},                                             // no navigational status B
         {"GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394", false}, // 9 fields
         {"GPRMC,123519,V,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W", true},
         {"GPRMC,123519,,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W", false},
@@ -156,7 +156,7 @@ TEST(SentenceGprmc, EveryTalkerAndTheFirstFieldThatFails)
          "field 2 (latitude) '948.5,N' does not read"},
         {"GPRMC,123519,V,,,,,,,230394,,,N", "field 2 (latitude) is empty"},
         {"GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394",
-         "an RMC sentence has 11 or 12 fields, this one 9"},
+         "an RMC sentence has 11 to 13 fields, this one 9"},
         {"GLRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W,X",
          "field 11 (mode) 'X' does not read"},
     };
@@ -166,6 +166,58 @@ TEST(SentenceGprmc, EveryTalkerAndTheFirstFieldThatFails)
         EXPECT_FALSE(s.F_isFieldsValid()) << c.body;
         EXPECT_EQ(s.F_getFailure(), c.failure) << c.body;
     }
+}
+
+// Every form of RMC that NMEA versions give, from every talker: 11 fields (NMEA 2.1), 12 with the
+// mode (2.3), 13 with the navigational status (4.10 and 4.11: u-blox F9P and M9N, Quectel), against
+// the values they give; other counts are no RMC sentence.
+TEST(SentenceGprmc, EveryNmeaVersionsFormFromEveryTalker)
+{
+    const std::string f9p = "RMC,101530.00,A,4717.11399,N,00833.91590,E,0.004,77.52,140524,,,D";
+    const struct
+    {
+        std::string body;
+        bool valid;
+        int32_t mode;
+        int32_t navigationalStatus;
+        const char* failure;
+    } forms[] = {
+        {"RMC,101530.00,A,4717.11399,N,00833.91590,E,0.004,77.52,140524,003.1", false, 0, 0,
+         "an RMC sentence has 11 to 13 fields, this one 10"},
+        {"RMC,101530.00,A,4717.11399,N,00833.91590,E,0.004,77.52,140524,,", true, 0, 0, ""},
+        {f9p, true, 1, 0, ""},
+        {f9p + ",V", true, 1, 0, ""}, // the receiver gives no navigational status: u-blox always
+        {f9p + ",S", true, 1, 1, ""},
+        {f9p + ",C", true, 1, 2, ""},
+        {f9p + ",U", true, 1, 3, ""},
+        {f9p + ",", true, 1, 0, ""},
+        {f9p + ",X", false, 1, 0, "field 12 (navigational status) 'X' does not read"},
+        {f9p + ",V,", false, 1, 0, "an RMC sentence has 11 to 13 fields, this one 14"},
+    };
+    for (const char* talker : {"GP", "GN", "GL", "GA", "GB", "BD", "GQ", "QZ", "GI"})
+        for (const auto& form : forms)
+        {
+            const std::string body = talker + form.body;
+            const auto s = F_decode<CNmeaSentenceGPRMC>(body);
+            ASSERT_EQ(s.F_isFieldsValid(), form.valid) << body;
+            EXPECT_EQ(s.F_getFailure(), form.failure) << body;
+            EXPECT_FALSE(s.F_isVoidFix()) << body;
+            if (!form.valid)
+                continue;
+            Tools_DateTime::CDateTime expected;
+            expected.P_setDateTime(2024, 5, 14, 10, 15, 30);
+            EXPECT_EQ(s.F_getDateTime(), expected) << body;
+            EXPECT_DOUBLE_EQ(s.F_getLatitude(), 47.0 + 17.11399 / 60.0) << body;
+            EXPECT_DOUBLE_EQ(s.F_getLongitude(), 8.0 + 33.91590 / 60.0) << body;
+            EXPECT_FLOAT_EQ(s.F_getSpeedOverGround(), 0.004F) << body;
+            EXPECT_FLOAT_EQ(s.F_getCourseOverGround(), 77.52F) << body;
+            EXPECT_EQ(s.F_getMode(), form.mode) << body;
+            EXPECT_EQ(s.F_getNavigationalStatus(), form.navigationalStatus) << body;
+        }
+    // A void fix stays void whatever its navigational status says.
+    const auto cold = F_decode<CNmeaSentenceGPRMC>("GNRMC,,V,,,,,,,,,,N,V");
+    EXPECT_TRUE(cold.F_isVoidFix());
+    EXPECT_FALSE(cold.F_isFieldsValid());
 }
 
 TEST(SentencePksel, FieldRulesAndValues)

@@ -16,10 +16,10 @@ except ImportError:
 with open(sys.argv[1], encoding="latin-1", newline="") as log:
     for line in log:
         try:
-            message = pynmea2.parse(line.rstrip("\r\n"), check=True)
+            message = pynmea2.parse(line[line.rfind("$"):].rstrip("\r\n"), check=True)
         except pynmea2.ParseError:
             continue
-        if message.sentence_type != "RMC":
+        if getattr(message, "sentence_type", None) != "RMC":
             continue
         if message.status != "A" or None in (message.datestamp, message.timestamp):
             continue
