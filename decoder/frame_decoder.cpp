@@ -2,9 +2,11 @@
 
 #include "decoder/pelkor_decode_messages.h"
 #include "decoder/pelkor_frame.h"
+#include "decoder/pelkor_records.h"
 #include "platform/temporary_file.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -33,6 +35,46 @@ std::uint64_t F_position(std::uint32_t low, std::uint32_t high)
 {
     return (static_cast<std::uint64_t>(high) << 32) | low;
 }
+
+// Beyond any IMU's measurement in the telegrams' units: angle and velocity increments, rates in
+// rad/s, accelerations in m/s^2 (100 g is about 1 000).
+constexpr float c_measurableLimit = 1.0e4F;
+
+template <class TRecord> bool F_recordIsMeasurable(const std::uint8_t* frame, float& value)
+{
+    TRecord record;
+    P::P_decode(frame, record);
+    for (const float word : {record.fog1, record.fog2, record.fog3, record.acc1, record.acc2, record.acc3})
+        if (!std::isfinite(word) || std::fabs(word) > c_measurableLimit)
+        {
+            value = word;
+            return false;
+        }
+    return true;
+}
+
+} // namespace
+
+// Words that are not floats (the counts of Imu2 0x10) are not judged.
+bool F_hasMeasurableValues(const std::uint8_t* frame, std::size_t length, float& value)
+{
+    const std::uint8_t id = frame[2];
+    const std::uint8_t version = frame[3];
+    if (id == 0 && length == P::_S_insFogAcc::c_size)
+        return F_recordIsMeasurable<P::_S_insFogAcc>(frame, value);
+    if (id == 12 && version == 0x00 && length == P::_S_insImuV00::c_size)
+        return F_recordIsMeasurable<P::_S_insImuV00>(frame, value);
+    if (id == 12 && version == 0x10 && length == P::_S_insImuV10::c_size)
+        return F_recordIsMeasurable<P::_S_insImuV10>(frame, value);
+    if (id == 17 && version == 0x11 && length == P::_S_insImu2V11::c_size)
+        return F_recordIsMeasurable<P::_S_insImu2V11>(frame, value);
+    if (id == 17 && version == 0x20 && length == P::_S_insImu2V20::c_size)
+        return F_recordIsMeasurable<P::_S_insImu2V20>(frame, value);
+    return true;
+}
+
+namespace
+{
 
 } // namespace
 
@@ -159,11 +201,20 @@ bool CFrameDecoder::F_replayFrame()
     }
     std::uint64_t position = 0;
     std::uint8_t frame[P::c_frameBufferSize];
-    if (size < 4 || size > P::c_maxFrameLength ||
-        std::fread(&position, sizeof position, 1, m_readFile) != 1 ||
+    if (size < 4 || size > P::c_maxFrameLength)
+    {
+        P_report(E_error, F_formatMessage(c_temporaryRead,
+                                          {m_readTemporary->F_getPath() + ": a record of " +
+                                           std::to_string(size) + " bytes, which no frame has (4 to 256)"}));
+        return false;
+    }
+    if (std::fread(&position, sizeof position, 1, m_readFile) != 1 ||
         std::fread(frame, 1, size, m_readFile) != size)
     {
-        P_report(E_error, F_formatMessage(c_temporaryRead, {std::string()}));
+        const std::string reason = std::ferror(m_readFile) != 0 ? std::string(std::strerror(errno))
+                                                                : "the file ends inside a record of " +
+                                                                      std::to_string(size) + " bytes";
+        P_report(E_error, F_formatMessage(c_temporaryRead, {m_readTemporary->F_getPath() + ": " + reason}));
         return false;
     }
     return F_deliver(frame, size, position);
@@ -177,14 +228,54 @@ bool CFrameDecoder::F_deliver(std::uint8_t* frame, std::size_t length, std::uint
         std::size_t count = 0;
         if (m_cipher == nullptr || !F_getKeyWords(frame, length, keyWords, count))
         {
-            // A frame whose values cannot be deciphered is left out rather than written as it is.
+            // A frame whose values cannot be deciphered is not written as it is; what it holds in the
+            // clear (its date and counter) still dates the INS's other telegrams.
             ++m_undeciphered;
-            return true;
+            return m_downstream.F_parseWithheld(frame, length,
+                                                static_cast<std::uint32_t>(position & 0xFFFFFFFFu),
+                                                static_cast<std::uint32_t>(position >> 32));
         }
         m_cipher->P_decipher(frame, length, keyWords.data(), count);
+        if (!F_judgeDeciphered(frame, length, keyWords, count, position))
+            return false;
     }
     return m_downstream.F_parse(frame, length, static_cast<std::uint32_t>(position & 0xFFFFFFFFu),
                                 static_cast<std::uint32_t>(position >> 32));
+}
+
+bool CFrameDecoder::F_judgeDeciphered(const std::uint8_t* frame, std::size_t length,
+                                      const std::array<std::uint32_t, 6>& keyWords, std::size_t count,
+                                      std::uint64_t position)
+{
+    // Once refused, the key deciphers nothing more: the frames still held are not delivered.
+    if (m_keyRefused)
+        return false;
+    if (count != m_judgedKeyCount || keyWords != m_judgedKey)
+    {
+        m_judgedKey = keyWords;
+        m_judgedKeyCount = count;
+        m_judgedRunStart = position;
+        m_judged = 0;
+        m_implausible = 0;
+    }
+    if (m_judged >= c_judgedTelegrams)
+        return true;
+    ++m_judged;
+    float value = 0.0F;
+    if (F_hasMeasurableValues(frame, length, value))
+        return true;
+    if (m_implausible++ == 0)
+        m_implausibleValue = value;
+    if (2 * m_implausible < c_judgedTelegrams)
+        return true;
+    m_keyRefused = true;
+    char shown[32];
+    std::snprintf(shown, sizeof shown, "%g", static_cast<double>(m_implausibleValue));
+    P_report(E_error,
+             F_formatMessage(MessageId::implausibleDecipheredValues,
+                             {static_cast<unsigned>(m_implausible), static_cast<unsigned>(m_judged),
+                              static_cast<unsigned long long>(m_judgedRunStart), std::string(shown)}));
+    return false;
 }
 
 bool CFrameDecoder::F_replayAll()

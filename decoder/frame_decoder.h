@@ -101,6 +101,11 @@ class CFrameDecoder : public Communication_Protocol_Pelkor::CPelkorParser
   private:
     bool F_deliver(std::uint8_t* frame, std::size_t length, std::uint64_t position);
     void P_closeAndDelete(std::FILE*& file, std::unique_ptr<Platform::CTemporaryFile>& temporary);
+    // A key that is not the log's deciphers into values no IMU gives: the first telegrams of each
+    // run are judged, and half of them beyond any measurement fail the run (message 120).
+    bool F_judgeDeciphered(const std::uint8_t* frame, std::size_t length,
+                           const std::array<std::uint32_t, 6>& keyWords, std::size_t count,
+                           std::uint64_t position);
 
     Communication_Protocol_Pelkor::CPelkorParser& m_downstream;
     std::uint64_t m_keyNeededThreshold;
@@ -111,7 +116,20 @@ class CFrameDecoder : public Communication_Protocol_Pelkor::CPelkorParser
     std::unique_ptr<Platform::CTemporaryFile> m_readTemporary;
     std::vector<std::string> m_temporaryNames;
     std::uint64_t m_undeciphered = 0;
+    static constexpr std::size_t c_judgedTelegrams = 16;
+    std::array<std::uint32_t, 6> m_judgedKey{};
+    std::size_t m_judgedKeyCount = 0;
+    std::uint64_t m_judgedRunStart = 0;
+    std::size_t m_judged = 0;
+    std::size_t m_implausible = 0;
+    float m_implausibleValue = 0.0F;
+    bool m_keyRefused = false;
 };
+
+// Whether the six sensor values of a deciphered IMU telegram are ones an IMU measures (finite, within
+// 1e4 in the telegram's units); value then holds the first that is not. True for a frame of another
+// kind, and for the integer counts of Imu2 0x10, which are not judged.
+bool F_hasMeasurableValues(const std::uint8_t* frame, std::size_t length, float& value);
 
 // The key comes with the IMU telegrams themselves, in their 16-bit key field: a run of equal key
 // fields is deciphered with the key word derived from the next run's key field.

@@ -29,6 +29,8 @@ class COutputGenerator : public Communication_Protocol_Pelkor::CPelkorParser
     // True when an output of the run could not be written, also while closing: the run has failed
     // then, whatever result it was closed with.
     virtual bool F_hasOutputFailed() const { return false; }
+    // True when a run that went to its end wrote nothing, its earlier outputs kept.
+    virtual bool F_hasWrittenNothing() const { return false; }
 };
 
 } // namespace Application_PelkorDecode

@@ -22,7 +22,7 @@ constexpr Application::_S_messageText s_texts[] = {
     {10, "sorting input files..."},
     {11, "failed to sort the input file list."},
     {12, "failed to find the crypto method after scanning %1!lu! frames."},
-    {13, "failed to open input file %1."},
+    {13, "failed to open input file %1: %2."},
     {14, "failed to collect absolute time synchronization in the input file %1."},
     {15, "file %1 does not exist."},
     {16, "INS generation cannot be discriminated using this file. Please contact Morvane to get support."},
@@ -148,6 +148,14 @@ constexpr Application::_S_messageText s_texts[] = {
     {117, "the input file %1 is empty: it holds no telegram."},
     {118, "the input ends inside a frame at byte offset %1!I64u!: its last %2!I64u! bytes are lost."},
     {119, "%1!I64u! input bytes were passed over without being decoded, in %2!u! span(s)."},
+    {120, "the IMU telegrams deciphered with the cipher key of the decoder's settings hold values that no "
+          "IMU measures (%1!u! of the first %2!u! telegrams of the run at byte offset %3!I64u!, a sensor "
+          "value of %4 among them): the key is not the one the log was enciphered with. Nothing is "
+          "written."},
+    {121, "no data of the INS was decoded: its IMU telegrams were never identified; the output files of %1 "
+          "were not written."},
+    {122, "the decoding wrote no data file: the output files of %1 were not written, the earlier ones are "
+          "kept."},
     {130, "the output file %1 is the input file %2; nothing is written."},
     {131, "the output file %1 is a folder; nothing is written."},
     {132, "%1!I64u! temporary files left by interrupted runs were removed, %2!I64u! bytes freed."},

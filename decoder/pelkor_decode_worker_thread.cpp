@@ -147,7 +147,8 @@ bool CPelkorDecodeWorkerThread::F_startPass(CPelkorFileSet& fileSet, std::uint64
     const std::vector<std::string>& paths = fileSet.F_getPaths();
     if (!fileSet.F_openFirstFile())
     {
-        P_sendMessage(E_error, c_inputNotOpened, {paths.empty() ? std::string() : paths.front()});
+        P_sendMessage(E_error, c_inputNotOpened,
+                      {paths.empty() ? std::string() : paths.front(), fileSet.F_getOpenError()});
         return false;
     }
     if (!fileSet.F_getTotalSize(total))
@@ -587,6 +588,11 @@ E_decodingResult CPelkorDecodeWorkerThread::F_decodeInto(CPelkorFileSet& fileSet
     generator.P_close(result);
     if (generator.F_hasOutputFailed())
         result = E_decodingResult::failed;
+    if (result == E_decodingResult::succeeded && generator.F_hasWrittenNothing())
+    {
+        P_sendMessage(E_warning, MessageId::nothingWritten, {m_parameters.m_output});
+        m_incomplete = true;
+    }
     if (result == E_decodingResult::stopped)
         P_sendMessage(E_warning, MessageId::decodingStopped, {m_parameters.m_output});
     return result;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <tuple>
 
@@ -85,8 +86,14 @@ bool CPelkorFileSet::F_sortAlphabetically()
 bool CPelkorFileSet::F_openFile(std::size_t index)
 {
     P_closeFile();
-    if (index >= m_paths.size() || !m_file.Open(m_paths[index], CPelkorFile::modeRead))
+    CFileException error;
+    if (index >= m_paths.size())
         return false;
+    if (!m_file.Open(m_paths[index], CPelkorFile::modeRead, &error))
+    {
+        m_openError = error.F_getOsError() != 0 ? std::strerror(error.F_getOsError()) : error.what();
+        return false;
+    }
     m_currentSize = m_file.GetLength();
     m_currentFile = index;
     m_hasCurrentFile = true;

@@ -7,6 +7,11 @@ namespace Communication_Protocol_Pelkor
 
 CPelkorParser::~CPelkorParser() = default;
 
+bool CPelkorParser::F_parseWithheld(const std::uint8_t*, std::size_t, std::uint32_t, std::uint32_t)
+{
+    return true;
+}
+
 bool CPelkorParser::F_onUnhandledTelegram(const std::uint8_t*, std::size_t, std::uint32_t, std::uint32_t)
 {
     return true;

@@ -27,6 +27,10 @@ class CPelkorParser
     // F_onUnknownTelegram when no handler takes the frame.
     virtual bool F_parse(const std::uint8_t* frame, std::size_t length, std::uint32_t positionLow,
                          std::uint32_t positionHigh);
+    // A protected telegram whose values could not be deciphered: its header, date and counter are
+    // sound, its sensor values are not and must not be written. The base drops it (true).
+    virtual bool F_parseWithheld(const std::uint8_t* frame, std::size_t length, std::uint32_t positionLow,
+                                 std::uint32_t positionHigh);
     virtual bool F_onUnhandledTelegram(const std::uint8_t* frame, std::size_t length,
                                        std::uint32_t positionLow, std::uint32_t positionHigh);
     virtual bool F_onUnknownTelegram(const std::uint8_t* frame, std::size_t length, std::uint32_t positionLow,

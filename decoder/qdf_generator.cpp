@@ -104,9 +104,19 @@ bool CQdfGenerator::F_onUnhandledTelegram(const std::uint8_t* frame, std::size_t
         if (!handler)
             return false;
     }
-    const bool goOn = handler->F_parse(frame, length, positionLow, positionHigh);
+    const bool goOn = m_withheld ? handler->F_parseWithheld(frame, length, positionLow, positionHigh)
+                                 : handler->F_parse(frame, length, positionLow, positionHigh);
     // A disk that refused a packet will refuse the next ones: the run ends rather than lose them.
     return goOn && !handler->F_hasWriteFailed();
+}
+
+bool CQdfGenerator::F_parseWithheld(const std::uint8_t* frame, std::size_t length, std::uint32_t positionLow,
+                                    std::uint32_t positionHigh)
+{
+    m_withheld = true;
+    const bool goOn = F_parse(frame, length, positionLow, positionHigh);
+    m_withheld = false;
+    return goOn;
 }
 
 bool CQdfGenerator::F_open(const std::vector<std::string>& inputs, const std::string& output)
@@ -156,8 +166,19 @@ void CQdfGenerator::P_close(E_decodingResult result)
         handler->P_close();
         writeFailed = writeFailed || handler->F_hasWriteFailed();
     }
+    if (m_insHandler && m_insHandler->F_hasDecodedNoData() && result != E_decodingResult::failed)
+    {
+        m_noData = true;
+        m_notifier.P_onMessage(E_error, F_formatMessage(MessageId::insNotIdentified, {m_outputPath}));
+    }
+    if (!m_usblHandler && !m_haldorHandler && !m_insHandler && result == E_decodingResult::succeeded)
+    {
+        m_wroteNothing = true;
+        m_outputFiles.P_discard();
+        return;
+    }
     // A failed run leaves the earlier set of files as it was: its report would go with it.
-    if (!m_report || writeFailed || result == E_decodingResult::failed)
+    if (!m_report || writeFailed || m_noData || result == E_decodingResult::failed)
     {
         m_outputFiles.P_discard();
         return;
@@ -218,7 +239,7 @@ std::vector<std::string> CQdfGenerator::F_getOutputPaths(const std::string& outp
 
 bool CQdfGenerator::F_hasOutputFailed() const
 {
-    if (m_reportSaveFailed)
+    if (m_reportSaveFailed || m_noData)
         return true;
     for (const CQdfHandler* handler : {m_usblHandler.get(), m_haldorHandler.get(), m_insHandler.get()})
         if (handler != nullptr && handler->F_hasWriteFailed())

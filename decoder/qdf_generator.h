@@ -49,6 +49,9 @@ class CQdfGenerator : public COutputGenerator
     // The router. A frame of at most 2 bytes or with an id from 150 goes to F_onUnknownTelegram.
     bool F_onUnhandledTelegram(const std::uint8_t* frame, std::size_t length, std::uint32_t positionLow,
                                std::uint32_t positionHigh) override;
+    // Routed like any frame, to its handler's F_parseWithheld.
+    bool F_parseWithheld(const std::uint8_t* frame, std::size_t length, std::uint32_t positionLow,
+                         std::uint32_t positionHigh) override;
 
     // Keeps the output path, creates the report and lists the inputs in it; true.
     bool F_open(const std::vector<std::string>& inputs, const std::string& output) override;
@@ -63,8 +66,12 @@ class CQdfGenerator : public COutputGenerator
     // report's too; a stopped one writes nothing more and gives them up. Once only.
     void P_close(E_decodingResult result) override;
     void P_setSkippedSpans(const TSkippedSpans& spans) override;
-    // A handler's packet could not be written, or the report could not be saved.
+    // A handler's packet could not be written, the report could not be saved, or the INS's
+    // telegrams came and none of its data could be decoded (message 121).
     bool F_hasOutputFailed() const override;
+    // A run that went to its end with no telegram of any family: nothing was written, not even
+    // the report, so that the earlier set stays whole.
+    bool F_hasWrittenNothing() const override { return m_wroteNothing; }
 
     const std::string& F_getOutputPath() const { return m_outputPath; }
     std::string F_getReportPath() const;
@@ -102,6 +109,9 @@ class CQdfGenerator : public COutputGenerator
     bool m_imu5msOffset;
     bool m_closed = false;
     bool m_reportSaveFailed = false;
+    bool m_noData = false;
+    bool m_wroteNothing = false;
+    bool m_withheld = false;
     Platform::COutputFileSet m_outputFiles;
 };
 

@@ -107,6 +107,8 @@ class CQdfHandler : public Communication_Protocol_Pelkor::CPelkorParser
 
     // True once a packet could not be written to its file.
     bool F_hasWriteFailed() const { return m_failedWrites != 0; }
+    // True when the family's telegrams came but none of its data could be decoded.
+    virtual bool F_hasDecodedNoData() const { return false; }
     uint64_t F_getFailedWriteCount() const { return m_failedWrites; }
 
     const std::string& F_getKind() const { return m_kind; }

@@ -254,6 +254,23 @@ bool CQdfInsHandler::F_parse(const std::uint8_t* frame, std::size_t length, std:
     return F_dispatchQueued();
 }
 
+bool CQdfInsHandler::F_parseWithheld(const std::uint8_t* frame, std::size_t length, std::uint32_t positionLow,
+                                     std::uint32_t positionHigh)
+{
+    m_withheld.insert((static_cast<std::uint64_t>(positionHigh) << 32) | positionLow);
+    return F_parse(frame, length, positionLow, positionHigh);
+}
+
+bool CQdfInsHandler::F_isWithheld(std::uint64_t position)
+{
+    // Frames come in input order: the positions before this one will not come again.
+    m_withheld.erase(m_withheld.begin(), m_withheld.lower_bound(position));
+    if (m_withheld.empty() || *m_withheld.begin() != position)
+        return false;
+    m_withheld.erase(m_withheld.begin());
+    return true;
+}
+
 bool CQdfInsHandler::F_dispatchQueued()
 {
     std::uint8_t frame[Communication_Protocol_Pelkor::c_frameBufferSize];
@@ -289,6 +306,7 @@ void CQdfInsHandler::P_prepareSegment()
         P_createClock(m_detector->F_getFirstImuDate(), m_cycleSeconds, m_detector->F_getImuFrequency(),
                       shiftReference);
         m_maxMissed = commandLine;
+        m_identified = true;
     }
     if (!m_driftDecided)
     {

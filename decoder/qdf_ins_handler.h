@@ -95,6 +95,12 @@ class CQdfInsHandler : public CQdfHandler
     // information is complete, or when a writer stops the decoding.
     bool F_parse(const std::uint8_t* frame, std::size_t length, std::uint32_t positionLow,
                  std::uint32_t positionHigh) override;
+    // The same for an IMU telegram whose values were withheld: it identifies the INS and dates its
+    // other telegrams as any, and no IMU record is written of it.
+    bool F_parseWithheld(const std::uint8_t* frame, std::size_t length, std::uint32_t positionLow,
+                         std::uint32_t positionHigh) override;
+    // No segment ever had what dating needs (the INS was never identified): nothing was decoded.
+    bool F_hasDecodedNoData() const override { return !m_identified; }
     // The end of the decoding: message 94 when the information was never complete, the last
     // segment finished, the segments' files given their final names and added to the report.
     void P_close() override;
@@ -227,6 +233,9 @@ class CQdfInsHandler : public CQdfHandler
     // Creates the data file of the current segment, fills its header and declares its definitions
     // and channels. On failure reports why (108, 109 or 110, then 81) and leaves no data file.
     bool F_openDataFile();
+
+    // Whether the IMU telegram at the position had its values withheld (it is forgotten then).
+    bool F_isWithheld(std::uint64_t position);
 
     bool F_hasDataFile() const
     {
@@ -451,6 +460,9 @@ class CQdfInsHandler : public CQdfHandler
 
     std::unique_ptr<Storage_Qdf::CQdfFile> m_dataFile;
     std::unique_ptr<CTelegramClock> m_clock;
+    bool m_identified = false;
+    // Input positions of the IMU telegrams whose values were withheld, not yet dated.
+    std::set<std::uint64_t> m_withheld;
     bool m_driftCompensation = false;
     // Its window is the settings' drift depth; a window of 0 is taken as 1.
     CInsClockDrift m_drift;

@@ -107,7 +107,7 @@ bool CQdfInsHandler::F_writeImu(const std::uint8_t* frame, std::size_t size, con
         date = m_clock->F_getCorrectedDate(date);
     P_writeStartOfRecording();
     Storage_Qdf::CQdfChannel* channel = F_getChannel(c_imu);
-    if (channel == nullptr)
+    if (channel == nullptr || F_isWithheld(position))
         return true;
     Storage_Qdf_Ins::CQdfImuPacketV3 packet(channel->F_getPacketDef());
     packet.F_setValue<0>(Tools_DateTime::CDateTimeSpan(date));

@@ -271,6 +271,16 @@ TEST_F(DecoderProcess, DamagedOrShortInputsAreWarnedListedInTheReportAndExitWith
         std::string error;
         EXPECT_EQ(child.F_finish(lines, error), entry.exitCode) << lines;
         const std::string report = (m_folder.F_folder() / (std::string(entry.name) + ".log.xml")).string();
+        if (entry.bytes.empty())
+        {
+            // Nothing decoded, nothing written: not even the report.
+            EXPECT_NE(lines.find("message warning \"" + entry.warning + "\"\r\n"), std::string::npos)
+                << lines;
+            EXPECT_NE(lines.find("message warning \"the decoding wrote no data file"), std::string::npos)
+                << lines;
+            EXPECT_FALSE(std::filesystem::exists(report));
+            continue;
+        }
         EXPECT_EQ(PelkorTest::F_schemaErrors(report), "");
         const std::string text = PelkorTest::F_readFile(report);
         if (entry.warning.empty())

@@ -200,12 +200,41 @@ TEST_F(QdfGenerator, ReportThatCannotBeSavedIsAnError)
 {
     const std::string file = m_folder.F_write("plain", {1});
     ASSERT_TRUE(m_generator.F_open({}, file + "/run.qdf"));
+    ASSERT_TRUE(F_route(60)); // a Haldor telegram: the run has something to report
     m_generator.P_close(E_decodingResult::succeeded);
     EXPECT_TRUE(m_generator.F_hasOutputFailed());
     EXPECT_EQ(m_notifier.m_messages,
               (std::vector<std::pair<int, std::string>>{
                   {2, "failed to save the report file " + file + "/run.log.xml."},
                   {2, "failed to write the output file " + file + "/run.log.xml: Not a directory."}}));
+}
+
+// A run whose INS telegrams never identified the INS decoded none of its data: it fails and writes
+// nothing. A run with no telegram at all writes nothing either, not even its report.
+TEST_F(QdfGenerator, ARunWithoutInsDataFailsAndARunWithoutTelegramsWritesNothing)
+{
+    const std::string folder = m_folder.F_folder().string();
+    const std::string earlierReport = m_folder.F_write("run.log.xml", "old");
+    CQdfGenerator generator(m_settings, m_notifier, Tools_DateTime::CDateTime(), 65535, 0, false, true);
+    ASSERT_TRUE(generator.F_open({}, folder + "/run.qdf"));
+    ASSERT_TRUE(F_parse(generator, F_imuV10(1, 100)));
+    generator.P_close(E_decodingResult::succeeded);
+    EXPECT_TRUE(generator.F_hasOutputFailed());
+    EXPECT_FALSE(generator.F_hasWrittenNothing());
+    ASSERT_FALSE(m_notifier.m_messages.empty());
+    EXPECT_EQ(m_notifier.m_messages.back(),
+              (std::pair<int, std::string>{2, "no data of the INS was decoded: its IMU telegrams were never "
+                                              "identified; the output files of " +
+                                                  folder + "/run.qdf were not written."}));
+    EXPECT_FALSE(std::filesystem::exists(folder + "/run-ins.qdf"));
+    EXPECT_EQ(F_readFile(earlierReport), "old");
+
+    CQdfGenerator empty(m_settings, m_notifier, Tools_DateTime::CDateTime(), 65535, 0, false, true);
+    ASSERT_TRUE(empty.F_open({}, folder + "/run.qdf"));
+    empty.P_close(E_decodingResult::succeeded);
+    EXPECT_FALSE(empty.F_hasOutputFailed());
+    EXPECT_TRUE(empty.F_hasWrittenNothing());
+    EXPECT_EQ(F_readFile(earlierReport), "old");
 }
 
 TEST(QdfGeneratorFrame, FamilyHandlerThatCannotBeBuiltFailsTheTelegram)

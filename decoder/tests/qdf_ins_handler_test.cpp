@@ -155,11 +155,13 @@ TEST_F(QdfInsHandler, GeneratorBuildsTheHandlerOnTheFirstInsTelegram)
     EXPECT_TRUE(generator.F_parse(F_imuV10(1, 100).data(), 43, 0, 0));
     EXPECT_NE(generator.F_getHandler(CQdfGenerator::E_family::ins), nullptr);
     EXPECT_TRUE(m_notifier.m_messages.empty());
-    // Written under a temporary name until the run ends.
+    // Written under a temporary name until the run ends; one IMU telegram does not identify the
+    // INS, so nothing is written then.
     EXPECT_FALSE(std::filesystem::exists(m_folder.F_folder() / "run-ins.qdf"));
     generator.P_close(Application_PelkorDecode::E_decodingResult::succeeded);
-    EXPECT_TRUE(std::filesystem::exists(m_folder.F_folder() / "run-ins.qdf"));
-    EXPECT_TRUE(std::filesystem::exists(m_folder.F_folder() / "run.log.xml"));
+    EXPECT_TRUE(generator.F_getHandler(CQdfGenerator::E_family::ins)->F_hasDecodedNoData());
+    EXPECT_FALSE(std::filesystem::exists(m_folder.F_folder() / "run-ins.qdf"));
+    EXPECT_FALSE(std::filesystem::exists(m_folder.F_folder() / "run.log.xml"));
 }
 
 TEST_F(QdfInsHandler, StoppedRunLeavesNoFileAndSaysNothing)

@@ -342,6 +342,25 @@ std::map<std::string, std::vector<std::vector<std::uint8_t>>> F_allPackets(const
 
 } // namespace
 
+namespace
+{
+
+// A copy of the decoder in a folder of the folder, with its settings beside it holding the cipher key:
+// the decoder reads its settings beside itself. Answers the program's path.
+std::string F_decoderWithKey(const PelkorTest::CTempDirectory& folder, const std::string& name,
+                             const std::string& key)
+{
+    std::filesystem::create_directories(folder.F_folder() / name);
+    const std::string decoder = (folder.F_folder() / name / "PelkorDecode").string();
+    std::filesystem::copy_file(PELKOR_DECODE_PROGRAM, decoder);
+    folder.F_write(name + "/PelkorDecode.conf.xml",
+                   "<?xml version=\"1.0\"?>\n<configuration><general><ins><cipherKey>" + key +
+                       "</cipherKey></ins></general></configuration>\n");
+    return decoder;
+}
+
+} // namespace
+
 // The sample mission written as a protected log by an INS with the decoder's own cipher: decoded
 // through the deciphering pre-pass (its frames held in temporary files until their key is known),
 // it gives the very packets of the unprotected log. Without the key, its IMU telegrams are left
@@ -356,13 +375,8 @@ TEST(SampleRawLog, ProtectedSampleLogDecodesToTheUnprotectedOnesPackets)
     const std::string mission = base + "/mission.qdf";
     ASSERT_EQ(F_run({SAMPLE_MISSION_PROGRAM, base, "2"}).exitCode, 0);
     // The decoder reads its settings beside itself: a copy of it, with the site's key.
-    const std::string decoder = base + "/bin/PelkorDecode";
-    std::filesystem::create_directories(base + "/bin");
-    std::filesystem::copy_file(PELKOR_DECODE_PROGRAM, decoder);
-    const std::string settings =
-        folder.F_write("bin/PelkorDecode.conf.xml", "<?xml version=\"1.0\"?>\n<configuration><general><ins>"
-                                                    "<cipherKey>8f3e0c27a1d94b6650f2e7c31ab8094d</cipherKey>"
-                                                    "</ins></general></configuration>\n");
+    const std::string decoder = F_decoderWithKey(folder, "bin", "8f3e0c27a1d94b6650f2e7c31ab8094d");
+    const std::string settings = base + "/bin/PelkorDecode.conf.xml";
     const _S_run plainLog = F_run({SAMPLE_RAWLOG_PROGRAM, mission, base + "/plain.log"});
     ASSERT_EQ(plainLog.exitCode, 0) << plainLog.error;
     const _S_run protectedLog =
@@ -430,6 +444,130 @@ TEST(SampleRawLog, ProtectedSampleLogDecodesToTheUnprotectedOnesPackets)
         withoutKey.output.find("84001 protected IMU telegrams could not be deciphered and were left out."),
         std::string::npos)
         << withoutKey.output;
+#endif
+}
+
+namespace
+{
+
+// Every file of the folder with its bytes.
+std::map<std::string, std::string> F_folderFiles(const std::string& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        files[entry.path().filename().string()] = PelkorTest::F_readFile(entry.path().string());
+    return files;
+}
+
+// The raw log without its telegrams of the id: frames are '$', their length, id and version.
+std::string F_withoutTelegrams(const std::string& log, std::uint8_t id)
+{
+    std::string kept;
+    for (std::size_t at = 0; at + 3 < log.size();)
+    {
+        const std::size_t length = static_cast<std::uint8_t>(log[at + 1]);
+        if (length == 0)
+            break;
+        if (static_cast<std::uint8_t>(log[at + 2]) != id)
+            kept.append(log, at, length);
+        at += length;
+    }
+    return kept;
+}
+
+} // namespace
+
+// Runs that cannot give the INS's data: a log whose IMU telegrams never identify the INS, a protected
+// log deciphered with another key (its values would be meaningless), an empty log. Each fails or
+// warns, and the earlier decoding's set stays byte for byte, its report included. Without a key, the
+// telegrams that are not protected are all decoded, the IMU's left out.
+TEST(SampleRawLog, RunsThatGiveNoInsDataKeepTheEarlierSetAndNoKeyLosesOnlyTheImu)
+{
+#ifndef SAMPLE_MISSION_PROGRAM
+    GTEST_SKIP() << "the sample mission program is not built";
+#else
+    PelkorTest::CTempDirectory folder;
+    const std::string base = folder.F_folder().string();
+    const std::string mission = base + "/mission.qdf";
+    ASSERT_EQ(F_run({SAMPLE_MISSION_PROGRAM, base, "1"}).exitCode, 0);
+    const std::string decoder = F_decoderWithKey(folder, "site", "8f3e0c27a1d94b6650f2e7c31ab8094d");
+    const std::string otherKey = F_decoderWithKey(folder, "other", "00112233445566778899aabbccddeeff");
+    ASSERT_EQ(F_run({SAMPLE_RAWLOG_PROGRAM, mission, base + "/plain.log"}).exitCode, 0);
+    ASSERT_EQ(F_run({SAMPLE_RAWLOG_PROGRAM, "--protect", base + "/site/PelkorDecode.conf.xml", mission,
+                     base + "/protected.log"})
+                  .exitCode,
+              0);
+    const std::string noImu =
+        folder.F_write("noimu.log", F_withoutTelegrams(PelkorTest::F_readFile(base + "/plain.log"), 12));
+    const std::string empty = folder.F_write("empty.log", std::string());
+
+    std::filesystem::create_directories(base + "/set");
+    const std::string set = base + "/set/d.qdf";
+    const _S_run earlier = F_run({decoder, "/f", "qdf", "/o", set, base + "/protected.log"});
+    ASSERT_EQ(earlier.exitCode, 0) << earlier.output;
+    const auto earlierFiles = F_folderFiles(base + "/set");
+    ASSERT_EQ(earlierFiles.size(), 3u);
+
+    const struct
+    {
+        const char* why;
+        std::vector<std::string> arguments;
+        int exitCode;
+        std::string message;
+    } runs[] = {
+        {"no IMU telegram",
+         {decoder, "/f", "qdf", "/decipher", "no", "/o", set, noImu},
+         2,
+         "error : no data of the INS was decoded: its IMU telegrams were never identified; the output files "
+         "of " +
+             set + " were not written."},
+        {"another key",
+         {otherKey, "/f", "qdf", "/o", set, base + "/protected.log"},
+         2,
+         "error : the IMU telegrams deciphered with the cipher key of the decoder's settings hold values "
+         "that no IMU measures (8 of the first "},
+        {"an empty log",
+         {decoder, "/f", "qdf", "/o", set, empty},
+         4,
+         "warning : the decoding wrote no data file: the output files of " + set +
+             " were not written, the earlier ones are kept."},
+    };
+    for (const auto& run : runs)
+    {
+        SCOPED_TRACE(run.why);
+        const _S_run result = F_run(run.arguments);
+        EXPECT_EQ(result.exitCode, run.exitCode) << result.output;
+        EXPECT_NE(result.output.find(run.message), std::string::npos) << result.output;
+        EXPECT_EQ(result.output.find("success"), std::string::npos) << result.output;
+        EXPECT_TRUE(F_folderFiles(base + "/set") == earlierFiles) << "the earlier set is kept whole";
+    }
+
+    // Without a key every telegram that is not protected is decoded as from the plain log.
+    const _S_run plain =
+        F_run({decoder, "/f", "qdf", "/decipher", "no", "/o", base + "/plain.qdf", base + "/plain.log"});
+    ASSERT_EQ(plain.exitCode, 0) << plain.output;
+    const _S_run withoutKey =
+        F_run({PELKOR_DECODE_PROGRAM, "/f", "qdf", "/o", base + "/nokey.qdf", base + "/protected.log"});
+    EXPECT_EQ(withoutKey.exitCode, 4) << withoutKey.output;
+    EXPECT_EQ(withoutKey.output.find("error"), std::string::npos) << withoutKey.output;
+    const auto expected = F_allPackets(base + "/plain-ins.qdf");
+    const auto got = F_allPackets(base + "/nokey-ins.qdf");
+    ASSERT_EQ(got.size(), expected.size());
+    std::size_t decoded = 0;
+    for (const auto& [channel, packets] : expected)
+    {
+        ASSERT_EQ(got.count(channel), 1u) << channel;
+        if (channel == "IMU")
+        {
+            EXPECT_EQ(packets.size(), 72001u);
+            EXPECT_TRUE(got.at(channel).empty()) << got.at(channel).size() << " IMU packets written";
+            continue;
+        }
+        decoded += packets.size();
+        EXPECT_TRUE(got.at(channel) == packets)
+            << channel << ": " << got.at(channel).size() << " packets, " << packets.size() << " expected";
+    }
+    EXPECT_GT(decoded, 2000u);
 #endif
 }
 
