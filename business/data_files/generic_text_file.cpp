@@ -62,6 +62,7 @@ bool CGenericTextFile::Open(const std::string& path, unsigned openFlags, Platfor
     m_buffer.clear();
     m_bufferPosition = 0;
     m_filePosition = 0;
+    m_lineCut = m_lineContinued = false;
     return CFile::Open(path, openFlags, error);
 }
 
@@ -81,6 +82,7 @@ std::uint64_t CGenericTextFile::Seek(std::int64_t offset, E_seekOrigin origin)
     m_buffer.clear();
     m_bufferPosition = 0;
     m_filePosition = position;
+    m_lineCut = m_lineContinued = false;
     return position;
 }
 
@@ -97,10 +99,15 @@ bool CGenericTextFile::F_fillBuffer()
 bool CGenericTextFile::F_readLine(std::string& line)
 {
     line.clear();
+    m_lineContinued = m_lineCut;
+    m_lineCut = false;
     if (m_recordSeparator.empty())
         return false;
     const std::size_t separatorSize = m_recordSeparator.size();
     const char last = m_recordSeparator.back();
+    // The rest of a cut line begins with the bytes that may begin its separator.
+    if (m_lineContinued)
+        line = m_cutTail;
     bool anyByte = false;
     while (m_bufferPosition < m_buffer.size() || F_fillBuffer())
     {
@@ -112,6 +119,15 @@ bool CGenericTextFile::F_readLine(std::string& line)
         const char* const end = m_buffer.data() + m_buffer.size();
         const char* const found = static_cast<const char*>(std::memchr(begin, last, end - begin));
         const char* const stop = found != nullptr ? found + 1 : end;
+        if (m_maxLineLength != 0 && line.size() + static_cast<std::size_t>(stop - begin) > m_maxLineLength)
+        {
+            const std::size_t room = m_maxLineLength > line.size() ? m_maxLineLength - line.size() : 0;
+            line.append(begin, room);
+            m_bufferPosition += room;
+            m_lineCut = true;
+            m_cutTail = line.substr(line.size() - std::min(line.size(), separatorSize - 1));
+            return true;
+        }
         line.append(begin, stop);
         m_bufferPosition += static_cast<std::size_t>(stop - begin);
         if (found != nullptr && line.size() >= separatorSize &&

@@ -34,6 +34,14 @@ class CGenericTextFile : public Platform::CFile
     // write CR LF. False when the end of the file came before any byte (and always with an empty
     // record separator).
     bool F_readLine(std::string& line);
+    // The longest line that F_readLine returns whole, 0 (the default) for no limit. A longer line
+    // comes in parts of at most that many bytes, so that memory stays bounded whatever the file
+    // holds: its first part with F_isLineCut, the parts after it with F_isLineContinued.
+    void P_setMaxLineLength(std::size_t length) { m_maxLineLength = length; }
+    // The line last read stops before its end: the next read goes on with it.
+    bool F_isLineCut() const { return m_lineCut; }
+    // The line last read is the rest (or a further part) of a line cut before.
+    bool F_isLineContinued() const { return m_lineContinued; }
     // Replaces the columns with those of the line: n separators give n + 1 columns, empty ones included.
     void F_splitLine(const std::string& line, std::vector<std::string>& columns) const;
 
@@ -56,6 +64,11 @@ class CGenericTextFile : public Platform::CFile
     std::vector<char> m_buffer;
     std::size_t m_bufferPosition = 0;
     uint64_t m_filePosition = 0;
+    std::size_t m_maxLineLength = 0;
+    bool m_lineCut = false;
+    bool m_lineContinued = false;
+    // The end of a cut part that may begin the record separator.
+    std::string m_cutTail;
 };
 
 } // namespace Storage_GenericText

@@ -37,6 +37,9 @@ namespace
 constexpr auto c_progressPeriod = std::chrono::milliseconds(1000);
 // Rejected lines reported one by one before the rest are only counted.
 constexpr uint64_t c_reportedRejections = 20;
+// Longer than any record (a record's fields fill one QDF packet): such a line is rejected and passed
+// over in parts, so that a line of any length, /dev/zero's too, keeps the memory bounded.
+constexpr std::size_t c_maxLineLength = std::size_t{1} << 20;
 
 // A tag of the text as a message shows it.
 std::string F_shownTag(const std::string& tag)
@@ -220,6 +223,7 @@ int CTabulonWorkerThread::Run()
         {
             Storage_GenericText::CGenericTextFile input(definition->F_getColumnSeparator(),
                                                         definition->F_getRecordSeparator());
+            input.P_setMaxLineLength(c_maxLineLength);
             Platform::CFileException openError;
             std::string tagLine;
             if (!input.Open(m_inputPath, Platform::CFile::modeRead, &openError))
@@ -393,13 +397,38 @@ bool CTabulonWorkerThread::F_importLines(Storage_GenericText::CGenericTextFile& 
                     reason.empty() ? "the line is not usable" : reason});
     };
 
+    const auto reportProgress = [&]
+    {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastProgress > c_progressPeriod && inputLength > 0)
+        {
+            m_notifier.P_onProgress(static_cast<float>(static_cast<double>(input.GetPosition()) * 100.0 /
+                                                       static_cast<double>(inputLength)));
+            lastProgress = now;
+        }
+    };
+
     while (input.F_readLine(line))
     {
-        ++lineNumber;
+        if (!input.F_isLineContinued())
+            ++lineNumber;
         if (m_stopEvent.F_isSet())
         {
             m_stopped = true;
             break;
+        }
+        if (input.F_isLineContinued())
+        {
+            reportProgress();
+            continue;
+        }
+        if (input.F_isLineCut())
+        {
+            reportRejection("it is longer than " + std::to_string(c_maxLineLength) +
+                            " bytes, more than any record can be; the rest of the line is passed over");
+            ++counted;
+            reportProgress();
+            continue;
         }
         const std::size_t first = line.find_first_not_of(" \t\r\n\v\f");
         if (first != std::string::npos && line[first] == '#')
@@ -459,14 +488,7 @@ bool CTabulonWorkerThread::F_importLines(Storage_GenericText::CGenericTextFile& 
         ++counted;
         if (lineAccepted)
             ++accepted;
-
-        const auto now = std::chrono::steady_clock::now();
-        if (now - lastProgress > c_progressPeriod && inputLength > 0)
-        {
-            m_notifier.P_onProgress(static_cast<float>(static_cast<double>(input.GetPosition()) * 100.0 /
-                                                       static_cast<double>(inputLength)));
-            lastProgress = now;
-        }
+        reportProgress();
         if (!continueImport)
             return false;
     }

@@ -6,7 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sys/resource.h>
+#include <thread>
 
 using Importer_Test::CChild;
 using Importer_Test::CTemporaryFolder;
@@ -392,6 +397,67 @@ TEST_F(TabulonProcess, FailureDuringTheImportLeavesTheEarlierOutput)
     for (const auto& entry :
          std::filesystem::directory_iterator(std::filesystem::path(m_outputPath).parent_path()))
         EXPECT_EQ(entry.path().filename().string().find(".partial-"), std::string::npos) << entry.path();
+}
+
+namespace
+{
+
+// The largest resident size of this process's children that have ended, in kB.
+long F_childrenPeakKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return usage.ru_maxrss;
+}
+
+// A value of /proc/PID/FILE ("rchar: 123", "VmHWM:  456 kB"); -1 when it cannot be read.
+long long F_procValue(pid_t pid, const char* file, const std::string& name)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/" + file);
+    for (std::string line; std::getline(in, line);)
+        if (line.compare(0, name.size(), name) == 0)
+            return std::atoll(line.c_str() + name.size());
+    return -1;
+}
+
+} // namespace
+
+// A line longer than any record can be, of separators only: rejected with its number, the lines after
+// it taken, the memory bounded (before: 1.09 GB at 20 MB, 8.6 GB at 200 MB, /dev/zero until the system
+// killed it). Peaks are the child's resident size, read by the kernel, not timed.
+TEST_F(TabulonProcess, ALineLongerThanAnyRecordIsRejectedWithItsNumberAndTheMemoryStaysBounded)
+{
+    const std::string good = "2021/09/22,13:17:01,1201\n";
+    ASSERT_EQ(F_run(c_depthCsvDefinition, "date,time,depth_cm\n" + good + std::string(20 << 20, ',') + "\n" +
+                                              "2021/09/22,13:17:02,1202\n"),
+              0)
+        << m_stdout;
+    EXPECT_NE(
+        m_stdout.find("message warning \"line 3 rejected: it is longer than 1048576 bytes, more than any "
+                      "record can be; the rest of the line is passed over\""),
+        std::string::npos)
+        << m_stdout.substr(0, 2000);
+    EXPECT_NE(m_stdout.find("process completed. 2 records accepted, 1 records rejected."), std::string::npos);
+    EXPECT_LT(F_childrenPeakKb(), 100 * 1024);
+
+    // /dev/zero holds no separator at all: its one line is passed over part by part until a stop.
+    std::string untagged = c_depthCsvDefinition;
+    untagged.erase(untagged.find("  <tagLine>"),
+                   std::string("  <tagLine>date,time,depth_cm</tagLine>\n").size());
+    m_definition = m_folder.F_write("untagged.xml", untagged);
+    CChild child({TABULON_PROGRAM, "/dev/zero", m_outputPath, "/def", m_definition, "/remote"});
+    const pid_t pid = child.F_process().F_getProcessId();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (F_procValue(pid, "io", "rchar:") < (256LL << 20) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_GE(F_procValue(pid, "io", "rchar:"), 256LL << 20);
+    const long long peakKb = F_procValue(pid, "status", "VmHWM:");
+    EXPECT_GT(peakKb, 0);
+    EXPECT_LT(peakKb, 100 * 1024);
+    child.P_sendLine("stop");
+    EXPECT_EQ(child.F_finish(), 3) << child.F_output();
+    EXPECT_NE(child.F_output().find("line 1 rejected: it is longer than 1048576 bytes"), std::string::npos)
+        << child.F_output();
 }
 
 TEST_F(TabulonProcess, CommandLineErrorsPrintTheUsage)
