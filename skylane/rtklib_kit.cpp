@@ -143,10 +143,18 @@ bool F_writeWholeFile(const std::string& path, const std::string& text)
     return ::close(fd) == 0;
 }
 
-// GPS time as rnx2rtkp's -ts/-te take it: "y/m/d" and "h:m:s".
-void F_gpsSecondsToArguments(double seconds, std::vector<std::string>& arguments)
+// GPS time as rnx2rtkp's -ts/-te take it: "y/m/d" and "h:m:s", the seconds with their milliseconds
+// when they have any. An end is rounded up to the millisecond, a start down, so that the period keeps
+// an epoch stamped within its last (or first) second: rounded to the whole second, an end of
+// 00:10:29.999 left out the epoch of 00:10:29.999.
+void F_gpsSecondsToArguments(double seconds, bool end, std::vector<std::string>& arguments)
 {
-    const int64_t whole = static_cast<int64_t>(std::floor(seconds));
+    // A tolerance of a microsecond for the sum that gave the seconds.
+    const double milliseconds = seconds * 1000.0;
+    const auto ms =
+        static_cast<int64_t>(end ? std::ceil(milliseconds - 1e-3) : std::floor(milliseconds + 1e-3));
+    const int64_t whole = ms / 1000;
+    const int64_t fraction = ms % 1000;
     int64_t year = 0, month = 0, day = 0;
     F_civilFromDays(c_gpsEpochDays + whole / 86400, year, month, day);
     const int64_t ofDay = whole % 86400;
@@ -155,6 +163,9 @@ void F_gpsSecondsToArguments(double seconds, std::vector<std::string>& arguments
                   static_cast<long long>(month), static_cast<long long>(day));
     std::snprintf(time, sizeof time, "%02lld:%02lld:%02lld", static_cast<long long>(ofDay / 3600),
                   static_cast<long long>(ofDay / 60 % 60), static_cast<long long>(ofDay % 60));
+    if (fraction != 0)
+        std::snprintf(time + std::strlen(time), sizeof time - std::strlen(time), ".%03lld",
+                      static_cast<long long>(fraction));
     arguments.emplace_back(date);
     arguments.emplace_back(time);
 }
@@ -1673,9 +1684,9 @@ std::vector<std::string> CRtklibKit::F_buildArguments(const _S_stream& rover, bo
     if (rover.cropStart < rover.cropEnd)
     {
         arguments.emplace_back("-ts");
-        F_gpsSecondsToArguments(rover.cropStart, arguments);
+        F_gpsSecondsToArguments(rover.cropStart, false, arguments);
         arguments.emplace_back("-te");
-        F_gpsSecondsToArguments(rover.cropEnd, arguments);
+        F_gpsSecondsToArguments(rover.cropEnd, true, arguments);
     }
     if (m_inputIntervalMs > 0)
     {

@@ -83,20 +83,27 @@ Tools_DateTime::CDateTime F_solutionDate(const Kit::_S_validSolution& solution)
 }
 
 // The callback's answer to a date outside the processing period: 0 (skipped) before it in the run's
-// direction, -1 (the end) past it; none inside.
+// direction, -1 (the end) past it; none inside. A solution is dated on its epoch's nominal second,
+// which for an epoch stamped x.999 is the next one; rnx2rtkp kept only the epochs up to the period's
+// end, so the end is taken up to its next whole second.
 std::optional<int> F_outsidePeriodAnswer(const Tools_DateTime::CDateTime& date, bool forward,
                                          const CGnssEngineGlobalData& global)
 {
+    const int64_t perSecond = Tools_DateTime::CDateTime::TICKS_PER_SECOND;
+    const int64_t beyond = global.m_utcPeriodEnd.F_difference(F_gpsEpoch()).F_getTicks() % perSecond;
+    const Tools_DateTime::CDateTime end =
+        beyond > 0 ? global.m_utcPeriodEnd + Tools_DateTime::CDateTimeSpan(perSecond - beyond)
+                   : global.m_utcPeriodEnd;
     if (forward)
     {
         if (date < global.m_utcPeriodStart)
             return 0;
-        if (date > global.m_utcPeriodEnd)
+        if (date > end)
             return -1;
     }
     else
     {
-        if (date > global.m_utcPeriodEnd)
+        if (date > end)
             return 0;
         if (date < global.m_utcPeriodStart)
             return -1;
@@ -805,10 +812,16 @@ bool CSkylane::F_getRoverTimeLimit(Tools_DateTime::CDateTime& first, Tools_DateT
     if (leapSeconds == 0)
         return false;
     const Tools_DateTime::CDateTime epoch = F_gpsEpoch();
+    // The epochs' dates to the tick: cut to the whole second, a last epoch stamped x.999 fell outside
+    // the period these limits give.
     const auto toDate = [&](double gps)
     {
-        const int64_t seconds = static_cast<int64_t>(gps - static_cast<double>(leapSeconds));
-        return epoch + Tools_DateTime::CDateTimeSpan(seconds * Tools_DateTime::CDateTime::TICKS_PER_SECOND);
+        const double utc = gps - static_cast<double>(leapSeconds);
+        const double whole = std::floor(utc);
+        const int64_t perSecond = Tools_DateTime::CDateTime::TICKS_PER_SECOND;
+        return epoch +
+               Tools_DateTime::CDateTimeSpan(static_cast<int64_t>(whole) * perSecond +
+                                             std::llround((utc - whole) * static_cast<double>(perSecond)));
     };
     first = toDate(epochs.front());
     last = toDate(epochs.back());
@@ -836,7 +849,10 @@ bool CSkylane::F_setProcessingPeriod(const Tools_DateTime::CDateTime& start,
     {
         const int64_t ticks = date.F_difference(epoch).F_getTicks() +
                               static_cast<int64_t>(leap) * Tools_DateTime::CDateTime::TICKS_PER_SECOND;
-        return static_cast<double>(ticks / Tools_DateTime::CDateTime::TICKS_PER_SECOND);
+        // With its fraction: cut to the whole second, an end of x.999 left out the epoch there.
+        const int64_t perSecond = Tools_DateTime::CDateTime::TICKS_PER_SECOND;
+        return static_cast<double>(ticks / perSecond) +
+               static_cast<double>(ticks % perSecond) / static_cast<double>(perSecond);
     };
     const int32_t code = m_kit->F_cropGnss(m_roverStream, toSeconds(start), toSeconds(end));
     return Kit::F_kind(code) == 0 || Kit::F_kind(code) == Kit::c_timeOutsideStream;

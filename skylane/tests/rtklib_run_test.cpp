@@ -270,6 +270,24 @@ TEST_F(RtklibRun, GeoidSeparationOfEachPlace)
               "epochs (the first in week 2300 at 345600.000 s)");
 }
 
+// A rover whose last epoch is stamped a millisecond before its second (x.999): the period ends there,
+// and rnx2rtkp is given that end to the millisecond, so the epoch is computed with the others.
+TEST_F(RtklibRun, AnEpochStampedWithinThePeriodsLastSecondIsKept)
+{
+    SkylaneTests::_S_scenarioOptions options;
+    options.earlyTagEvery = options.epochs; // the last epoch only
+    const SkylaneTests::_S_gnssScenario scenario = SkylaneTests::F_writeScenario(m_folder, options);
+    CSkylane engine;
+    F_start(engine, scenario);
+    engine.P_setOutputFileName(m_folder + "/run-fw.pos");
+    ASSERT_TRUE(engine.F_startRizeVarcessing(false));
+    EXPECT_NE(F_logged("PP forward run: ").find(" -te 2024/02/08 00:10:28.999 "), std::string::npos)
+        << F_logged("PP forward run: ");
+    ASSERT_EQ(s_delivered.size(), scenario.rover.size());
+    EXPECT_LT(F_distance(s_delivered.back(), scenario.rover.back()), 0.01);
+    EXPECT_TRUE(engine.F_deInit());
+}
+
 TEST_F(RtklibRun, EventRecordsFractionalEpochsAndNoLeapSecondsGiveEveryEpochOnItsSecond)
 {
     for (const double version : {2.11, 3.04})
