@@ -26,7 +26,7 @@ constexpr Application::_S_messageText s_texts[] = {
     {14, "failed to collect absolute time synchronization in the input file %1."},
     {15, "file %1 does not exist."},
     {16, "INS generation cannot be discriminated using this file. Please contact Morvane to get support."},
-    {17, "error while collecting the total input file(s) size."},
+    {17, "error while collecting the total input file(s) size: %1."},
     {18, "error while skipping the first part of the file, process will be aborted."},
     {19, "failed to read data from the input file: %1."},
     {20, "bad frame read at byte offset %1!I64u!."},

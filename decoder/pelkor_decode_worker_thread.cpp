@@ -153,7 +153,7 @@ bool CPelkorDecodeWorkerThread::F_startPass(CPelkorFileSet& fileSet, std::uint64
     }
     if (!fileSet.F_getTotalSize(total))
     {
-        P_sendMessage(E_error, c_totalSizeFailed);
+        P_sendMessage(E_error, c_totalSizeFailed, {fileSet.F_getOpenError()});
         return false;
     }
     const std::uint64_t skip = m_parameters.m_skipOffset;

@@ -134,8 +134,13 @@ bool CPelkorFileSet::F_getTotalSize(std::uint64_t& size) const
     {
         // Opened only for its length: no frame reader and its read-ahead buffer.
         Platform::CFile file;
-        if (!file.Open(path, Platform::CFile::modeRead))
+        CFileException error;
+        if (!file.Open(path, Platform::CFile::modeRead, &error))
+        {
+            m_openError = path + ": " +
+                          (error.F_getOsError() != 0 ? std::strerror(error.F_getOsError()) : error.what());
             return false;
+        }
         total += file.GetLength();
     }
     size = total;

@@ -59,7 +59,8 @@ class CPelkorFileSet
     // be ordered (not reported).
     bool F_sortSmart();
 
-    // The sum of the file sizes; false when a file cannot be opened.
+    // The sum of the file sizes; false when a file cannot be opened, the file and the system's reason
+    // then in F_getOpenError.
     bool F_getTotalSize(std::uint64_t& size) const;
 
     // Opens the first file at its start (the stream offset 0); false when it cannot be opened, the
@@ -147,7 +148,7 @@ class CPelkorFileSet
     std::size_t m_currentFile;
     std::uint64_t m_currentStart; // stream offset of the open file's first byte
     std::uint64_t m_currentSize;
-    std::string m_openError;
+    mutable std::string m_openError;
     Storage_Pelkor::CPelkorFile m_file;
     std::uint8_t m_joinedFrame[Communication_Protocol_Pelkor::c_frameBufferSize]; // F_readFrameInPlace's copy
 };

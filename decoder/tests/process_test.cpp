@@ -361,4 +361,16 @@ TEST_F(DecoderProcess, RefusedCommandLineAndMissingInputStartNothing)
         EXPECT_EQ(child.F_finish(output, error), 2);
         EXPECT_EQ(output, "message error \"file " + missing + " does not exist.\"\r\n");
     }
+    {
+        // An input that is there but cannot be read: the file and the system's reason.
+        const std::string folder = (m_folder.F_folder() / "a-folder.log").string();
+        std::filesystem::create_directories(folder);
+        CChild child({PELKOR_DECODE_PROGRAM, "/remote", "/f", "qdf", "/o", F_outputPath(), folder});
+        std::string output;
+        std::string error;
+        EXPECT_EQ(child.F_finish(output, error), 2);
+        EXPECT_NE(output.find("message error \"failed to open input file " + folder + ": Is a directory.\""),
+                  std::string::npos)
+            << output;
+    }
 }

@@ -337,7 +337,8 @@ bool CJynImuFwBw::F_readBackward(TTime& earlier, TTime& later)
     }
     if (!ok)
     {
-        m_notifier.P_onMessage(E_error, F_formatMessage(c_dataAccessFailed));
+        m_notifier.P_onMessage(E_error,
+                               F_formatMessage(c_dataAccessFailed, {m_imu->F_describeReadFailure()}));
         return false;
     }
     P_output(earlier, later, static_cast<std::size_t>(m_cursor) - 1);

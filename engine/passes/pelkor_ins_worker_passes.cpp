@@ -318,7 +318,8 @@ bool CPelkorInsWorkerThread::F_prepareForwardReading(const CProcessingTime& star
     for (const auto& reader : m_synchroReaders)
         ok = reader->F_goToFirst() && ok;
     if (!ok)
-        P_sendMessage(E_error, c_dataAccessFailed);
+        P_sendMessage(E_error, c_dataAccessFailed,
+                      {m_imuReader ? m_imuReader->F_describeReadFailure() : std::string("no IMU data")});
     return ok;
 }
 
@@ -332,7 +333,7 @@ bool CPelkorInsWorkerThread::F_feedAidingSensors(bool forward, const CProcessing
         if (forward ? adapter.F_feedForwardUntil(t0, t1, pending)
                     : adapter.F_feedBackwardUntil(t0, t1, pending))
             return true;
-        P_sendMessage(E_error, c_dataAccessFailed);
+        P_sendMessage(E_error, c_dataAccessFailed, {adapter.F_getReader().F_describeReadFailure()});
         return false;
     };
     std::vector<CJynExternalDataFeeder*> pending;

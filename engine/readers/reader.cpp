@@ -3,9 +3,11 @@
 #include "business/project/qdf_data_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <sys/stat.h>
 
 namespace Application_Readers
 {
@@ -32,7 +34,28 @@ bool CReader::F_open(Storage_Qdf::CQdfChannel* channel, const Business_Processin
     m_batchCount = m_batchNext = 0;
     m_dataSource = source;
     P_updateTimeOffset();
+    struct stat status
+    {
+    };
+    m_sizeAtOpen = ::stat(channel->F_getFile().F_getPath().c_str(), &status) == 0 ? status.st_size : -1;
     return true;
+}
+
+std::string CReader::F_describeReadFailure() const
+{
+    const Storage_Qdf::CQdfChannel* channel = F_getChannel();
+    if (channel == nullptr)
+        return "no input file";
+    const std::string& path = channel->F_getFile().F_getPath();
+    struct stat status
+    {
+    };
+    if (::stat(path.c_str(), &status) != 0)
+        return path + ": " + std::strerror(errno);
+    if (m_sizeAtOpen >= 0 && status.st_size < m_sizeAtOpen)
+        return path + ": the file was cut during the run: " + std::to_string(status.st_size) +
+               " bytes now, " + std::to_string(m_sizeAtOpen) + " when it was opened";
+    return path + ": a packet of its channel " + channel->F_getName() + " could not be read";
 }
 
 void CReader::P_updateTimeOffset()

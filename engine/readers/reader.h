@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Application_Readers
@@ -67,6 +68,9 @@ class CReader
     bool F_isLeftOut(std::uint64_t position) const;
 
     bool F_isBound() const { return m_channelReader && m_packet; }
+    // After a read that failed: the file and what the system tells of it ("/d/m.qdf: the file was
+    // cut during the run: 100 bytes now, 900 when it was opened"), for the owner's message.
+    std::string F_describeReadFailure() const;
     const Business_Processing::CQdfDataSource* F_getDataSource() const { return m_dataSource; }
     Storage_Qdf::CQdfChannel* F_getChannel() const
     {
@@ -113,6 +117,8 @@ class CReader
     const Business_Processing::CQdfDataSource* m_dataSource = nullptr;
     std::uint32_t m_readAhead = 0;
     std::vector<std::uint64_t> m_leftOut;
+    // The file's size when the reader was bound, -1 when unknown.
+    std::int64_t m_sizeAtOpen = -1;
     std::vector<std::uint8_t> m_batch;
     std::uint32_t m_batchCount = 0; // packets in m_batch
     std::uint32_t m_batchNext = 0;  // the next one to hand out

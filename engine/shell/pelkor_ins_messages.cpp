@@ -132,7 +132,7 @@ constexpr Application::_S_messageText s_texts[] = {
     {535, "failed to detect IMU frequency."},
     {536, "bad IMU frequency detected (%1!d! Hz), the data set may be corrupted."},
     {537, "failed to retrieve working frequencies from VORNA (%1)."},
-    {538, "data access failed. Please contact the Morvane support team to fix this issue."},
+    {538, "data access failed: %1."},
     {539, "the processing period is too short."},
     {540, "failed to reverse VORNA algorithm from forward to backward (%1)."},
     {541, "failed to process IMU data using VORNA (%1)."},

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <functional>
 #include <random>
 
@@ -229,6 +231,33 @@ TEST_F(Readers, ImuReadAheadAnswersAsSingleReads)
     }
     EXPECT_GT(reads, 10000);
     EXPECT_FALSE(m_file.F_isDamaged());
+}
+
+// An input cut while a run reads it: the backward pass finds its packets gone, and the failure names
+// the file and what happened to it.
+TEST_F(Readers, AReadFailureNamesTheFileAndSaysItWasCut)
+{
+    P_make(
+        [](CQdfFixtureWriter& writer)
+        {
+            const auto imu = writer.F_addChannel<Storage_Qdf_Ins::CQdfImuPacketV3>("IMU");
+            for (int i = 0; i < 2000; ++i)
+                writer.F_writeImuV3(imu, i * c_second / 200, static_cast<std::uint16_t>(i));
+        });
+    CReaderImu imu;
+    ASSERT_TRUE(F_bind(imu, "IMU"));
+    const std::string path = m_folder.F_path("input.qdf");
+    const auto size = static_cast<long long>(std::filesystem::file_size(path));
+    EXPECT_EQ(imu.F_describeReadFailure(), path + ": a packet of its channel IMU could not be read");
+    std::filesystem::resize_file(path, static_cast<std::uintmax_t>(size / 2));
+    imu.F_goToLast();
+    CProcessingTime time;
+    EXPECT_FALSE(imu.F_readPrevious(time));
+    EXPECT_EQ(imu.F_describeReadFailure(),
+              path + ": the file was cut during the run: " + std::to_string(size / 2) + " bytes now, " +
+                  std::to_string(size) + " when it was opened");
+    std::filesystem::remove(path);
+    EXPECT_EQ(imu.F_describeReadFailure(), path + ": No such file or directory");
 }
 
 // Records whose dates were damaged (one late by 253 days, one negative), found by the QDF library's
