@@ -73,11 +73,6 @@ bool F_hasMeasurableValues(const std::uint8_t* frame, std::size_t length, float&
     return true;
 }
 
-namespace
-{
-
-} // namespace
-
 CFrameDecoder::CFrameDecoder(TNotification& notifier, std::uint64_t keyNeededThreshold,
                              P::CPelkorParser& downstream, const IFrameCipher* cipher)
     : m_notifier(notifier), m_cipher(cipher), m_downstream(downstream),
