@@ -424,7 +424,9 @@ long long F_procValue(pid_t pid, const char* file, const std::string& name)
 
 // A line longer than any record can be, of separators only: rejected with its number, the lines after
 // it taken, the memory bounded (before: 1.09 GB at 20 MB, 8.6 GB at 200 MB, /dev/zero until the system
-// killed it). Peaks are the child's resident size, read by the kernel, not timed.
+// killed it). Peaks are the child's resident size, read by the kernel, not timed; the bound leaves
+// room for a sanitizer's own memory and is still far below the 55 bytes per byte of the line that
+// splitting it took.
 TEST_F(TabulonProcess, ALineLongerThanAnyRecordIsRejectedWithItsNumberAndTheMemoryStaysBounded)
 {
     const std::string good = "2021/09/22,13:17:01,1201\n";
@@ -438,7 +440,8 @@ TEST_F(TabulonProcess, ALineLongerThanAnyRecordIsRejectedWithItsNumberAndTheMemo
         std::string::npos)
         << m_stdout.substr(0, 2000);
     EXPECT_NE(m_stdout.find("process completed. 2 records accepted, 1 records rejected."), std::string::npos);
-    EXPECT_LT(F_childrenPeakKb(), 100 * 1024);
+    constexpr long c_boundKb = 512 * 1024;
+    EXPECT_LT(F_childrenPeakKb(), c_boundKb);
 
     // /dev/zero holds no separator at all: its one line is passed over part by part until a stop.
     std::string untagged = c_depthCsvDefinition;
@@ -448,12 +451,12 @@ TEST_F(TabulonProcess, ALineLongerThanAnyRecordIsRejectedWithItsNumberAndTheMemo
     CChild child({TABULON_PROGRAM, "/dev/zero", m_outputPath, "/def", m_definition, "/remote"});
     const pid_t pid = child.F_process().F_getProcessId();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (F_procValue(pid, "io", "rchar:") < (256LL << 20) && std::chrono::steady_clock::now() < deadline)
+    while (F_procValue(pid, "io", "rchar:") < (1LL << 30) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_GE(F_procValue(pid, "io", "rchar:"), 256LL << 20);
+    EXPECT_GE(F_procValue(pid, "io", "rchar:"), 1LL << 30);
     const long long peakKb = F_procValue(pid, "status", "VmHWM:");
     EXPECT_GT(peakKb, 0);
-    EXPECT_LT(peakKb, 100 * 1024);
+    EXPECT_LT(peakKb, c_boundKb);
     child.P_sendLine("stop");
     EXPECT_EQ(child.F_finish(), 3) << child.F_output();
     EXPECT_NE(child.F_output().find("line 1 rejected: it is longer than 1048576 bytes"), std::string::npos)
