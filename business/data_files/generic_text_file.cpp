@@ -1,6 +1,7 @@
 #include "business/data_files/generic_text_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace Storage_GenericText
@@ -63,6 +64,7 @@ bool CGenericTextFile::Open(const std::string& path, unsigned openFlags, Platfor
     m_bufferPosition = 0;
     m_filePosition = 0;
     m_lineCut = m_lineContinued = false;
+    m_readError = 0;
     return CFile::Open(path, openFlags, error);
 }
 
@@ -90,6 +92,8 @@ bool CGenericTextFile::F_fillBuffer()
 {
     m_buffer.resize(c_readSize);
     const int64_t read = F_isOpen() ? F_readAt(m_filePosition, m_buffer.data(), c_readSize) : -1;
+    if (read < 0 && F_isOpen())
+        m_readError = errno;
     m_buffer.resize(read > 0 ? static_cast<std::size_t>(read) : 0);
     m_bufferPosition = 0;
     m_filePosition += m_buffer.size();

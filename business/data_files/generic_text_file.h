@@ -42,6 +42,9 @@ class CGenericTextFile : public Platform::CFile
     bool F_isLineCut() const { return m_lineCut; }
     // The line last read is the rest (or a further part) of a line cut before.
     bool F_isLineContinued() const { return m_lineContinued; }
+    // The system's error number of a read that failed (F_readLine then answered as at the end of the
+    // file); 0 while none did.
+    int F_getReadError() const { return m_readError; }
     // Replaces the columns with those of the line: n separators give n + 1 columns, empty ones included.
     void F_splitLine(const std::string& line, std::vector<std::string>& columns) const;
 
@@ -65,6 +68,7 @@ class CGenericTextFile : public Platform::CFile
     std::size_t m_bufferPosition = 0;
     uint64_t m_filePosition = 0;
     std::size_t m_maxLineLength = 0;
+    int m_readError = 0;
     bool m_lineCut = false;
     bool m_lineContinued = false;
     // The end of a cut part that may begin the record separator.

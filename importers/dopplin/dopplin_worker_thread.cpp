@@ -252,6 +252,11 @@ bool CDopplinWorkerThread::F_scanSentences(std::FILE* input, _S_kindsFound& kind
         else if (kind == E_bi)
             kinds.m_bottomTrack = true;
     }
+    if (std::ferror(input) != 0)
+    {
+        P_send(E_error, MessageId::inputReadFailed, {m_inputPath, Platform::F_systemErrorText(errno)});
+        return false;
+    }
     std::rewind(input);
     if (!sentenceSeen)
     {
@@ -545,6 +550,12 @@ bool CDopplinWorkerThread::F_convertLines(std::FILE* input, uint64_t inputLength
             m_canceled = true;
             break;
         }
+    }
+    // A read that failed is no end of the input: the run fails, the earlier output kept.
+    if (std::ferror(input) != 0)
+    {
+        P_send(E_error, MessageId::inputReadFailed, {m_inputPath, Platform::F_systemErrorText(errno)});
+        return false;
     }
     // What the end of the input left out: a last line cut short, a bottom track that its :BD never
     // came to complete.

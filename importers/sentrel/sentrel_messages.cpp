@@ -21,7 +21,7 @@ constexpr Application::_S_messageText s_messages[] = {
     {MessageId::noSupportedSentence,
      "failed to identify supported sentences during the scan of the first %1!d! lines"},
     {MessageId::outputWriteFailed, "failed to write the output file %1: %2."},
-    {MessageId::inputReadFailed, "failed to read the input file %1"},
+    {MessageId::inputReadFailed, "failed to read the input file %1: %2."},
     {MessageId::outputIsInput, "the output file %1 is the input file %2; nothing is written."},
     {MessageId::startFailed, "failed to start the import."},
     {MessageId::processStopped, "process stopped. %1!I64u! records accepted, %2!I64u! records rejected."},

@@ -425,7 +425,8 @@ bool CSentrelWorkerThread::F_scanSentenceTags(_S_run& run, std::vector<std::stri
     }
     if (run.m_input.F_hasFailed())
     {
-        P_send(E_error, MessageId::inputReadFailed, {m_inputPath});
+        P_send(E_error, MessageId::inputReadFailed,
+               {m_inputPath, Platform::F_systemErrorText(run.m_input.F_getError())});
         run.m_failed = true;
         return false;
     }
@@ -626,7 +627,8 @@ void CSentrelWorkerThread::P_convertLines(_S_run& run)
     }
     if (run.m_input.F_hasFailed())
     {
-        P_send(E_error, MessageId::inputReadFailed, {m_inputPath});
+        P_send(E_error, MessageId::inputReadFailed,
+               {m_inputPath, Platform::F_systemErrorText(run.m_input.F_getError())});
         run.m_failed = true;
         return;
     }

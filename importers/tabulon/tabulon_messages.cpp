@@ -43,6 +43,7 @@ constexpr Application::_S_messageText s_texts[] = {
     {40, "line %1!I64u! rejected: %2"},
     {41, "%1!I64u! more lines rejected (the first %2!u! are reported above)."},
     {42, "nothing was imported: not one line of the input was accepted; the output file %1 was not written."},
+    {43, "failed to read the input file %1: %2."},
     {100, "Tabulon"},
     {110, "unknown error"},
 };

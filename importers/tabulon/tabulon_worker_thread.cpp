@@ -492,6 +492,13 @@ bool CTabulonWorkerThread::F_importLines(Storage_GenericText::CGenericTextFile& 
         if (!continueImport)
             return false;
     }
+    // A read that failed is no end of the input: the import fails, the earlier output kept.
+    if (input.F_getReadError() != 0)
+    {
+        P_send(E_error, MessageId::inputReadFailed,
+               {m_inputPath, Platform::F_systemErrorText(input.F_getReadError())});
+        return false;
+    }
     if (reported > c_reportedRejections)
         P_send(E_warning, MessageId::moreLinesRejected,
                {static_cast<unsigned long long>(reported - c_reportedRejections),

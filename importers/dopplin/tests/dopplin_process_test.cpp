@@ -404,6 +404,12 @@ TEST_F(DopplinProcess, MissingInputAndOutputOverTheInputAreRefused)
     EXPECT_EQ(missing.F_output(),
               "message error \"failed to open input file: " + m_folder.F_path("none.pd6") +
                   ": No such file or directory\"\r\nprogress 100.000000\r\n");
+    // A file that opens and then cannot be read (the program's own memory at offset 0) is no input
+    // without sentences: the file and the system's reason.
+    CChild unreadable({DOPPLIN_PROGRAM, "/remote", "/proc/self/mem", m_outputPath});
+    EXPECT_EQ(unreadable.F_finish(), 2);
+    EXPECT_EQ(unreadable.F_output(), "message error \"failed to read the input file /proc/self/mem: "
+                                     "Input/output error.\"\r\nprogress 100.000000\r\n");
 
     const std::string log = F_ensemble("21011509301550", "1,2,3,4,A", "10,20,30,4,A", "5.0");
     m_outputPath = m_folder.F_path("dvl.pd6");

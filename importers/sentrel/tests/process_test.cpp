@@ -394,6 +394,13 @@ TEST(SentrelProcess, FailuresEndTheProgramNonZeroAndLeaveNoOutput)
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_FALSE(std::filesystem::exists(output));
 
+    // A file that opens and then cannot be read (the program's own memory at offset 0): the file
+    // and the system's reason.
+    result = F_run({"/remote", "/proc/self/mem", output});
+    EXPECT_EQ(result.output, "message error \"failed to read the input file /proc/self/mem: Input/output "
+                             "error.\"\r\nprogress 100.000000\r\n");
+    EXPECT_EQ(result.exitCode, 2);
+
     const std::string text = scratch.F_writeLines("text.nmea", {"hello", "world"});
     result = F_run({"/remote", text, output});
     EXPECT_EQ(result.output,

@@ -90,6 +90,14 @@ const std::string c_taggedText = "SURVEY LOG V1\n"
                                  "DEP;2021/09/22;13:16:58;not a depth\n"
                                  "DEP;2021-09-22;13:16:59;-25\n";
 
+// The definition without its header line: every line of the input is data.
+std::string F_withoutTagLine(std::string definition)
+{
+    const std::size_t start = definition.find("  <tagLine>");
+    definition.erase(start, definition.find('\n', start) + 1 - start);
+    return definition;
+}
+
 class TabulonProcess : public ::testing::Test
 {
   protected:
@@ -342,6 +350,14 @@ TEST_F(TabulonProcess, FailuresBeforeTheImportLeaveNoOutputAndFail)
     EXPECT_EQ(missing.F_finish(), 2);
     EXPECT_EQ(missing.F_output(), "message error \"failed to open input file " + m_folder.F_path("none.txt") +
                                       ": No such file or directory.\"\r\nprogress 100.000000\r\n");
+    // A file that opens and then cannot be read (the program's own memory at offset 0) is no empty
+    // input: the file and the system's reason, and the import fails.
+    m_definition = m_folder.F_write("definition.xml", F_withoutTagLine(c_depthCsvDefinition));
+    CChild unreadable({TABULON_PROGRAM, "/remote", "/def", m_definition, "/proc/self/mem", m_outputPath});
+    EXPECT_EQ(unreadable.F_finish(), 2);
+    EXPECT_EQ(unreadable.F_output(), "message error \"failed to read the input file /proc/self/mem: "
+                                     "Input/output error.\"\r\nprogress 100.000000\r\n");
+    m_definition = m_folder.F_write("definition.xml", c_taggedDefinition);
 
     // An output under a file that is no folder: the message, then the system's reason.
     const std::string input = m_folder.F_write("survey.txt", c_taggedText);
@@ -444,10 +460,7 @@ TEST_F(TabulonProcess, ALineLongerThanAnyRecordIsRejectedWithItsNumberAndTheMemo
     EXPECT_LT(F_childrenPeakKb(), c_boundKb);
 
     // /dev/zero holds no separator at all: its one line is passed over part by part until a stop.
-    std::string untagged = c_depthCsvDefinition;
-    untagged.erase(untagged.find("  <tagLine>"),
-                   std::string("  <tagLine>date,time,depth_cm</tagLine>\n").size());
-    m_definition = m_folder.F_write("untagged.xml", untagged);
+    m_definition = m_folder.F_write("untagged.xml", F_withoutTagLine(c_depthCsvDefinition));
     CChild child({TABULON_PROGRAM, "/dev/zero", m_outputPath, "/def", m_definition, "/remote"});
     const pid_t pid = child.F_process().F_getProcessId();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
