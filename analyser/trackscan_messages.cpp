@@ -60,6 +60,8 @@ constexpr Application::_S_messageText s_texts[] = {
     {43, "the data of the file %1 could not be read: the report holds no record."},
     {44, "failed to write the output file %1: %2."},
     {45, "the analysis was stopped: the output file %1 was not written."},
+    {46, "no record of the file lies in the window of /from and /to: no report is written, the output file "
+         "%1 is kept as it was."},
     {50, "the output file %1 is a folder; nothing is written."},
     {51, "%1!I64u! temporary files left by interrupted runs were removed, %2!I64u! bytes freed."},
     {60, Storage_Qdf::F_lossWarningText(Storage_Qdf::E_qdfLossWarning::cutShort)},

@@ -277,6 +277,13 @@ bool CTrackscanWorkerThread::F_buildReport(_S_analysis& analysis)
         m_stopped = true;
         return false;
     }
+    // A report of no record would replace the earlier one with nothing to show.
+    if (runFlag && (m_run.m_from.F_isValid() || m_run.m_to.F_isValid()) && run.m_recordsInWindow == 0)
+    {
+        P_send(E_warning, MessageId::windowEmpty, {m_run.m_outputPath});
+        m_incomplete = true;
+        return false;
+    }
 
     output.F_write(F_reportDataText(run, charts, criteria.F_toScript()));
     // The page's own script follows the data: the rest of the template is always written.
@@ -351,7 +358,10 @@ bool CTrackscanWorkerThread::F_scanRecords(_S_analysis& analysis, TReportCharts&
         if (m_run.m_to.F_isValid() && time.F_isValid() && time.F_getTicks() > m_run.m_to.F_getTicks())
             break;
         if (!skip)
+        {
+            ++run.m_recordsInWindow;
             P_addRecordValues(analysis, fieldKeys, time.F_getTicks(), charts, criteria, run);
+        }
         engine.F_advance();
         const auto now = std::chrono::steady_clock::now();
         if (now - lastReport > c_progressPeriod)

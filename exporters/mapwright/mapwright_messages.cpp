@@ -49,6 +49,8 @@ constexpr Application::_S_messageText s_texts[] = {
     {36, "the output file %1 is a folder, it is not replaced."},
     {37, "%1!I64u! temporary files left by interrupted runs were removed, %2!I64u! bytes freed."},
     {38, "failed to write the output file %1: %2."},
+    {39, "no point of the channel lies in the window of /from and /to: nothing is written, the "
+         "output file %1 is kept as it was."},
     {60, Storage_Qdf::F_lossWarningText(Storage_Qdf::E_qdfLossWarning::cutShort)},
     {61, Storage_Qdf::F_lossWarningText(Storage_Qdf::E_qdfLossWarning::damaged)},
     {62, Storage_Qdf::F_lossWarningText(Storage_Qdf::E_qdfLossWarning::damagedElsewhere)},

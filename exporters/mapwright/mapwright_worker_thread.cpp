@@ -292,6 +292,8 @@ E_exportResult CMapwrightWorkerThread::F_export()
         P_send(c_info, MessageId::outputNotWritten, {m_parameters.outputPath});
     else if (result == E_exportResult::stopped)
         P_send(c_warning, MessageId::exportStopped, {m_parameters.outputPath});
+    else if (result == E_exportResult::emptyWindow)
+        P_send(c_warning, MessageId::windowEmpty, {m_parameters.outputPath});
     return result;
 }
 
@@ -417,10 +419,12 @@ E_exportResult CMapwrightWorkerThread::F_exportFiles()
         }
         for (const std::string& path : F_earlierOutputs())
         {
-            if (std::find(written.begin(), written.end(), fs::path(path).filename().string()) !=
-                written.end())
-                continue;
             std::error_code removal;
+            // A device or a pipe of an earlier output's name is no file of this program's.
+            if (std::find(written.begin(), written.end(), fs::path(path).filename().string()) !=
+                    written.end() ||
+                !fs::is_regular_file(fs::symlink_status(path, removal)))
+                continue;
             if (!fs::remove(path, removal) && removal)
             {
                 P_sendMessage(c_error, path + ": " + removal.message());
@@ -514,7 +518,7 @@ E_exportResult CMapwrightWorkerThread::F_writeFeatures(Storage_Qdf::CQdfFile& fi
     if (skipped > 0)
         P_send(c_warning, MessageId::pointsSkipped,
                {static_cast<unsigned long long>(skipped), F_secondsText(firstSkipped)});
-    return E_exportResult::succeeded;
+    return selection.F_isWindowEmpty() ? E_exportResult::emptyWindow : E_exportResult::succeeded;
 }
 
 } // namespace Application_Mapwright

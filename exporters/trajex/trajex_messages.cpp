@@ -56,6 +56,8 @@ constexpr Application::_S_messageText s_texts[] = {
     {38, "the export was stopped: the output file %1 was not written."},
     {39, "the output file %1 is a folder, it is not replaced."},
     {40, "%1!I64u! temporary files left by interrupted runs were removed, %2!I64u! bytes freed."},
+    {41, "no record of the channel lies in the window of /from and /to: nothing is written, the "
+         "output file %1 is kept as it was."},
     {60, Storage_Qdf::F_lossWarningText(Storage_Qdf::E_qdfLossWarning::cutShort)},
     {61, Storage_Qdf::F_lossWarningText(Storage_Qdf::E_qdfLossWarning::damaged)},
     {62, Storage_Qdf::F_lossWarningText(Storage_Qdf::E_qdfLossWarning::damagedElsewhere)},

@@ -242,6 +242,8 @@ E_exportResult CTrajexWorkerThread::F_export()
         P_send(c_info, MessageId::outputNotWritten, {m_parameters.outputPath});
     else if (result == E_exportResult::stopped)
         P_send(c_warning, MessageId::exportStopped, {m_parameters.outputPath});
+    else if (result == E_exportResult::emptyWindow)
+        P_send(c_warning, MessageId::windowEmpty, {m_parameters.outputPath});
     return result;
 }
 
@@ -308,7 +310,8 @@ E_exportResult CTrajexWorkerThread::F_exportFiles()
         break;
     case CExporterChannelReader::E_seekResult::none:
     case CExporterChannelReader::E_seekResult::cutShort:
-        result = E_exportResult::succeeded;
+        result = Application_Exporters::F_hasWindow(m_parameters.selection) ? E_exportResult::emptyWindow
+                                                                            : E_exportResult::succeeded;
         break;
     case CExporterChannelReader::E_seekResult::stopped:
         result = E_exportResult::stopped;
@@ -437,6 +440,8 @@ E_exportResult CTrajexWorkerThread::F_writeRecords(Storage_Qdf::CQdfFile& file,
     if (skipped > 0)
         P_send(c_warning, MessageId::positionsSkipped,
                {static_cast<unsigned long long>(skipped), F_secondsText(firstSkipped)});
+    if (result == E_exportResult::succeeded && selection.F_isWindowEmpty())
+        result = E_exportResult::emptyWindow;
     return result;
 }
 

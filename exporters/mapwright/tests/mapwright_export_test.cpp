@@ -3,6 +3,7 @@
 #include "exporters/common/tests/fixtures/exporter_test_support.h"
 #include "exporters/common/tests/fixtures/result_file_writer.h"
 #include "exporters/mapwright/mapwright_worker_thread.h"
+#include "platform/tests/support/special_outputs.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <regex>
 #include <sstream>
+#include <tuple>
 
 using namespace Exporters_Test;
 using Application_Exporters::E_exportResult;
@@ -354,16 +356,27 @@ TEST_F(MapwrightExportTest, WindowAndDecimationChooseThePoints)
     EXPECT_EQ(empty.error,
               "command line syntax is not valid.\n/from is after /to: the window holds no time\n");
     EXPECT_FALSE(std::filesystem::exists(m_folder.F_path("w.geojson")));
-    const _S_childRun run =
-        F_runChild({c_program, "/remote", "/c", "demo-nav", "/f", "GeoJSON", "/dec", "10", "/to", "-1",
-                    m_folder.F_path("result.qdf"), m_folder.F_path("w.geojson")});
-    EXPECT_EQ(run.exitCode, 0);
-    // /to before the first date: no point, and the warning says why.
-    EXPECT_NE(run.output.find(
-                  "message warning \"the value of the /to argument is lower than the timestamp of the first "
-                  "data in the channel.\""),
-              std::string::npos);
-    EXPECT_EQ(F_readBack(m_folder.F_path("w.geojson")).featureCount, 0);
+    // A window that holds no point writes nothing: the earlier output stays, the warnings say why,
+    // and the run ends with 4.
+    for (const auto& [bound, value, why] :
+         {std::tuple{"/to", "-5", "the value of the /to argument is lower than the timestamp of the first"},
+          std::tuple{"/from", "1e6",
+                     "the value of the /from argument is greater than the timestamp of the last"}})
+    {
+        SCOPED_TRACE(bound);
+        std::ofstream(m_folder.F_path("w.geojson")) << "earlier";
+        const _S_childRun run =
+            F_runChild({c_program, "/remote", "/c", "demo-nav", "/f", "GeoJSON", "/dec", "10", bound, value,
+                        m_folder.F_path("result.qdf"), m_folder.F_path("w.geojson")});
+        EXPECT_EQ(run.exitCode, 4);
+        EXPECT_NE(run.output.find(std::string("message warning \"") + why), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("message warning \"no point of the channel lies in the window of /from and "
+                                  "/to: nothing is written, the output file " +
+                                  m_folder.F_path("w.geojson") + " is kept as it was.\""),
+                  std::string::npos)
+            << run.output;
+        EXPECT_EQ(F_readFile(m_folder.F_path("w.geojson")), "earlier");
+    }
 
     const _S_childRun ten = F_runChild({c_program, "/remote", "/c", "demo-nav", "/f", "GeoJSON", "/dec", "10",
                                         m_folder.F_path("result.qdf"), m_folder.F_path("w.geojson")});
@@ -381,6 +394,34 @@ TEST_F(MapwrightExportTest, WindowAndDecimationChooseThePoints)
     const _S_childRun noFormat = F_runChild({c_program, "/c", "demo-nav", "in", "out"});
     EXPECT_EQ(noFormat.exitCode, 255);
     EXPECT_EQ(noFormat.output.rfind("Usage : Mapwright [/version] [/remote] [/autostart {on|off}]\n", 0), 0u);
+}
+
+// A device or a FIFO is written as it stands, a link through to its file; a link that leads nowhere
+// is refused with the reason, and so is a data set of several files for a device. None is replaced.
+TEST_F(MapwrightExportTest, DevicesPipesAndLinksAreWrittenNeverReplaced)
+{
+    ASSERT_TRUE(F_writeSmoothedResult(m_folder.F_path("result.qdf"), F_demoTrajectory(100), F_origin()));
+    const std::string input = m_folder.F_path("result.qdf");
+    Platform_Test::P_checkSpecialOutputs(
+        m_folder.F_path("out"),
+        [&](const std::string& path)
+        {
+            const _S_childRun run =
+                F_runChild({c_program, "/remote", "/c", "demo-nav", "/f", "GeoJSON", input, path});
+            return Platform_Test::_S_specialRun{run.exitCode, run.output};
+        },
+        [](const std::string& path) { return "failed to create the output file " + path + ": "; },
+        [](const std::string& written)
+        { EXPECT_EQ(F_pointsDatedIn(written).size(), 100u) << written.substr(0, 500); });
+    const _S_childRun parts =
+        F_runChild({c_program, "/remote", "/c", "demo-nav", "/f", "ESRI Shapefile", input, "/dev/null"});
+    EXPECT_EQ(parts.exitCode, 2);
+    EXPECT_NE(
+        parts.output.find("failed to write the output file /dev/null: a device or a pipe takes one file, "
+                          "and the output has others beside it ("),
+        std::string::npos)
+        << parts.output;
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
 }
 
 // On a full disk every format's export fails with the system's reason and leaves the earlier output
