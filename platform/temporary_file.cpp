@@ -2,6 +2,7 @@
 
 #include "platform/output_paths.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -238,7 +239,12 @@ bool CTemporaryFile::F_createFor(const std::string& finalPath, std::string& erro
     std::string parent = full.parent_path().string();
     if (parent.empty())
         parent = ".";
-    if (!F_create(parent, "." + full.filename().string(), kind, true, error))
+    std::string base = full.filename().string();
+    // GDAL's archive paths ("/vsizip/...") end the archive at the first extension they know: a folder's
+    // name keeps none of the final name's.
+    if (kind == E_kind::folder)
+        std::replace(base.begin(), base.end(), '.', '_');
+    if (!F_create(parent, "." + base, kind, true, error))
         return false;
     m_finalPath = finalPath;
     m_target = full.string();

@@ -27,13 +27,13 @@ class CTemporaryFile
     CTemporaryFile& operator=(const CTemporaryFile&) = delete;
 
     // Creates an empty file, or folder, in the final path's folder, named after the final path
-    // (".<name>.partial-..."): renamed over it by F_commit. The file gets the modes of any file this
-    // process creates. A final path that is a link is written through: the temporary goes beside the
-    // file it names. One that is a device or a pipe (/dev/null, a FIFO) cannot be replaced: it is
-    // written directly, and F_commit has nothing to do; a folder for one is made in the temporary
-    // folder (F_getTemporaryFolder), and F_commit copies its one file, of the final path's name, into
-    // the device. A link that leads nowhere (dangling, a loop) is refused. False with the system's
-    // text of the failure in error.
+    // (".<name>.partial-...", a folder's with the name's dots as '_'): renamed over it by F_commit. The file
+    // gets the modes of any file this process creates. A final path that is a link is written through: the
+    // temporary goes beside the file it names. One that is a device or a pipe (/dev/null, a FIFO) cannot be
+    // replaced: it is written directly, and F_commit has nothing to do; a folder for one is made in the
+    // temporary folder (F_getTemporaryFolder), and F_commit copies its one file, of the final path's name,
+    // into the device. A link that leads nowhere (dangling, a loop) is refused. False with the system's text
+    // of the failure in error.
     bool F_createFor(const std::string& finalPath, std::string& error, E_kind kind = E_kind::file);
     // Creates an empty file, or folder, "<prefix>.partial-..." in a folder, open to this user only:
     // working data that is never committed.

@@ -51,6 +51,10 @@ constexpr Application::_S_messageText s_texts[] = {
     {38, "failed to write the output file %1: %2."},
     {39, "no point of the channel lies in the window of /from and /to: nothing is written, the "
          "output file %1 is kept as it was."},
+    {40, "the format %1 cannot be written: %2."},
+    {41, "GDAL cannot read back what the format %1 wrote: %2."},
+    {42, "the format %1 does not keep the trajectory: of %2!I64u! points written, %3!I64u! read back, which "
+         "differ by up to %4 m in plan and %5 m in height (1 mm is allowed)."},
     {60, Storage_Qdf::F_lossWarningText(Storage_Qdf::E_qdfLossWarning::cutShort)},
     {61, Storage_Qdf::F_lossWarningText(Storage_Qdf::E_qdfLossWarning::damaged)},
     {62, Storage_Qdf::F_lossWarningText(Storage_Qdf::E_qdfLossWarning::damagedElsewhere)},

@@ -29,8 +29,8 @@ struct _S_specialOutput
     std::string refusal;
 };
 
-// The cases, made in folder (created when missing): "device" (/dev/null), "fifo" (folder/pipe), "link" (folder/link, to
-// folder/target, which holds "earlier"), "dangling" and "loop".
+// The cases, made in folder (created when missing): "device" (/dev/null), "fifo" (folder/pipe), "link"
+// (folder/link, to folder/target, which holds "earlier"), "dangling" and "loop".
 inline std::vector<_S_specialOutput> F_makeSpecialOutputs(const std::string& folder)
 {
     namespace fs = std::filesystem;
