@@ -4,9 +4,11 @@
 #include "analyser/trackscan_worker_thread.h"
 #include "analyser/trackscan_worker_thread_internal.h"
 #include "platform/file_stream.h"
+#include "platform/output_paths.h"
 #include "platform/temporary_file.h"
 #include "platform/text_output_file.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -239,7 +241,9 @@ bool CTrackscanWorkerThread::F_buildReport(_S_analysis& analysis)
     Platform::CTemporaryFile temporary;
     std::string reason;
     Platform::CTextOutputFile output;
+    errno = 0;
     Platform::CInputFileStream templateFile(m_templatePath, std::ios::binary);
+    const int templateError = templateFile.is_open() ? 0 : errno;
     bool created = temporary.F_createFor(m_run.m_outputPath, reason);
     if (created && !output.F_open(temporary.F_getPath()))
     {
@@ -253,7 +257,7 @@ bool CTrackscanWorkerThread::F_buildReport(_S_analysis& analysis)
         if (!created)
             P_fail(MessageId::outputWriteFailed, {m_run.m_outputPath, reason});
         else
-            P_fail(MessageId::templateNotFound, {m_templatePath});
+            P_fail(MessageId::templateNotFound, {m_templatePath, Platform::F_systemErrorText(templateError)});
         return false;
     }
     std::string line;

@@ -729,7 +729,7 @@ TEST(TrackscanRun, RefusedRunsFailWithTheirMessage)
         {{"dive-ins.qdf", "dive-ins.qdf"}, "the output file dive-ins.qdf is the input file "},
         {{"dive-ins.qdf", "alias.qdf"}, "the output file alias.qdf is the input file "},
         {{"imu-only.qdf", "out.html"}, "holds no navigation channel"},
-        {{"missing.qdf", "out.html"}, "failed to open input file"},
+        {{"missing.qdf", "out.html"}, "missing.qdf: No such file or directory."},
         {{"dive-ins.qdf", "no-folder/out.html"},
          "failed to create the output file no-folder/out.html.\"\r\nmessage error \"failed to write the "
          "output file no-folder/out.html: No such file or directory.\""},

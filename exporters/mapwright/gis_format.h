@@ -69,6 +69,7 @@ struct _S_gisDifference
     double plan = 0.0;
     double height = 0.0;
 };
-_S_gisDifference F_compareGisPoints(const std::vector<TGisPoint>& written, const std::vector<TGisPoint>& read);
+_S_gisDifference F_compareGisPoints(const std::vector<TGisPoint>& written,
+                                    const std::vector<TGisPoint>& read);
 
 } // namespace Application_Mapwright

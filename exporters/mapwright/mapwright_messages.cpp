@@ -12,7 +12,7 @@ namespace
 constexpr Application::_S_messageText s_texts[] = {
     {0, "COM initialization failed."},
     {3, "command line syntax is not valid."},
-    {4, "failed to open input file %1."},
+    {4, "failed to open input file %1: %2."},
     {5, "failed to read header data of the file %1."},
     {6, "failed to create the output file %1: %2."},
     {7, "failed to read packet data"},

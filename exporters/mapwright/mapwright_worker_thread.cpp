@@ -323,9 +323,10 @@ E_exportResult CMapwrightWorkerThread::F_exportFiles()
     const std::string& input = m_parameters.inputPath;
     const std::string& output = m_parameters.outputPath;
     Storage_Qdf::CQdfFile file;
+    errno = 0;
     if (!file.F_open(input, 0))
     {
-        P_send(c_error, MessageId::inputOpenFailed, {input});
+        P_send(c_error, MessageId::inputOpenFailed, {input, Platform::F_systemErrorText(errno)});
         return E_exportResult::failed;
     }
     if (!file.F_readHeader())

@@ -23,7 +23,7 @@ constexpr Application::_S_messageText s_texts[] = {
     {14, "the file identifier %1 is unknown, the time offset will not be applied."},
     {15, "the file identifier %1 is unknown, the UTC origin will not be applied."},
     {16, "the value of the parameter %1 must be defined from the command line."},
-    {17, "failed to open input file %1."},
+    {17, "failed to open input file %1: %2."},
     {18, "failed to read header data of the file %1."},
     {19, "failed to access data during UTC synchro detection in file %1."},
     {20,

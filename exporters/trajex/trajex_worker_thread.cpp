@@ -12,6 +12,7 @@
 #include "qdf/qdf_field_def.h"
 #include "qdf/qdf_layout_packet.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -255,9 +256,10 @@ E_exportResult CTrajexWorkerThread::F_exportFiles()
     const std::string& output = m_parameters.outputPath;
 
     Storage_Qdf::CQdfFile file;
+    errno = 0;
     if (!file.F_open(input, 0))
     {
-        P_send(c_error, MessageId::inputOpenFailed, {input});
+        P_send(c_error, MessageId::inputOpenFailed, {input, Platform::F_systemErrorText(errno)});
         return E_exportResult::failed;
     }
     if (!file.F_readHeader())

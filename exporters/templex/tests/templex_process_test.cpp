@@ -144,7 +144,7 @@ TEST_F(TemplexProcess, RefusedExportsNameTheirReasonAndFail)
         {{"/t", m_folder.F_path("broken.xml"), mission, m_folder.F_path("a.txt")},
          "failed to validate the template file: "},
         {{"/t", nav, "/p", "status", "1", m_folder.F_path("none.qdf"), m_folder.F_path("a.txt")},
-         "failed to open input file " + m_folder.F_path("none.qdf") + "."},
+         "failed to open input file " + m_folder.F_path("none.qdf") + ": No such file or directory."},
         // An output in a folder that a file of its name stops: the message, then the system's reason.
         {{"/t", nav, "/p", "status", "1", mission, mission + "/a.txt"},
          "failed to create the output file " + mission + "/a.txt.\nerror : failed to write the output file " +

@@ -38,9 +38,11 @@ TEST(TrajexProcessTest, AFailedOrIncompleteExportEndsWithItsOwnExitCode)
     const _S_childRun run = F_runChild(
         {c_program, "/remote", "/c", "demo-nav", folder.F_path("missing.qdf"), folder.F_path("run.out")});
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(run.output, "message error \"failed to open input file " + folder.F_path("missing.qdf") +
-                              ".\"\r\nmessage info \"the export did not complete: the output file " +
-                              folder.F_path("run.out") + " was not written.\"\r\nprogress 100.000000\r\n");
+    EXPECT_EQ(
+        run.output,
+        "message error \"failed to open input file " + folder.F_path("missing.qdf") +
+            ": No such file or directory.\"\r\nmessage info \"the export did not complete: the output file " +
+            folder.F_path("run.out") + " was not written.\"\r\nprogress 100.000000\r\n");
 
     // Input data lost on the way: the output is written, the loss said, the exit code 4.
     const _S_damagedResult late = F_writeDamagedResults(folder.F_folder().string(), F_origin())[1];
