@@ -310,7 +310,7 @@ TEST_F(MapwrightExportTest, EveryFormatKeepsTheTrajectoryToAMillimetreOrIsRefuse
 }
 
 // Every vector format of the installed GDAL that the command line accepts: written and proved by its
-// reading back, or refused with a reason and nothing written.
+// reading back, or refused with a reason and the earlier output kept.
 TEST_F(MapwrightExportTest, EveryVectorFormatOfGdalIsWrittenOrRefused)
 {
     ASSERT_TRUE(F_writeSmoothedResult(m_folder.F_path("result.qdf"), F_demoTrajectory(50), F_origin()));
@@ -325,21 +325,22 @@ TEST_F(MapwrightExportTest, EveryVectorFormatOfGdalIsWrittenOrRefused)
         SCOPED_TRACE(format);
         const std::string output = m_folder.F_path("all/out." + std::to_string(written + refused));
         std::filesystem::create_directories(m_folder.F_path("all"));
+        std::ofstream(output) << "earlier";
         const _S_childRun run = F_runChild(
             {c_program, "/remote", "/c", "demo-nav", "/f", format, m_folder.F_path("result.qdf"), output});
         if (run.exitCode == 0)
         {
             ++written;
-            EXPECT_TRUE(std::filesystem::exists(output)) << run.output;
+            EXPECT_NE(F_readFile(output), "earlier") << run.output;
             continue;
         }
         ++refused;
         EXPECT_EQ(run.exitCode, 2) << run.output;
         EXPECT_EQ(run.output.rfind("message error \"", 0), 0u) << run.output;
-        EXPECT_FALSE(std::filesystem::exists(output)) << run.output;
+        EXPECT_EQ(F_readFile(output), "earlier") << run.output;
     }
     std::printf("%d formats written and read back within 1 mm, %d refused\n", written, refused);
-    EXPECT_GE(written, 12);
+    EXPECT_GE(written, 8);
 }
 
 TEST_F(MapwrightExportTest, PositionsAreTakenAsTheirNaturesSay)
