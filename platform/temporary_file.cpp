@@ -120,6 +120,14 @@ std::uint64_t F_sizeOfFolder(const std::string& folder)
     return size;
 }
 
+// The start of the name of a temporary folder for a file: its name with '_' for each '.', since GDAL's
+// archive paths ("/vsizip/...") end the archive at the first extension they know.
+std::string F_folderBase(std::string name)
+{
+    std::replace(name.begin(), name.end(), '.', '_');
+    return name;
+}
+
 // Copies the one file, name, of a folder into a device or a pipe, which is opened as it is (neither
 // created nor truncated). Refused when the folder holds other files: they have nowhere to go.
 bool F_copyInto(const std::string& folder, const std::string& name, const std::string& device,
@@ -137,7 +145,10 @@ bool F_copyInto(const std::string& folder, const std::string& name, const std::s
     }
     std::error_code typeError;
     if (!fs::is_regular_file(fs::path(folder) / name, typeError))
-        others = name + "/";
+    {
+        error = "a device or a pipe takes one file, and the output is a folder of files";
+        return false;
+    }
     if (!others.empty())
     {
         error = "a device or a pipe takes one file, and the output has others beside it (" + others + ")";
@@ -214,7 +225,7 @@ bool CTemporaryFile::F_createFor(const std::string& finalPath, std::string& erro
                 error = F_systemErrorText(ENOENT);
                 return false;
             }
-            if (!F_create(folder, "." + name, kind, false, error))
+            if (!F_create(folder, "." + F_folderBase(name), kind, false, error))
                 return false;
             m_streamed = true;
             m_innerPath = m_path + "/" + name;
@@ -239,12 +250,8 @@ bool CTemporaryFile::F_createFor(const std::string& finalPath, std::string& erro
     std::string parent = full.parent_path().string();
     if (parent.empty())
         parent = ".";
-    std::string base = full.filename().string();
-    // GDAL's archive paths ("/vsizip/...") end the archive at the first extension they know: a folder's
-    // name keeps none of the final name's.
-    if (kind == E_kind::folder)
-        std::replace(base.begin(), base.end(), '.', '_');
-    if (!F_create(parent, "." + base, kind, true, error))
+    const std::string name = full.filename().string();
+    if (!F_create(parent, "." + (kind == E_kind::folder ? F_folderBase(name) : name), kind, true, error))
         return false;
     m_finalPath = finalPath;
     m_target = full.string();

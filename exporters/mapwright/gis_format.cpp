@@ -111,9 +111,11 @@ bool CGisFormat::F_readBack(const std::string& path, std::vector<TGisPoint>& poi
     const char* const drivers[] = {m_name.c_str(), nullptr};
     const char* const columns[] = {"X_POSSIBLE_NAMES=X", "Y_POSSIBLE_NAMES=Y", "Z_POSSIBLE_NAMES=Z", nullptr};
     CPLErrorReset();
-    std::unique_ptr<GDALDataset> dataSet(GDALDataset::Open(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY,
-                                                           drivers, m_coordinateColumns ? columns : nullptr,
-                                                           nullptr));
+    const auto close = [](GDALDataset* opened) { GDALClose(opened); };
+    std::unique_ptr<GDALDataset, decltype(close)> dataSet(
+        GDALDataset::Open(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers,
+                          m_coordinateColumns ? columns : nullptr, nullptr),
+        close);
     if (!dataSet)
     {
         error = *CPLGetLastErrorMsg() ? CPLGetLastErrorMsg() : "GDAL does not recognise it";

@@ -248,6 +248,8 @@ TEST_F(OutputFilesTest, ATemporaryFolderMovesEveryFileIntoPlace)
     CTemporaryFile folder;
     ASSERT_TRUE(folder.F_createFor(output, error, CTemporaryFile::E_kind::folder)) << error;
     EXPECT_EQ(fs::path(folder.F_getTemporaryPath()).filename(), "track.shp");
+    // The folder's own name keeps no dot of the output's: GDAL takes "/vsizip/" paths apart at one.
+    EXPECT_EQ(fs::path(folder.F_getPath()).filename().string().rfind(".track_shp.partial-", 0), 0u);
     EXPECT_EQ(CTemporaryFile::F_finalPathOf(folder.F_getTemporaryPath()), output);
     std::ofstream(folder.F_getTemporaryPath()) << "new";
     std::ofstream(fs::path(folder.F_getTemporaryPath()).replace_extension(".dbf")) << "table";

@@ -528,7 +528,7 @@ TEST_F(MapwrightExportTest, DevicesPipesAndLinksAreWrittenNeverReplaced)
     EXPECT_EQ(parts.exitCode, 2);
     EXPECT_NE(
         parts.output.find("failed to write the output file /dev/null: a device or a pipe takes one file, "
-                          "and the output has others beside it ("),
+                          "and the output is a folder of files"),
         std::string::npos)
         << parts.output;
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
