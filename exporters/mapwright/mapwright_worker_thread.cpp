@@ -343,8 +343,14 @@ E_exportResult CMapwrightWorkerThread::F_exportFiles()
     std::vector<std::string> replaced = F_earlierOutputs();
     if (std::find(replaced.begin(), replaced.end(), output) == replaced.end())
         replaced.push_back(output);
+    // A data set for a device or a FIFO is written in the temporary folder: a killed run's is left there.
+    std::error_code typeError;
+    const fs::file_status status = fs::status(output, typeError);
+    std::vector<std::string> temporaryFolders;
+    if (fs::exists(status) && !fs::is_regular_file(status) && !fs::is_directory(status))
+        temporaryFolders.push_back(Platform::F_getTemporaryFolder());
     if (!Platform::F_prepareOutputs(
-            replaced, {input, m_settingsPath}, {},
+            replaced, {input, m_settingsPath}, temporaryFolders,
             {MessageId::outputIsInput, MessageId::outputIsFolder, MessageId::staleTemporariesRemoved},
             [this](int level, std::uint32_t id, const Platform::TMessageArgs& inserts)
             { P_send(level, id, inserts); }))

@@ -532,6 +532,20 @@ TEST_F(MapwrightExportTest, DevicesPipesAndLinksAreWrittenNeverReplaced)
         std::string::npos)
         << parts.output;
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+
+    // A data set for a device is written in the temporary folder: the next such run removes what a
+    // killed one left there.
+    const std::string temporary = m_folder.F_path("tmp");
+    const std::string left = temporary + "/.null.partial-123456-abcdef";
+    std::filesystem::create_directories(left);
+    std::ofstream(left + "/null") << "left";
+    const _S_childRun next = F_runChild({"/usr/bin/env", "TMPDIR=" + temporary, c_program, "/remote", "/c",
+                                         "demo-nav", "/f", "GeoJSON", input, "/dev/null"});
+    EXPECT_EQ(next.exitCode, 0) << next.output;
+    EXPECT_NE(next.output.find("1 temporary files left by interrupted runs were removed, 4 bytes freed."),
+              std::string::npos)
+        << next.output;
+    EXPECT_TRUE(std::filesystem::is_empty(temporary));
 }
 
 // On a full disk every format's export fails with the system's reason and leaves the earlier output
