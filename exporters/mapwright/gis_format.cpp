@@ -1,16 +1,11 @@
 #include "exporters/mapwright/gis_format.h"
 
-#include <cpl_error.h>
 #include <gdal_priv.h>
-#include <ogr_feature.h>
-#include <ogr_geometry.h>
-#include <ogrsf_frmts.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
-#include <memory>
 
 namespace Application_Mapwright
 {
@@ -105,68 +100,14 @@ std::vector<std::string> CGisFormat::F_getLayerOptions(const _S_gisBounds& bound
     return options;
 }
 
-bool CGisFormat::F_readBack(const std::string& path, std::vector<TGisPoint>& points, std::string& error) const
+_S_gisDifference F_differenceOf(const TGisPoint& written, const TGisPoint& read)
 {
-    points.clear();
-    const char* const drivers[] = {m_name.c_str(), nullptr};
-    const char* const columns[] = {"X_POSSIBLE_NAMES=X", "Y_POSSIBLE_NAMES=Y", "Z_POSSIBLE_NAMES=Z", nullptr};
-    CPLErrorReset();
-    const auto close = [](GDALDataset* opened) { GDALClose(opened); };
-    std::unique_ptr<GDALDataset, decltype(close)> dataSet(
-        GDALDataset::Open(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers,
-                          m_coordinateColumns ? columns : nullptr, nullptr),
-        close);
-    if (!dataSet)
-    {
-        error = *CPLGetLastErrorMsg() ? CPLGetLastErrorMsg() : "GDAL does not recognise it";
-        return false;
-    }
-    const double none = std::numeric_limits<double>::quiet_NaN();
-    for (OGRLayer* layer : dataSet->GetLayers())
-    {
-        const OGRFeatureDefn* definition = layer->GetLayerDefn();
-        const int x = definition->GetFieldIndex("X");
-        const int y = definition->GetFieldIndex("Y");
-        const int z = definition->GetFieldIndex("Z");
-        layer->ResetReading();
-        for (const auto& feature : *layer)
-        {
-            TGisPoint point{none, none, none};
-            const OGRGeometry* geometry = feature->GetGeometryRef();
-            if (geometry && wkbFlatten(geometry->getGeometryType()) == wkbPoint && !geometry->IsEmpty())
-            {
-                const OGRPoint* read = geometry->toPoint();
-                point = {read->getX(), read->getY(), read->Is3D() ? read->getZ() : none};
-            }
-            else if (m_coordinateFields && x >= 0 && y >= 0)
-                point = {feature->GetFieldAsDouble(x), feature->GetFieldAsDouble(y), none};
-            if (!m_coordinateColumns && z >= 0 && feature->IsFieldSetAndNotNull(z))
-                point[2] = feature->GetFieldAsDouble(z);
-            points.push_back(point);
-        }
-    }
-    return true;
-}
-
-_S_gisDifference F_compareGisPoints(const std::vector<TGisPoint>& written, const std::vector<TGisPoint>& read)
-{
-    _S_gisDifference largest;
     const double infinite = std::numeric_limits<double>::infinity();
-    if (written.size() != read.size())
-        return {infinite, infinite};
-    for (std::size_t i = 0; i < written.size(); ++i)
-    {
-        const TGisPoint& a = written[i];
-        const TGisPoint& b = read[i];
-        // A longitude may come back one turn away (-180 for 180).
-        double east = std::remainder(b[0] - a[0], 360.0);
-        east *= std::cos(a[1] * c_degree);
-        const double plan = c_earthRadius * c_degree * std::hypot(east, b[1] - a[1]);
-        const double height = std::fabs(b[2] - a[2]);
-        largest.plan = std::isfinite(plan) ? std::max(largest.plan, plan) : infinite;
-        largest.height = std::isfinite(height) ? std::max(largest.height, height) : infinite;
-    }
-    return largest;
+    // A longitude may come back one turn away (-180 for 180).
+    const double east = std::remainder(read[0] - written[0], 360.0) * std::cos(written[1] * c_degree);
+    const double plan = c_earthRadius * c_degree * std::hypot(east, read[1] - written[1]);
+    const double height = std::fabs(read[2] - written[2]);
+    return {std::isfinite(plan) ? plan : infinite, std::isfinite(height) ? height : infinite};
 }
 
 } // namespace Application_Mapwright

@@ -48,9 +48,10 @@ class CGisFormat
     // The layer's creation options ("NAME=VALUE"); bounds are used when F_needsBounds.
     std::vector<std::string> F_getLayerOptions(const _S_gisBounds& bounds) const;
 
-    // Reads the data set at path back with the same driver: every feature's point, in order, with a
-    // height of NaN where the format kept none. False with GDAL's text when it cannot be read.
-    bool F_readBack(const std::string& path, std::vector<TGisPoint>& points, std::string& error) const;
+    const std::string& F_getName() const { return m_name; }
+    // Coordinates the format keeps in fields "X", "Y", "Z" only, or as columns of a text table.
+    bool F_hasCoordinateFields() const { return m_coordinateFields; }
+    bool F_hasCoordinateColumns() const { return m_coordinateColumns; }
 
   private:
     std::string m_name;
@@ -62,14 +63,13 @@ class CGisFormat
     bool m_numbersFeatures = false;
 };
 
-// The largest differences between the points written and those read back, in metres: in plan (on
-// the sphere of the Earth's mean radius) and in height. Infinite when a height is missing.
+// The difference between a point written and the point read back, in metres: in plan (on the
+// sphere of the Earth's mean radius) and in height; infinite where the one read has none.
 struct _S_gisDifference
 {
     double plan = 0.0;
     double height = 0.0;
 };
-_S_gisDifference F_compareGisPoints(const std::vector<TGisPoint>& written,
-                                    const std::vector<TGisPoint>& read);
+_S_gisDifference F_differenceOf(const TGisPoint& written, const TGisPoint& read);
 
 } // namespace Application_Mapwright

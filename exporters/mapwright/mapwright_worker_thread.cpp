@@ -5,6 +5,7 @@
 #include "exporters/common/packet_selection.h"
 #include "exporters/common/utc_origin_search.h"
 #include "exporters/mapwright/checked_gdal_files.h"
+#include "exporters/mapwright/gis_read_back.h"
 #include "exporters/mapwright/mapwright_messages.h"
 #include "platform/output_paths.h"
 #include "platform/temporary_file.h"
@@ -421,8 +422,12 @@ E_exportResult CMapwrightWorkerThread::F_exportFiles()
     }
 
     // What the format kept of the trajectory, as GDAL reads it.
-    if (Application_Exporters::F_hasOutput(result) && !F_checkReadBack(format, dataSetPath))
-        result = E_exportResult::failed;
+    if (Application_Exporters::F_hasOutput(result))
+    {
+        const E_exportResult checked = F_checkReadBack(file, format, dataSetPath);
+        if (checked != E_exportResult::succeeded)
+            result = checked;
+    }
 
     if (Application_Exporters::F_hasOutput(result))
     {
@@ -550,13 +555,13 @@ E_exportResult CMapwrightWorkerThread::F_writeFeatures(Storage_Qdf::CQdfFile& fi
         OGRFeature::CreateFeature(layer.GetLayerDefn()), &OGRFeature::DestroyFeature);
     const int covarianceIndex = m_fields.hasStandardDeviations ? 5 : 2;
     const std::size_t coordinateFields = format.F_getCoordinateFields().size();
-    m_written.clear();
+    m_pointCount = 0;
     return F_visitPoints(
         file, true,
         [&](const std::vector<std::uint8_t>& payload, const Tools_DateTime::CDateTimeSpan& date,
             const TGisPoint& point)
         {
-            const std::uint64_t featureNumber = m_written.size();
+            const std::uint64_t featureNumber = m_pointCount;
             std::string dateText;
             if (m_utcOrigin.F_isValid() && date.F_isValid())
             {
@@ -590,25 +595,44 @@ E_exportResult CMapwrightWorkerThread::F_writeFeatures(Storage_Qdf::CQdfFile& fi
                        {static_cast<unsigned long long>(featureNumber), CPLGetLastErrorMsg()});
                 return false;
             }
-            m_written.push_back(point);
+            ++m_pointCount;
             return true;
         });
 }
 
-bool CMapwrightWorkerThread::F_checkReadBack(const CGisFormat& format, const std::string& path)
+E_exportResult CMapwrightWorkerThread::F_checkReadBack(Storage_Qdf::CQdfFile& file, const CGisFormat& format,
+                                                       const std::string& path)
 {
-    std::vector<TGisPoint> read;
+    CGisReadBack reader;
     std::string error;
-    if (!format.F_readBack(path, read, error))
+    if (!reader.F_open(format, path, error))
     {
         P_send(c_error, MessageId::readBackFailed, {m_parameters.format, error});
-        return false;
+        return E_exportResult::failed;
     }
-    const _S_gisDifference difference = F_compareGisPoints(m_written, read);
-    // A millimetre, with room for the rounding of the sub-millimetre decimals a text format writes.
+    // The channel is read again beside the data set: the same points in the same order.
+    _S_gisDifference largest;
+    std::uint64_t read = 0;
+    TGisPoint point{};
+    const E_exportResult result = F_visitPoints(
+        file, false,
+        [&](const std::vector<std::uint8_t>&, const Tools_DateTime::CDateTimeSpan&, const TGisPoint& written)
+        {
+            if (!reader.F_next(point))
+                return true;
+            ++read;
+            const _S_gisDifference difference = F_differenceOf(written, point);
+            largest = {std::max(largest.plan, difference.plan), std::max(largest.height, difference.height)};
+            return true;
+        });
+    if (result == E_exportResult::stopped)
+        return result;
+    while (reader.F_next(point))
+        ++read;
+    // A millimetre in plan and in height.
     constexpr double c_allowed = 1e-3;
-    if (read.size() == m_written.size() && difference.plan <= c_allowed && difference.height <= c_allowed)
-        return true;
+    if (read == m_pointCount && largest.plan <= c_allowed && largest.height <= c_allowed)
+        return E_exportResult::succeeded;
     const auto metres = [](double value)
     {
         char text[32];
@@ -616,10 +640,9 @@ bool CMapwrightWorkerThread::F_checkReadBack(const CGisFormat& format, const std
         return std::isfinite(value) ? std::string(text) : std::string("(none kept)");
     };
     P_send(c_error, MessageId::readBackDiffers,
-           {m_parameters.format, static_cast<unsigned long long>(m_written.size()),
-            static_cast<unsigned long long>(read.size()), metres(difference.plan),
-            metres(difference.height)});
-    return false;
+           {m_parameters.format, static_cast<unsigned long long>(m_pointCount),
+            static_cast<unsigned long long>(read), metres(largest.plan), metres(largest.height)});
+    return E_exportResult::failed;
 }
 
 } // namespace Application_Mapwright

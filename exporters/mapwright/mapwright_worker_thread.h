@@ -82,8 +82,10 @@ class CMapwrightWorkerThread : public Application_Exporters::CExporterWorkerThre
     // The extent of the points of the export; false when it did not end normally (result).
     bool F_findBounds(Storage_Qdf::CQdfFile& file, _S_gisBounds& bounds, E_exportResult& result);
     E_exportResult F_writeFeatures(Storage_Qdf::CQdfFile& file, OGRLayer& layer, const CGisFormat& format);
-    // Reads the data set written back and compares it with the points written.
-    bool F_checkReadBack(const CGisFormat& format, const std::string& path);
+    // Reads the data set written back and compares it with the points of the channel: succeeded,
+    // failed after an error message, or stopped.
+    E_exportResult F_checkReadBack(Storage_Qdf::CQdfFile& file, const CGisFormat& format,
+                                   const std::string& path);
 
     _S_mapwrightParameters m_parameters;
     std::string m_settingsPath;
@@ -97,8 +99,8 @@ class CMapwrightWorkerThread : public Application_Exporters::CExporterWorkerThre
     // The format numbers its records itself (CGisFormat::F_numbersFeatures): its features are handed
     // over without a number, the "Id" field still counting from 0.
     bool m_driverNumbersFeatures = false;
-    // The points written, for the reading back.
-    std::vector<TGisPoint> m_written;
+    // The points written.
+    std::uint64_t m_pointCount = 0;
     // The reader of the export's channel, whose losses are said after the export.
     std::unique_ptr<Application_Exporters::CExporterChannelReader> m_reader;
 };
