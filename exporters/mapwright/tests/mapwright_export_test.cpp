@@ -415,6 +415,14 @@ TEST_F(MapwrightExportTest, RefusedExportsLeaveEarlierFilesAsTheyWere)
     EXPECT_EQ(F_export(parameters), E_exportResult::failed);
     EXPECT_EQ(F_countOf("2 failed to load output driver."), 1u);
 
+    // An input that cannot be opened: the system's reason.
+    parameters.inputPath = m_folder.F_path("missing.qdf");
+    EXPECT_EQ(F_export(parameters), E_exportResult::failed);
+    EXPECT_EQ(
+        F_countOf("2 failed to open input file " + parameters.inputPath + ": No such file or directory."),
+        1u);
+    parameters.inputPath.clear();
+
     // The input under its own name, or as the stem of a shapefile's parts.
     parameters.format = "GeoJSON";
     parameters.outputPath = m_folder.F_path("result.qdf");
