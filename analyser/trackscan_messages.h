@@ -44,6 +44,7 @@ constexpr uint32_t noNavigation = 42;
 constexpr uint32_t reportIncomplete = 43;
 constexpr uint32_t outputWriteFailed = 44;
 constexpr uint32_t analysisStopped = 45;
+constexpr uint32_t windowEmpty = 46;
 // 60 to 63: the warnings on lost input data, in the order of Storage_Qdf::E_qdfLossWarning.
 constexpr uint32_t inputLosses = 60;
 constexpr uint32_t outputIsFolder = 50;

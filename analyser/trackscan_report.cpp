@@ -4,9 +4,11 @@
 #include "analyser/trackscan_worker_thread.h"
 #include "analyser/trackscan_worker_thread_internal.h"
 #include "platform/file_stream.h"
+#include "platform/output_paths.h"
 #include "platform/temporary_file.h"
 #include "platform/text_output_file.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -239,7 +241,9 @@ bool CTrackscanWorkerThread::F_buildReport(_S_analysis& analysis)
     Platform::CTemporaryFile temporary;
     std::string reason;
     Platform::CTextOutputFile output;
+    errno = 0;
     Platform::CInputFileStream templateFile(m_templatePath, std::ios::binary);
+    const int templateError = templateFile.is_open() ? 0 : errno;
     bool created = temporary.F_createFor(m_run.m_outputPath, reason);
     if (created && !output.F_open(temporary.F_getPath()))
     {
@@ -253,7 +257,7 @@ bool CTrackscanWorkerThread::F_buildReport(_S_analysis& analysis)
         if (!created)
             P_fail(MessageId::outputWriteFailed, {m_run.m_outputPath, reason});
         else
-            P_fail(MessageId::templateNotFound, {m_templatePath});
+            P_fail(MessageId::templateNotFound, {m_templatePath, Platform::F_systemErrorText(templateError)});
         return false;
     }
     std::string line;
@@ -275,6 +279,13 @@ bool CTrackscanWorkerThread::F_buildReport(_S_analysis& analysis)
     {
         // A report of the records read so far would look whole: the earlier one stays.
         m_stopped = true;
+        return false;
+    }
+    // A report of no record would replace the earlier one with nothing to show.
+    if (runFlag && (m_run.m_from.F_isValid() || m_run.m_to.F_isValid()) && run.m_recordsInWindow == 0)
+    {
+        P_send(E_warning, MessageId::windowEmpty, {m_run.m_outputPath});
+        m_incomplete = true;
         return false;
     }
 
@@ -351,7 +362,10 @@ bool CTrackscanWorkerThread::F_scanRecords(_S_analysis& analysis, TReportCharts&
         if (m_run.m_to.F_isValid() && time.F_isValid() && time.F_getTicks() > m_run.m_to.F_getTicks())
             break;
         if (!skip)
+        {
+            ++run.m_recordsInWindow;
             P_addRecordValues(analysis, fieldKeys, time.F_getTicks(), charts, criteria, run);
+        }
         engine.F_advance();
         const auto now = std::chrono::steady_clock::now();
         if (now - lastReport > c_progressPeriod)

@@ -43,6 +43,8 @@ struct _S_runParameters
 // The state of the report's record loop that the value evaluation reads and moves.
 struct _S_runState
 {
+    // The records of the primary channel inside the window of /from and /to.
+    std::uint64_t m_recordsInWindow = 0;
     float m_latitudeCosine = 1.0F;
     bool m_headingPerformance = false;
     bool m_initialAlignment = false;

@@ -209,7 +209,10 @@ std::int64_t CFile::F_writeAt(std::uint64_t position, const void* buffer, std::u
             return -1;
         }
         const std::size_t chunk = static_cast<std::size_t>(std::min(count - done, kMaxTransfer));
-        const ssize_t put = ::pwrite(m_handle, bytes + done, chunk, static_cast<off_t>(at));
+        ssize_t put = ::pwrite(m_handle, bytes + done, chunk, static_cast<off_t>(at));
+        // A pipe or a terminal has no positions: its bytes go in the order written.
+        if (put < 0 && errno == ESPIPE)
+            put = ::write(m_handle, bytes + done, chunk);
         if (put < 0)
         {
             if (errno == EINTR)

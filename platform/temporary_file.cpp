@@ -2,6 +2,7 @@
 
 #include "platform/output_paths.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -119,6 +120,79 @@ std::uint64_t F_sizeOfFolder(const std::string& folder)
     return size;
 }
 
+// The start of the name of a temporary folder for a file: its name with '_' for each '.', since GDAL's
+// archive paths ("/vsizip/...") end the archive at the first extension they know.
+std::string F_folderBase(std::string name)
+{
+    std::replace(name.begin(), name.end(), '.', '_');
+    return name;
+}
+
+// Copies the one file, name, of a folder into a device or a pipe, which is opened as it is (neither
+// created nor truncated). Refused when the folder holds other files: they have nowhere to go.
+bool F_copyInto(const std::string& folder, const std::string& name, const std::string& device,
+                std::string& error)
+{
+    std::error_code code;
+    std::string others;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, code))
+        if (entry.path().filename() != name)
+            others += (others.empty() ? "" : ", ") + entry.path().filename().string();
+    if (code)
+    {
+        error = code.message();
+        return false;
+    }
+    std::error_code typeError;
+    if (!fs::is_regular_file(fs::path(folder) / name, typeError))
+    {
+        error = "a device or a pipe takes one file, and the output is a folder of files";
+        return false;
+    }
+    if (!others.empty())
+    {
+        error = "a device or a pipe takes one file, and the output has others beside it (" + others + ")";
+        return false;
+    }
+    const int from = ::open((folder + "/" + name).c_str(), O_RDONLY | O_CLOEXEC);
+    if (from < 0)
+    {
+        error = F_systemErrorText(errno);
+        return false;
+    }
+    const int to = ::open(device.c_str(), O_WRONLY | O_CLOEXEC);
+    bool copied = to >= 0;
+    char buffer[1 << 16];
+    while (copied)
+    {
+        const ssize_t count = ::read(from, buffer, sizeof buffer);
+        if (count == 0)
+            break;
+        if (count < 0)
+        {
+            copied = errno == EINTR;
+            continue;
+        }
+        for (ssize_t done = 0; copied && done < count;)
+        {
+            const ssize_t written = ::write(to, buffer + done, static_cast<std::size_t>(count - done));
+            if (written > 0)
+                done += written;
+            else
+                copied = written < 0 && errno == EINTR;
+        }
+    }
+    if (!copied)
+        error = F_systemErrorText(errno);
+    if (to >= 0 && ::close(to) != 0 && copied)
+    {
+        error = F_systemErrorText(errno);
+        copied = false;
+    }
+    ::close(from);
+    return copied;
+}
+
 } // namespace
 
 CTemporaryFile::~CTemporaryFile()
@@ -130,12 +204,39 @@ bool CTemporaryFile::F_createFor(const std::string& finalPath, std::string& erro
 {
     P_remove();
     struct stat status = {};
-    if (kind == E_kind::file && ::stat(finalPath.c_str(), &status) == 0 && !S_ISREG(status.st_mode) &&
-        !S_ISDIR(status.st_mode))
+    const bool exists = ::stat(finalPath.c_str(), &status) == 0;
+    const int statError = errno;
+    struct stat linkStatus = {};
+    // Renaming over a link that leads nowhere would put a file in its place.
+    if (!exists && ::lstat(finalPath.c_str(), &linkStatus) == 0 && S_ISLNK(linkStatus.st_mode))
     {
-        m_kind = kind;
-        m_direct = true;
-        m_finalPath = m_target = m_path = m_innerPath = finalPath;
+        error = "the link leads nowhere (" + F_systemErrorText(statError) + ")";
+        return false;
+    }
+    if (exists && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode))
+    {
+        const std::string name = fs::path(finalPath).filename().string();
+        if (kind == E_kind::folder)
+        {
+            // Written in a private folder, then copied into the device as it stands.
+            const std::string folder = F_getTemporaryFolder();
+            if (folder.empty())
+            {
+                error = F_systemErrorText(ENOENT);
+                return false;
+            }
+            if (!F_create(folder, "." + F_folderBase(name), kind, false, error))
+                return false;
+            m_streamed = true;
+            m_innerPath = m_path + "/" + name;
+        }
+        else
+        {
+            m_kind = kind;
+            m_direct = true;
+            m_path = m_innerPath = finalPath;
+        }
+        m_finalPath = m_target = finalPath;
         return true;
     }
     std::error_code linkError;
@@ -149,7 +250,8 @@ bool CTemporaryFile::F_createFor(const std::string& finalPath, std::string& erro
     std::string parent = full.parent_path().string();
     if (parent.empty())
         parent = ".";
-    if (!F_create(parent, "." + full.filename().string(), kind, true, error))
+    const std::string name = full.filename().string();
+    if (!F_create(parent, "." + (kind == E_kind::folder ? F_folderBase(name) : name), kind, true, error))
         return false;
     m_finalPath = finalPath;
     m_target = full.string();
@@ -219,7 +321,7 @@ bool CTemporaryFile::F_sync(std::string& error) const
         error = F_systemErrorText(ENOENT);
         return false;
     }
-    if (m_direct)
+    if (m_direct || m_streamed)
         return true;
     if (m_kind == E_kind::file)
         return F_syncFile(m_path, error);
@@ -253,6 +355,13 @@ bool CTemporaryFile::F_rename(std::string& error)
         m_path.clear();
         m_innerPath.clear();
         m_direct = false;
+        return true;
+    }
+    if (m_streamed)
+    {
+        if (!F_copyInto(m_path, fs::path(m_innerPath).filename().string(), m_finalPath, error))
+            return false;
+        P_remove();
         return true;
     }
     std::string target = fs::path(m_target).parent_path().string();
@@ -299,6 +408,7 @@ bool CTemporaryFile::F_commit(std::string& error)
 
 void CTemporaryFile::P_remove()
 {
+    m_streamed = false;
     if (m_direct)
     {
         m_path.clear();

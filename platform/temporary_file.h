@@ -27,11 +27,13 @@ class CTemporaryFile
     CTemporaryFile& operator=(const CTemporaryFile&) = delete;
 
     // Creates an empty file, or folder, in the final path's folder, named after the final path
-    // (".<name>.partial-..."): renamed over it by F_commit. The file gets the modes of any file this
-    // process creates. A final path that is a link is written through: the temporary goes beside the
-    // file it names. One that is a device or a pipe (/dev/null, a FIFO) cannot be replaced: it is
-    // written directly, and F_commit has nothing to do. False with the system's text of the failure
-    // in error.
+    // (".<name>.partial-...", a folder's with the name's dots as '_'): renamed over it by F_commit. The file
+    // gets the modes of any file this process creates. A final path that is a link is written through: the
+    // temporary goes beside the file it names. One that is a device or a pipe (/dev/null, a FIFO) cannot be
+    // replaced: it is written directly, and F_commit has nothing to do; a folder for one is made in the
+    // temporary folder (F_getTemporaryFolder), and F_commit copies its one file, of the final path's name,
+    // into the device. A link that leads nowhere (dangling, a loop) is refused. False with the system's text
+    // of the failure in error.
     bool F_createFor(const std::string& finalPath, std::string& error, E_kind kind = E_kind::file);
     // Creates an empty file, or folder, "<prefix>.partial-..." in a folder, open to this user only:
     // working data that is never committed.
@@ -78,6 +80,8 @@ class CTemporaryFile
     std::string m_target;
     // The final path is written directly (a device, a pipe).
     bool m_direct = false;
+    // The final path is a device or a pipe for a folder: the folder's file is copied into it.
+    bool m_streamed = false;
 };
 
 // What F_removeStaleTemporaries removed.

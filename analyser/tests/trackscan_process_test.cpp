@@ -9,6 +9,7 @@
 #include "foundation/process.h"
 #include "foundation/process_pipe.h"
 #include "foundation/tests/process_test_support.h"
+#include "platform/tests/support/special_outputs.h"
 #include "qdf/qdf_channel.h"
 #include "qdf/qdf_checked_channel_reader.h"
 #include "qdf/qdf_file.h"
@@ -524,6 +525,44 @@ TEST(TrackscanMission, FromAndToBoundTheRecords)
     EXPECT_EQ(data.find("{x:10.100000,"), std::string::npos);
 }
 
+// A window that holds no record writes no report: the earlier one stays, and the run ends with 4.
+TEST(TrackscanMission, AnEmptyWindowKeepsTheEarlierReport)
+{
+    const CSandbox sandbox(c_missionSettings);
+    P_writeMission(sandbox, F_simulateMission(50));
+    for (const auto& [bound, value] : {std::pair{"/from", "1e6"}, std::pair{"/to", "-5"}})
+    {
+        SCOPED_TRACE(bound);
+        std::ofstream(sandbox.F_path("report.html")) << "earlier";
+        const _S_result result = sandbox.F_run({"/remote", bound, value, "dive-ins.qdf", "report.html"});
+        EXPECT_EQ(result.m_exitCode, 4) << result.m_output;
+        EXPECT_NE(
+            result.m_output.find("message warning \"no record of the file lies in the window of /from and "
+                                 "/to: no report is written, the output file report.html is kept as it "
+                                 "was.\""),
+            std::string::npos)
+            << result.m_output;
+        EXPECT_EQ(F_read(sandbox.F_path("report.html")), "earlier");
+    }
+}
+
+// A device or a FIFO is written as it stands, a link through to its file; a link that leads nowhere
+// is refused with the reason. None is replaced by a file.
+TEST(TrackscanMission, DevicesPipesAndLinksAreWrittenNeverReplaced)
+{
+    const CSandbox sandbox(c_missionSettings);
+    P_writeMission(sandbox, F_simulateMission(50));
+    Platform_Test::P_checkSpecialOutputs(
+        sandbox.F_path("out").string(),
+        [&](const std::string& path)
+        {
+            const _S_result result = sandbox.F_run({"/remote", "dive-ins.qdf", path});
+            return Platform_Test::_S_specialRun{result.m_exitCode, result.m_output};
+        },
+        [](const std::string& path) { return "failed to write the output file " + path + ": "; },
+        [](const std::string& written) { EXPECT_NE(written.find("var reportData = {"), std::string::npos); });
+}
+
 TEST(TrackscanMission, InputCutShortIsWarnedAndExitsWithFour)
 {
     // The result cut at 40 %, inside a packet: the report covers the data to the cut and says so.
@@ -690,7 +729,7 @@ TEST(TrackscanRun, RefusedRunsFailWithTheirMessage)
         {{"dive-ins.qdf", "dive-ins.qdf"}, "the output file dive-ins.qdf is the input file "},
         {{"dive-ins.qdf", "alias.qdf"}, "the output file alias.qdf is the input file "},
         {{"imu-only.qdf", "out.html"}, "holds no navigation channel"},
-        {{"missing.qdf", "out.html"}, "failed to open input file"},
+        {{"missing.qdf", "out.html"}, "missing.qdf: No such file or directory."},
         {{"dive-ins.qdf", "no-folder/out.html"},
          "failed to create the output file no-folder/out.html.\"\r\nmessage error \"failed to write the "
          "output file no-folder/out.html: No such file or directory.\""},

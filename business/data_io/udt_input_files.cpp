@@ -1,11 +1,13 @@
 #include "business/data_io/udt_input_files.h"
 
 #include "business/time/processing_time.h"
+#include "platform/output_paths.h"
 #include "qdf/qdf_channel.h"
 #include "qdf/qdf_field_def.h"
 #include "qdf/qdf_packet_def.h"
 #include "qdf/qdf_utc_origin.h"
 
+#include <cerrno>
 #include <charconv>
 #include <filesystem>
 
@@ -91,9 +93,10 @@ bool CUdtInputFiles::F_openDataFiles()
     for (const auto& [identifier, dataFile] : m_dataFiles)
     {
         auto file = std::make_unique<Storage_Qdf::CQdfFile>();
+        errno = 0;
         if (!file->F_open(dataFile->F_getPath(), 0))
         {
-            P_report(E_finding::openFailed, {dataFile->F_getPath()});
+            P_report(E_finding::openFailed, {dataFile->F_getPath(), Platform::F_systemErrorText(errno)});
             return false;
         }
         if (!file->F_readHeader())

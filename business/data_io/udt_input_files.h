@@ -34,7 +34,7 @@ class CUdtInputFiles
     {
         unknownOffsetFile, // (file identifier) a time offset for no data file: not applied
         unknownOriginFile, // (file identifier) a UTC origin for no data file: not applied
-        openFailed,        // (path)
+        openFailed,        // (path, the system's reason)
         headerFailed,      // (path)
         utcSearchFailed,   // (path) the packets could not be read
         utcOriginDiffers,  // (path) the file's origin differs from the given one, which is kept

@@ -57,6 +57,7 @@ int CExporterWorkerThread::F_exitCodeOf(E_exportResult result)
     case E_exportResult::stopped:
         return Application::c_exitStopped;
     case E_exportResult::incomplete:
+    case E_exportResult::emptyWindow:
         return Application::c_exitIncomplete;
     case E_exportResult::none:
     case E_exportResult::succeeded:

@@ -22,6 +22,8 @@ enum class E_exportResult
     incomplete,
     failed,  // an error was reported; no output was written
     stopped, // "stop" or Ctrl-C ended it; no output was written
+    // the time window held no packet of the channel: nothing was written, the earlier output stays
+    emptyWindow,
 };
 
 // True when the export ended with an output to keep.
@@ -46,7 +48,7 @@ class CExporterWorkerThread : public Tools::CThread
 
     E_exportResult F_getResult() const { return m_result.load(); }
     // The exit code of a program whose job ended so: 0 success or no job, 2 failure, 3 stopped,
-    // 4 incomplete.
+    // 4 incomplete or an empty window.
     static int F_exitCodeOf(E_exportResult result);
 
   protected:

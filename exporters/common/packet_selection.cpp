@@ -50,4 +50,14 @@ bool CPacketSelection::F_isToAfterLast() const
     return m_parameters.to.F_isValid() && m_last.F_isValid() && m_parameters.to > m_last;
 }
 
+bool CPacketSelection::F_isWindowEmpty() const
+{
+    return F_hasWindow(m_parameters) && m_counter == 0;
+}
+
+bool F_hasWindow(const _S_selectionParameters& parameters)
+{
+    return parameters.from.F_isValid() || parameters.to.F_isValid();
+}
+
 } // namespace Application_Exporters

@@ -17,6 +17,9 @@ struct _S_selectionParameters
     std::uint32_t decimation = 0;             // 0: every packet
 };
 
+// True when the parameters give a window (/from or /to).
+bool F_hasWindow(const _S_selectionParameters& parameters);
+
 // Chooses the packets of one export in channel order, and tells afterwards how the window bounds lie
 // against the channel's first and last dates.
 class CPacketSelection
@@ -36,6 +39,8 @@ class CPacketSelection
     bool F_isFromAfterLast() const;
     bool F_isToBeforeFirst() const;
     bool F_isToAfterLast() const;
+    // A window was given and no packet seen lay inside it (none at all seen included).
+    bool F_isWindowEmpty() const;
 
   private:
     _S_selectionParameters m_parameters;

@@ -12,7 +12,7 @@ namespace
 constexpr Application::_S_messageText s_texts[] = {
     {0, "COM initialization failed."},
     {3, "command line syntax is not valid."},
-    {4, "failed to open input file %1."},
+    {4, "failed to open input file %1: %2."},
     {5, "failed to read header data of the file %1."},
     {6, "failed to create the output file %1: %2."},
     {7, "failed to read packet data"},
@@ -49,6 +49,12 @@ constexpr Application::_S_messageText s_texts[] = {
     {36, "the output file %1 is a folder, it is not replaced."},
     {37, "%1!I64u! temporary files left by interrupted runs were removed, %2!I64u! bytes freed."},
     {38, "failed to write the output file %1: %2."},
+    {39, "no point of the channel lies in the window of /from and /to: nothing is written, the "
+         "output file %1 is kept as it was."},
+    {40, "the format %1 cannot be written: %2."},
+    {41, "GDAL cannot read back what the format %1 wrote: %2."},
+    {42, "the format %1 does not keep the trajectory: of %2!I64u! points written, %3!I64u! read back, which "
+         "differ by up to %4 m in plan and %5 m in height (1 mm is allowed)."},
     {60, Storage_Qdf::F_lossWarningText(Storage_Qdf::E_qdfLossWarning::cutShort)},
     {61, Storage_Qdf::F_lossWarningText(Storage_Qdf::E_qdfLossWarning::damaged)},
     {62, Storage_Qdf::F_lossWarningText(Storage_Qdf::E_qdfLossWarning::damagedElsewhere)},

@@ -56,6 +56,10 @@ constexpr std::uint32_t outputIsFolder = 36;
 constexpr std::uint32_t staleTemporariesRemoved = 37;
 constexpr std::uint32_t outputCommitFailed = 38;
 // 60 to 63: the warnings on lost input data, in the order of Storage_Qdf::E_qdfLossWarning.
+constexpr std::uint32_t windowEmpty = 39;
+constexpr std::uint32_t formatRefused = 40;
+constexpr std::uint32_t readBackFailed = 41;
+constexpr std::uint32_t readBackDiffers = 42;
 constexpr std::uint32_t inputLosses = 60;
 constexpr std::uint32_t programName = 100;
 } // namespace MessageId

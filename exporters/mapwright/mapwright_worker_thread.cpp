@@ -5,6 +5,7 @@
 #include "exporters/common/packet_selection.h"
 #include "exporters/common/utc_origin_search.h"
 #include "exporters/mapwright/checked_gdal_files.h"
+#include "exporters/mapwright/gis_read_back.h"
 #include "exporters/mapwright/mapwright_messages.h"
 #include "platform/output_paths.h"
 #include "platform/temporary_file.h"
@@ -97,6 +98,16 @@ class CGdalErrors
     bool m_failed = false;
     std::string m_text;
 };
+
+// GDAL's form of a list of options: the texts' addresses, then a null; valid while options live.
+std::vector<char*> F_optionList(const std::vector<std::string>& options)
+{
+    std::vector<char*> list;
+    for (const std::string& option : options)
+        list.push_back(const_cast<char*>(option.c_str()));
+    list.push_back(nullptr);
+    return list;
+}
 
 } // namespace
 
@@ -250,7 +261,8 @@ std::vector<std::string> CMapwrightWorkerThread::F_earlierOutputs() const
     return paths;
 }
 
-OGRLayer* CMapwrightWorkerThread::F_createLayer(GDALDataset& dataSource)
+OGRLayer* CMapwrightWorkerThread::F_createLayer(GDALDataset& dataSource, const CGisFormat& format,
+                                                const _S_gisBounds& bounds)
 {
     Business_Positioning::CSpatialReference wgs84("WGS 84", Business_Positioning::E_epsg, "4326");
     OGRSpatialReference reference;
@@ -258,8 +270,9 @@ OGRLayer* CMapwrightWorkerThread::F_createLayer(GDALDataset& dataSource)
     // Points are given as longitude, latitude, whatever axis order EPSG declares.
     if (hasReference)
         reference.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
-    OGRLayer* layer =
-        dataSource.CreateLayer("Points", hasReference ? &reference : nullptr, wkbPoint25D, nullptr);
+    const std::vector<std::string> options = format.F_getLayerOptions(bounds);
+    OGRLayer* layer = dataSource.CreateLayer("Points", hasReference ? &reference : nullptr, wkbPoint25D,
+                                             F_optionList(options).data());
     if (!layer)
     {
         P_send(c_error, MessageId::layerCreateFailed);
@@ -273,6 +286,9 @@ OGRLayer* CMapwrightWorkerThread::F_createLayer(GDALDataset& dataSource)
         fields.insert(fields.end(), {{"StdDevX", OFTReal}, {"StdDevY", OFTReal}, {"StdDevZ", OFTReal}});
     if (m_fields.hasCovariance)
         fields.emplace_back("CovXY", OFTReal);
+    m_coordinateFieldIndex = static_cast<int>(fields.size());
+    for (const char* name : format.F_getCoordinateFields())
+        fields.emplace_back(name, OFTReal);
     for (const auto& [name, type] : fields)
     {
         OGRFieldDefn field(name, type);
@@ -292,6 +308,8 @@ E_exportResult CMapwrightWorkerThread::F_export()
         P_send(c_info, MessageId::outputNotWritten, {m_parameters.outputPath});
     else if (result == E_exportResult::stopped)
         P_send(c_warning, MessageId::exportStopped, {m_parameters.outputPath});
+    else if (result == E_exportResult::emptyWindow)
+        P_send(c_warning, MessageId::windowEmpty, {m_parameters.outputPath});
     return result;
 }
 
@@ -306,9 +324,10 @@ E_exportResult CMapwrightWorkerThread::F_exportFiles()
     const std::string& input = m_parameters.inputPath;
     const std::string& output = m_parameters.outputPath;
     Storage_Qdf::CQdfFile file;
+    errno = 0;
     if (!file.F_open(input, 0))
     {
-        P_send(c_error, MessageId::inputOpenFailed, {input});
+        P_send(c_error, MessageId::inputOpenFailed, {input, Platform::F_systemErrorText(errno)});
         return E_exportResult::failed;
     }
     if (!file.F_readHeader())
@@ -325,20 +344,35 @@ E_exportResult CMapwrightWorkerThread::F_exportFiles()
     std::vector<std::string> replaced = F_earlierOutputs();
     if (std::find(replaced.begin(), replaced.end(), output) == replaced.end())
         replaced.push_back(output);
+    // A data set for a device or a FIFO is written in the temporary folder: a killed run's is left there.
+    std::error_code typeError;
+    const fs::file_status status = fs::status(output, typeError);
+    std::vector<std::string> temporaryFolders;
+    if (fs::exists(status) && !fs::is_regular_file(status) && !fs::is_directory(status))
+        temporaryFolders.push_back(Platform::F_getTemporaryFolder());
     if (!Platform::F_prepareOutputs(
-            replaced, {input, m_settingsPath}, {},
+            replaced, {input, m_settingsPath}, temporaryFolders,
             {MessageId::outputIsInput, MessageId::outputIsFolder, MessageId::staleTemporariesRemoved},
             [this](int level, std::uint32_t id, const Platform::TMessageArgs& inserts)
             { P_send(level, id, inserts); }))
         return E_exportResult::failed;
 
-    GDALDriver* driver = GetGDALDriverManager()->GetDriverByName(m_parameters.format.c_str());
-    if (!driver || !driver->GetMetadataItem(GDAL_DCAP_VECTOR) || !driver->GetMetadataItem(GDAL_DCAP_CREATE))
+    GDALDriver* driver = CGisFormat::F_findDriver(m_parameters.format);
+    if (!driver)
     {
         P_send(c_error, MessageId::driverMissing);
         return E_exportResult::failed;
     }
-    m_driverNumbersFeatures = std::string(driver->GetDescription()) == "MapInfo File";
+    const CGisFormat format(*driver);
+    if (!format.F_getRefusal().empty())
+    {
+        P_send(c_error, MessageId::formatRefused, {m_parameters.format, format.F_getRefusal()});
+        return E_exportResult::failed;
+    }
+    m_driverNumbersFeatures = format.F_numbersFeatures();
+    _S_gisBounds bounds;
+    if (format.F_needsBounds() && !F_findBounds(file, bounds, result))
+        return result;
     // The data set is written in a folder of its own beside the output and moved into place whole.
     Platform::CTemporaryFile folder;
     std::string error;
@@ -348,38 +382,23 @@ E_exportResult CMapwrightWorkerThread::F_exportFiles()
         return E_exportResult::failed;
     }
     const CCheckedGdalFiles checkedFiles(fs::absolute(folder.F_getPath()).lexically_normal().string());
-    GDALDataset* dataSource =
-        driver->Create(CCheckedGdalFiles::F_checkedPath(
-                           fs::absolute(folder.F_getTemporaryPath()).lexically_normal().string())
-                           .c_str(),
-                       0, 0, 0, GDT_Unknown, nullptr);
+    const std::string dataSetPath = fs::absolute(folder.F_getTemporaryPath()).lexically_normal().string();
+    const std::vector<std::string> options = format.F_getDataSetOptions();
+    GDALDataset* dataSource = driver->Create(CCheckedGdalFiles::F_checkedPath(dataSetPath).c_str(), 0, 0, 0,
+                                             GDT_Unknown, F_optionList(options).data());
     if (!dataSource)
     {
         P_send(c_error, MessageId::outputCreateFailed,
                {output, gdalErrors.F_hasFailed() ? gdalErrors.F_getText() : std::string("unknown error")});
         return E_exportResult::failed;
     }
-    OGRLayer* layer = F_createLayer(*dataSource);
-    if (layer)
+    if (OGRLayer* layer = F_createLayer(*dataSource, format, bounds))
     {
-        CExporterChannelReader reader(*m_channel);
-        switch (reader.F_seekFirstPacket([this] { return F_isStopSignalled(); }))
-        {
-        case CExporterChannelReader::E_seekResult::found:
-            result = F_writeFeatures(file, reader, *layer);
-            break;
-        case CExporterChannelReader::E_seekResult::none:
-        case CExporterChannelReader::E_seekResult::cutShort:
-            result = E_exportResult::succeeded;
-            break;
-        case CExporterChannelReader::E_seekResult::stopped:
-            result = E_exportResult::stopped;
-            break;
-        }
+        result = F_writeFeatures(file, *layer, format);
         // The output holds what the file still had; what was lost on the way is said.
         if (result == E_exportResult::succeeded &&
             Application_Exporters::F_reportLosses(
-                reader, input, m_parameters.selection.timeOffset, MessageId::inputLosses,
+                *m_reader, input, m_parameters.selection.timeOffset, MessageId::inputLosses,
                 [this](int level, std::uint32_t id, const std::vector<Platform::CMessageArg>& inserts)
                 { P_send(level, id, inserts); }))
             result = E_exportResult::incomplete;
@@ -402,6 +421,14 @@ E_exportResult CMapwrightWorkerThread::F_exportFiles()
         result = E_exportResult::failed;
     }
 
+    // What the format kept of the trajectory, as GDAL reads it.
+    if (Application_Exporters::F_hasOutput(result))
+    {
+        const E_exportResult checked = F_checkReadBack(file, format, dataSetPath);
+        if (checked != E_exportResult::succeeded)
+            result = checked;
+    }
+
     if (Application_Exporters::F_hasOutput(result))
     {
         // The new files replace the earlier ones of their names; an earlier file that the new data
@@ -417,10 +444,12 @@ E_exportResult CMapwrightWorkerThread::F_exportFiles()
         }
         for (const std::string& path : F_earlierOutputs())
         {
-            if (std::find(written.begin(), written.end(), fs::path(path).filename().string()) !=
-                written.end())
-                continue;
             std::error_code removal;
+            // A device or a pipe of an earlier output's name is no file of this program's.
+            if (std::find(written.begin(), written.end(), fs::path(path).filename().string()) !=
+                    written.end() ||
+                !fs::is_regular_file(fs::symlink_status(path, removal)))
+                continue;
             if (!fs::remove(path, removal) && removal)
             {
                 P_sendMessage(c_error, path + ": " + removal.message());
@@ -431,25 +460,33 @@ E_exportResult CMapwrightWorkerThread::F_exportFiles()
     return result;
 }
 
-E_exportResult CMapwrightWorkerThread::F_writeFeatures(Storage_Qdf::CQdfFile& file,
-                                                       CExporterChannelReader& reader, OGRLayer& layer)
+E_exportResult CMapwrightWorkerThread::F_visitPoints(Storage_Qdf::CQdfFile& file, bool report,
+                                                     const TPointVisitor& visit)
 {
+    m_reader = std::make_unique<CExporterChannelReader>(*m_channel);
+    switch (m_reader->F_seekFirstPacket([this] { return F_isStopSignalled(); }))
+    {
+    case CExporterChannelReader::E_seekResult::found:
+        break;
+    case CExporterChannelReader::E_seekResult::none:
+    case CExporterChannelReader::E_seekResult::cutShort:
+        return Application_Exporters::F_hasWindow(m_parameters.selection) ? E_exportResult::emptyWindow
+                                                                          : E_exportResult::succeeded;
+    case CExporterChannelReader::E_seekResult::stopped:
+        return E_exportResult::stopped;
+    }
     Application_Exporters::CPacketSelection selection(m_parameters.selection);
     const std::uint64_t end = file.F_getEndPosition();
-    std::unique_ptr<OGRFeature, void (*)(OGRFeature*)> feature(
-        OGRFeature::CreateFeature(layer.GetLayerDefn()), &OGRFeature::DestroyFeature);
-    std::uint64_t featureNumber = 0;
     std::uint64_t skipped = 0;
     Tools_DateTime::CDateTimeSpan firstSkipped;
-    const int covarianceIndex = m_fields.hasStandardDeviations ? 5 : 2;
     for (;;)
     {
         if (F_isStopSignalled())
             return E_exportResult::stopped;
         // The end of the channel, or of a file cut short (said with the losses after the export).
-        if (reader.F_readNextPacket() != CExporterChannelReader::E_readResult::packet)
+        if (m_reader->F_readNextPacket() != CExporterChannelReader::E_readResult::packet)
             break;
-        const std::vector<std::uint8_t>& payload = reader.F_getPayload();
+        const std::vector<std::uint8_t>& payload = m_reader->F_getPayload();
         Tools_DateTime::CDateTimeSpan packetDate(
             static_cast<std::int64_t>(Storage_Qdf::F_getLe64(payload.data() + m_fields.date.offset)));
         const Tools_DateTime::CDateTimeSpan date = selection.F_shift(packetDate);
@@ -467,42 +504,13 @@ E_exportResult CMapwrightWorkerThread::F_writeFeatures(Storage_Qdf::CQdfFile& fi
                 if (skipped++ == 0)
                     firstSkipped = date;
             }
-            else
-            {
-                std::string dateText;
-                if (m_utcOrigin.F_isValid() && date.F_isValid())
-                {
-                    const Tools_DateTime::CDateTime utcDate = m_utcOrigin + date;
-                    if (utcDate.F_isValid())
-                        dateText = Application_Exporters::F_formatIsoDate(utcDate);
-                }
-                feature->SetFID(m_driverNumbersFeatures ? OGRNullFID : static_cast<GIntBig>(featureNumber));
-                if (m_canCreateFields)
-                {
-                    feature->SetField(0, static_cast<int>(featureNumber));
-                    feature->SetField(1, dateText.c_str());
-                    if (m_fields.hasStandardDeviations)
-                    {
-                        feature->SetField(2, m_fields.sdX.F_read(payload));
-                        feature->SetField(3, m_fields.sdY.F_read(payload));
-                        feature->SetField(4, m_fields.sdZ.F_read(payload));
-                    }
-                    if (m_fields.hasCovariance)
-                        feature->SetField(covarianceIndex, m_fields.covariance.F_read(payload));
-                }
-                OGRPoint point(longitude, latitude, altitude);
-                feature->SetGeometry(&point);
-                if (layer.CreateFeature(feature.get()) != OGRERR_NONE)
-                {
-                    P_send(c_error, MessageId::pointWriteFailed,
-                           {static_cast<unsigned long long>(featureNumber), CPLGetLastErrorMsg()});
-                    return E_exportResult::failed;
-                }
-                ++featureNumber;
-            }
+            else if (!visit(payload, date, {longitude, latitude, altitude}))
+                return E_exportResult::failed;
         }
-        P_reportProgress(reader.F_getPacketPosition(), end);
+        P_reportProgress(m_reader->F_getPacketPosition(), end);
     }
+    if (!report)
+        return selection.F_isWindowEmpty() ? E_exportResult::emptyWindow : E_exportResult::succeeded;
     if (selection.F_isFromBeforeFirst())
         P_send(c_warning, MessageId::fromBeforeFirst);
     if (selection.F_isFromAfterLast())
@@ -514,7 +522,127 @@ E_exportResult CMapwrightWorkerThread::F_writeFeatures(Storage_Qdf::CQdfFile& fi
     if (skipped > 0)
         P_send(c_warning, MessageId::pointsSkipped,
                {static_cast<unsigned long long>(skipped), F_secondsText(firstSkipped)});
-    return E_exportResult::succeeded;
+    return selection.F_isWindowEmpty() ? E_exportResult::emptyWindow : E_exportResult::succeeded;
+}
+
+bool CMapwrightWorkerThread::F_findBounds(Storage_Qdf::CQdfFile& file, _S_gisBounds& bounds,
+                                          E_exportResult& result)
+{
+    bool first = true;
+    result = F_visitPoints(
+        file, false,
+        [&](const std::vector<std::uint8_t>&, const Tools_DateTime::CDateTimeSpan&, const TGisPoint& point)
+        {
+            if (first)
+                bounds = {point[0], point[1], point[0], point[1]};
+            first = false;
+            bounds.west = std::min(bounds.west, point[0]);
+            bounds.east = std::max(bounds.east, point[0]);
+            bounds.south = std::min(bounds.south, point[1]);
+            bounds.north = std::max(bounds.north, point[1]);
+            return true;
+        });
+    // The warnings on the window are said once, by the pass that writes; none will here.
+    if (result == E_exportResult::emptyWindow)
+        result = F_visitPoints(file, true, [](const auto&, const auto&, const auto&) { return true; });
+    return result == E_exportResult::succeeded;
+}
+
+E_exportResult CMapwrightWorkerThread::F_writeFeatures(Storage_Qdf::CQdfFile& file, OGRLayer& layer,
+                                                       const CGisFormat& format)
+{
+    std::unique_ptr<OGRFeature, void (*)(OGRFeature*)> feature(
+        OGRFeature::CreateFeature(layer.GetLayerDefn()), &OGRFeature::DestroyFeature);
+    const int covarianceIndex = m_fields.hasStandardDeviations ? 5 : 2;
+    const std::size_t coordinateFields = format.F_getCoordinateFields().size();
+    m_pointCount = 0;
+    return F_visitPoints(
+        file, true,
+        [&](const std::vector<std::uint8_t>& payload, const Tools_DateTime::CDateTimeSpan& date,
+            const TGisPoint& point)
+        {
+            const std::uint64_t featureNumber = m_pointCount;
+            std::string dateText;
+            if (m_utcOrigin.F_isValid() && date.F_isValid())
+            {
+                const Tools_DateTime::CDateTime utcDate = m_utcOrigin + date;
+                if (utcDate.F_isValid())
+                    dateText = Application_Exporters::F_formatIsoDate(utcDate);
+            }
+            feature->SetFID(m_driverNumbersFeatures ? OGRNullFID : static_cast<GIntBig>(featureNumber));
+            if (m_canCreateFields)
+            {
+                feature->SetField(0, static_cast<int>(featureNumber));
+                feature->SetField(1, dateText.c_str());
+                if (m_fields.hasStandardDeviations)
+                {
+                    feature->SetField(2, m_fields.sdX.F_read(payload));
+                    feature->SetField(3, m_fields.sdY.F_read(payload));
+                    feature->SetField(4, m_fields.sdZ.F_read(payload));
+                }
+                if (m_fields.hasCovariance)
+                    feature->SetField(covarianceIndex, m_fields.covariance.F_read(payload));
+                // The coordinates the format's geometry does not keep: the three, or the height.
+                for (std::size_t i = 0; i < coordinateFields; ++i)
+                    feature->SetField(m_coordinateFieldIndex + static_cast<int>(i),
+                                      point[3 - coordinateFields + i]);
+            }
+            OGRPoint geometry(point[0], point[1], point[2]);
+            feature->SetGeometry(&geometry);
+            if (layer.CreateFeature(feature.get()) != OGRERR_NONE)
+            {
+                P_send(c_error, MessageId::pointWriteFailed,
+                       {static_cast<unsigned long long>(featureNumber), CPLGetLastErrorMsg()});
+                return false;
+            }
+            ++m_pointCount;
+            return true;
+        });
+}
+
+E_exportResult CMapwrightWorkerThread::F_checkReadBack(Storage_Qdf::CQdfFile& file, const CGisFormat& format,
+                                                       const std::string& path)
+{
+    CGisReadBack reader;
+    std::string error;
+    if (!reader.F_open(format, path, error))
+    {
+        P_send(c_error, MessageId::readBackFailed, {m_parameters.format, error});
+        return E_exportResult::failed;
+    }
+    // The channel is read again beside the data set: the same points in the same order.
+    _S_gisDifference largest;
+    std::uint64_t read = 0;
+    TGisPoint point{};
+    const E_exportResult result = F_visitPoints(
+        file, false,
+        [&](const std::vector<std::uint8_t>&, const Tools_DateTime::CDateTimeSpan&, const TGisPoint& written)
+        {
+            if (!reader.F_next(point))
+                return true;
+            ++read;
+            const _S_gisDifference difference = F_differenceOf(written, point);
+            largest = {std::max(largest.plan, difference.plan), std::max(largest.height, difference.height)};
+            return true;
+        });
+    if (result == E_exportResult::stopped)
+        return result;
+    while (reader.F_next(point))
+        ++read;
+    // A millimetre in plan and in height.
+    constexpr double c_allowed = 1e-3;
+    if (read == m_pointCount && largest.plan <= c_allowed && largest.height <= c_allowed)
+        return E_exportResult::succeeded;
+    const auto metres = [](double value)
+    {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.4f", value);
+        return std::isfinite(value) ? std::string(text) : std::string("(none kept)");
+    };
+    P_send(c_error, MessageId::readBackDiffers,
+           {m_parameters.format, static_cast<unsigned long long>(m_pointCount),
+            static_cast<unsigned long long>(read), metres(largest.plan), metres(largest.height)});
+    return E_exportResult::failed;
 }
 
 } // namespace Application_Mapwright

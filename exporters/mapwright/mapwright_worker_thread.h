@@ -3,12 +3,14 @@
 #include "exporters/common/exporter_channel_reader.h"
 #include "exporters/common/exporter_worker_thread.h"
 #include "exporters/common/navigation_field.h"
+#include "exporters/mapwright/gis_format.h"
 #include "exporters/mapwright/mapwright_config_file.h"
 #include "exporters/mapwright/mapwright_parameters.h"
 #include "platform/format_message.h"
 #include "qdf/qdf_file.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,9 +70,22 @@ class CMapwrightWorkerThread : public Application_Exporters::CExporterWorkerThre
     // The files that an earlier output of this path left, which the new one replaces.
     std::vector<std::string> F_earlierOutputs() const;
     // Creates the layer and its fields in the data source; false after an error message.
-    OGRLayer* F_createLayer(GDALDataset& dataSource);
-    E_exportResult F_writeFeatures(Storage_Qdf::CQdfFile& file,
-                                   Application_Exporters::CExporterChannelReader& reader, OGRLayer& layer);
+    OGRLayer* F_createLayer(GDALDataset& dataSource, const CGisFormat& format, const _S_gisBounds& bounds);
+    // One point of the export: its packet's payload, its shifted date and its position.
+    using TPointVisitor =
+        std::function<bool(const std::vector<std::uint8_t>& payload,
+                           const Tools_DateTime::CDateTimeSpan& date, const TGisPoint& point)>;
+    // Reads the channel from its first packet and hands each point of the window to visit, which
+    // answers false to end the export as failed; with report, the warnings on the window and the
+    // points passed over follow.
+    E_exportResult F_visitPoints(Storage_Qdf::CQdfFile& file, bool report, const TPointVisitor& visit);
+    // The extent of the points of the export; false when it did not end normally (result).
+    bool F_findBounds(Storage_Qdf::CQdfFile& file, _S_gisBounds& bounds, E_exportResult& result);
+    E_exportResult F_writeFeatures(Storage_Qdf::CQdfFile& file, OGRLayer& layer, const CGisFormat& format);
+    // Reads the data set written back and compares it with the points of the channel: succeeded,
+    // failed after an error message, or stopped.
+    E_exportResult F_checkReadBack(Storage_Qdf::CQdfFile& file, const CGisFormat& format,
+                                   const std::string& path);
 
     _S_mapwrightParameters m_parameters;
     std::string m_settingsPath;
@@ -79,9 +94,15 @@ class CMapwrightWorkerThread : public Application_Exporters::CExporterWorkerThre
     _S_mapwrightFields m_fields;
     Tools_DateTime::CDateTime m_utcOrigin;
     bool m_canCreateFields = false;
-    // The format numbers its records itself from 1 and refuses a feature number of 0 (MapInfo): its
-    // features are handed over without one, the "Id" field still counting from 0.
+    // The index of the first of the format's coordinate fields (CGisFormat::F_getCoordinateFields).
+    int m_coordinateFieldIndex = 0;
+    // The format numbers its records itself (CGisFormat::F_numbersFeatures): its features are handed
+    // over without a number, the "Id" field still counting from 0.
     bool m_driverNumbersFeatures = false;
+    // The points written.
+    std::uint64_t m_pointCount = 0;
+    // The reader of the export's channel, whose losses are said after the export.
+    std::unique_ptr<Application_Exporters::CExporterChannelReader> m_reader;
 };
 
 } // namespace Application_Mapwright

@@ -23,7 +23,7 @@ constexpr Application::_S_messageText s_texts[] = {
     {14, "the file identifier %1 is unknown, the time offset will not be applied."},
     {15, "the file identifier %1 is unknown, the UTC origin will not be applied."},
     {16, "the value of the parameter %1 must be defined from the command line."},
-    {17, "failed to open input file %1."},
+    {17, "failed to open input file %1: %2."},
     {18, "failed to read header data of the file %1."},
     {19, "failed to access data during UTC synchro detection in file %1."},
     {20,
@@ -56,6 +56,8 @@ constexpr Application::_S_messageText s_texts[] = {
     {40, "failed to create the output file %1."},
     {41, "failed to write the output file %1: %2."},
     {42, "the export was stopped: the output file %1 was not written."},
+    {43, "no record of the primary data source lies in the window of /from and /to: nothing is written, "
+         "the output file %1 is kept as it was."},
     {50, "the output file %1 is a folder; nothing is written."},
     {51, "%1!I64u! temporary files left by interrupted runs were removed, %2!I64u! bytes freed."},
     {60, Storage_Qdf::F_lossWarningText(Storage_Qdf::E_qdfLossWarning::cutShort)},

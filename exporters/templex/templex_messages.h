@@ -65,6 +65,7 @@ constexpr uint32_t filterFailed = 39;
 constexpr uint32_t outputNotCreated = 40;
 constexpr uint32_t exportFailed = 41;
 constexpr uint32_t exportStopped = 42;
+constexpr uint32_t windowEmpty = 43;
 // 60 to 63: the warnings on lost input data, in the order of Storage_Qdf::E_qdfLossWarning.
 constexpr uint32_t inputLosses = 60;
 constexpr uint32_t outputIsFolder = 50;

@@ -174,8 +174,9 @@ int CTemplexWorkerThread::Run()
     {
         _S_export run(*this);
         m_stopped = false;
+        m_windowEmpty = false;
         const bool succeeded = F_runSteps(run);
-        m_failed = !succeeded && !m_stopped;
+        m_failed = !succeeded && !m_stopped && !m_windowEmpty;
         if (m_stopped)
             P_send(E_warning, MessageId::exportStopped, {m_run.m_outputPath});
         else
@@ -636,6 +637,8 @@ bool CTemplexWorkerThread::F_writeOutput(_S_export& run)
         return writeFailed(output.F_getErrorText());
     const CUdtRecord& record = *run.m_template->F_getRecords().front();
     const Tools_DateTime::CDateTime& origin = run.m_inputs.F_getTimeReference().F_getOrigin();
+    const bool hasWindow = m_run.m_from.F_isValid() || m_run.m_to.F_isValid();
+    std::uint64_t inWindow = 0;
     if (run.m_engine.F_start())
     {
         while (!run.m_engine.F_isAtEnd())
@@ -654,6 +657,7 @@ bool CTemplexWorkerThread::F_writeOutput(_S_export& run)
                 if (m_run.m_to.F_isValid() && time.F_getTicks() > m_run.m_to.F_getTicks())
                     break;
             }
+            inWindow += skip ? 0 : 1;
             if (!skip && !F_applyFilters(run, record, skip))
                 return false;
             if (!skip && !F_applyCoordinateTransformations(run, record))
@@ -670,6 +674,14 @@ bool CTemplexWorkerThread::F_writeOutput(_S_export& run)
         }
         if (!output.F_write(F_toCrLfText(run.m_template->F_getFooter())))
             return writeFailed(output.F_getErrorText());
+    }
+    // A header and a footer with nothing between would replace the earlier output.
+    if (hasWindow && inWindow == 0)
+    {
+        P_send(E_warning, MessageId::windowEmpty, {path});
+        m_windowEmpty = true;
+        m_incomplete = true;
+        return false;
     }
     if (!output.F_close())
         return writeFailed(output.F_getErrorText());

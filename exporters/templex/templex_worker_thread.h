@@ -95,6 +95,8 @@ class CTemplexWorkerThread : public Tools::CThread
     std::atomic<bool> m_failed{false};
     std::atomic<bool> m_incomplete{false};
     std::atomic<bool> m_stopped{false};
+    // The window held no record: nothing was written, which is no failure.
+    bool m_windowEmpty = false;
 };
 
 } // namespace Application_Templex

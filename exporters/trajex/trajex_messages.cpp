@@ -12,7 +12,7 @@ namespace
 constexpr Application::_S_messageText s_texts[] = {
     {0, "COM initialization failed."},
     {3, "command line syntax is not valid."},
-    {4, "failed to open input file %1."},
+    {4, "failed to open input file %1: %2."},
     {5, "failed to read header data of the file %1."},
     {6, "failed to create the output file %1: %2."},
     {7, "failed to create the output accuracy file %1: %2."},
@@ -56,6 +56,8 @@ constexpr Application::_S_messageText s_texts[] = {
     {38, "the export was stopped: the output file %1 was not written."},
     {39, "the output file %1 is a folder, it is not replaced."},
     {40, "%1!I64u! temporary files left by interrupted runs were removed, %2!I64u! bytes freed."},
+    {41, "no record of the channel lies in the window of /from and /to: nothing is written, the "
+         "output file %1 is kept as it was."},
     {60, Storage_Qdf::F_lossWarningText(Storage_Qdf::E_qdfLossWarning::cutShort)},
     {61, Storage_Qdf::F_lossWarningText(Storage_Qdf::E_qdfLossWarning::damaged)},
     {62, Storage_Qdf::F_lossWarningText(Storage_Qdf::E_qdfLossWarning::damagedElsewhere)},

@@ -58,6 +58,7 @@ constexpr std::uint32_t exportStopped = 38;
 constexpr std::uint32_t outputIsFolder = 39;
 constexpr std::uint32_t staleTemporariesRemoved = 40;
 // 60 to 63: the warnings on lost input data, in the order of Storage_Qdf::E_qdfLossWarning.
+constexpr std::uint32_t windowEmpty = 41;
 constexpr std::uint32_t inputLosses = 60;
 constexpr std::uint32_t programName = 100;
 } // namespace MessageId

@@ -12,6 +12,7 @@
 #include "qdf/qdf_field_def.h"
 #include "qdf/qdf_layout_packet.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -242,6 +243,8 @@ E_exportResult CTrajexWorkerThread::F_export()
         P_send(c_info, MessageId::outputNotWritten, {m_parameters.outputPath});
     else if (result == E_exportResult::stopped)
         P_send(c_warning, MessageId::exportStopped, {m_parameters.outputPath});
+    else if (result == E_exportResult::emptyWindow)
+        P_send(c_warning, MessageId::windowEmpty, {m_parameters.outputPath});
     return result;
 }
 
@@ -253,9 +256,10 @@ E_exportResult CTrajexWorkerThread::F_exportFiles()
     const std::string& output = m_parameters.outputPath;
 
     Storage_Qdf::CQdfFile file;
+    errno = 0;
     if (!file.F_open(input, 0))
     {
-        P_send(c_error, MessageId::inputOpenFailed, {input});
+        P_send(c_error, MessageId::inputOpenFailed, {input, Platform::F_systemErrorText(errno)});
         return E_exportResult::failed;
     }
     if (!file.F_readHeader())
@@ -308,7 +312,8 @@ E_exportResult CTrajexWorkerThread::F_exportFiles()
         break;
     case CExporterChannelReader::E_seekResult::none:
     case CExporterChannelReader::E_seekResult::cutShort:
-        result = E_exportResult::succeeded;
+        result = Application_Exporters::F_hasWindow(m_parameters.selection) ? E_exportResult::emptyWindow
+                                                                            : E_exportResult::succeeded;
         break;
     case CExporterChannelReader::E_seekResult::stopped:
         result = E_exportResult::stopped;
@@ -437,6 +442,8 @@ E_exportResult CTrajexWorkerThread::F_writeRecords(Storage_Qdf::CQdfFile& file,
     if (skipped > 0)
         P_send(c_warning, MessageId::positionsSkipped,
                {static_cast<unsigned long long>(skipped), F_secondsText(firstSkipped)});
+    if (result == E_exportResult::succeeded && selection.F_isWindowEmpty())
+        result = E_exportResult::emptyWindow;
     return result;
 }
 

@@ -5,6 +5,7 @@
 #include <gdal.h>
 #include <gdal_priv.h>
 
+#include <string>
 #include <utility>
 
 namespace Application_Base
@@ -41,6 +42,10 @@ std::vector<SGisOutputFormat> F_getAvailableGisOutputFormats()
     std::vector<SGisOutputFormat> available;
     for (const SGisOutputFormat& format : F_getGisOutputFormats())
     {
+        // The GIS exporter refuses DGN: its 32-bit integer coordinates, on one scale for the three
+        // axes, cannot hold degrees to a millimetre with heights in metres.
+        if (std::string(format.driver) == "DGN")
+            continue;
         if (F_writesVectors(format.driver))
             available.push_back(format);
         else if (F_writesVectors(format.otherDriver))

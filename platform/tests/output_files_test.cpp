@@ -11,7 +11,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -186,6 +188,56 @@ TEST_F(OutputFilesTest, ALinkIsWrittenThroughAndADeviceDirectly)
     EXPECT_EQ(device.F_getPath(), "/dev/null");
     ASSERT_TRUE(device.F_commit(error)) << error;
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
+
+    // A link that leads nowhere is refused, and stays as it was.
+    fs::create_symlink(F_path("missing.txt"), m_folder / "dangling.txt");
+    fs::create_symlink(F_path("loop-b"), m_folder / "loop-a");
+    fs::create_symlink(F_path("loop-a"), m_folder / "loop-b");
+    for (const auto& [name, reason] : {std::pair{"dangling.txt", ENOENT}, std::pair{"loop-a", ELOOP}})
+        for (const CTemporaryFile::E_kind kind :
+             {CTemporaryFile::E_kind::file, CTemporaryFile::E_kind::folder})
+        {
+            SCOPED_TRACE(name);
+            CTemporaryFile refused;
+            EXPECT_FALSE(refused.F_createFor(F_path(name), error, kind));
+            EXPECT_EQ(error, "the link leads nowhere (" + F_systemErrorText(reason) + ")");
+            EXPECT_TRUE(fs::is_symlink(m_folder / name));
+        }
+    EXPECT_EQ(F_entries(),
+              (std::vector<std::string>{"dangling.txt", "link.txt", "loop-a", "loop-b", "target.txt"}));
+}
+
+// A data set written in a folder reaches a device or a pipe as its one file, copied into it.
+TEST_F(OutputFilesTest, AFolderForADeviceOrAPipeIsCopiedIntoIt)
+{
+    const std::string pipe = F_path("pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::string error;
+    CTemporaryFile folder;
+    ASSERT_TRUE(folder.F_createFor(pipe, error, CTemporaryFile::E_kind::folder)) << error;
+    EXPECT_EQ(fs::path(folder.F_getTemporaryPath()).filename(), "pipe");
+    EXPECT_EQ(fs::path(folder.F_getPath()).parent_path(), fs::path(F_getTemporaryFolder()));
+    const std::string data(200000, 'x');
+    std::ofstream(folder.F_getTemporaryPath()) << data;
+    std::string read;
+    std::thread reader([&] { read = F_read(pipe); });
+    EXPECT_TRUE(folder.F_commit(error)) << error;
+    reader.join();
+    EXPECT_EQ(read.size(), data.size());
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    EXPECT_FALSE(fs::exists(folder.F_getPath()));
+
+    // A file beside it has nowhere to go: the device is not written.
+    CTemporaryFile parts;
+    ASSERT_TRUE(parts.F_createFor("/dev/null", error, CTemporaryFile::E_kind::folder)) << error;
+    const std::string path = parts.F_getPath();
+    std::ofstream(parts.F_getTemporaryPath()) << "points";
+    std::ofstream(path + "/null.dbf") << "table";
+    EXPECT_FALSE(parts.F_commit(error));
+    EXPECT_EQ(error, "a device or a pipe takes one file, and the output has others beside it (null.dbf)");
+    parts.P_remove();
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
 }
 
 TEST_F(OutputFilesTest, ATemporaryFolderMovesEveryFileIntoPlace)
@@ -196,6 +248,8 @@ TEST_F(OutputFilesTest, ATemporaryFolderMovesEveryFileIntoPlace)
     CTemporaryFile folder;
     ASSERT_TRUE(folder.F_createFor(output, error, CTemporaryFile::E_kind::folder)) << error;
     EXPECT_EQ(fs::path(folder.F_getTemporaryPath()).filename(), "track.shp");
+    // The folder's own name keeps no dot of the output's: GDAL takes "/vsizip/" paths apart at one.
+    EXPECT_EQ(fs::path(folder.F_getPath()).filename().string().rfind(".track_shp.partial-", 0), 0u);
     EXPECT_EQ(CTemporaryFile::F_finalPathOf(folder.F_getTemporaryPath()), output);
     std::ofstream(folder.F_getTemporaryPath()) << "new";
     std::ofstream(fs::path(folder.F_getTemporaryPath()).replace_extension(".dbf")) << "table";

@@ -314,7 +314,7 @@ inline std::vector<_S_programCase> F_programCases()
                                              F_join(outputs, "out.json")};
          },
          {"out.json"},
-         ".out.json.partial-"},
+         ".out_json.partial-"},
         {"Trackscan",
          [](const std::string& folder)
          {

@@ -3,13 +3,16 @@
 #include "exporters/common/tests/fixtures/exporter_test_support.h"
 #include "exporters/common/tests/fixtures/result_file_writer.h"
 #include "exporters/mapwright/mapwright_worker_thread.h"
+#include "platform/tests/support/special_outputs.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <regex>
 #include <sstream>
+#include <tuple>
 
 using namespace Exporters_Test;
 using Application_Exporters::E_exportResult;
@@ -53,7 +56,9 @@ std::string F_ogrinfo()
     return found.empty() ? "ogrinfo" : found;
 }
 
-// What ogrinfo reads of a file: the feature count and each point's coordinates, in order.
+// What ogrinfo reads of a file: the feature count and each feature's point, in order. Where a
+// format keeps coordinates in fields, they are taken: "X", "Y" and "Z" (the spreadsheets), or "Z"
+// alone (a height the geometry rounds or lacks); a height the file keeps nowhere is NaN.
 struct _S_readBack
 {
     long long featureCount = -1;
@@ -61,22 +66,65 @@ struct _S_readBack
     std::string text;
 };
 
-_S_readBack F_readBack(const std::string& path)
+_S_readBack F_readBack(const std::string& path, const std::vector<std::string>& openOptions = {})
 {
     _S_readBack back;
-    const _S_childRun summary = F_runChild({F_ogrinfo(), "-ro", "-al", "-so", path});
+    std::vector<std::string> options;
+    for (const std::string& option : openOptions)
+        options.insert(options.end(), {"-oo", option});
+    std::vector<std::string> summary{F_ogrinfo(), "-ro", "-al", "-so"};
+    summary.insert(summary.end(), options.begin(), options.end());
+    summary.push_back(path);
     std::smatch match;
-    if (std::regex_search(summary.output, match, std::regex("Feature Count: ([0-9]+)")))
+    const _S_childRun counted = F_runChild(summary);
+    if (std::regex_search(counted.output, match, std::regex("Feature Count: ([0-9]+)")))
         back.featureCount = std::stoll(match[1]);
-    const _S_childRun all = F_runChild({F_ogrinfo(), "-ro", "-al", "-q", path});
-    back.text = all.output;
-    // A format without heights (MapInfo) gives its points in two dimensions: their height is NaN.
+    std::vector<std::string> all{F_ogrinfo(), "-ro", "-al", "-q"};
+    all.insert(all.end(), options.begin(), options.end());
+    all.push_back(path);
+    back.text = F_runChild(all).output;
     const std::regex point("POINT (Z )?\\(([-0-9.e+]+) ([-0-9.e+]+)( ([-0-9.e+]+))?\\)");
-    for (auto it = std::sregex_iterator(all.output.begin(), all.output.end(), point);
-         it != std::sregex_iterator(); ++it)
-        back.points.push_back({std::stod((*it)[2]), std::stod((*it)[3]),
-                               (*it)[5].matched ? std::stod((*it)[5]) : std::nan("")});
+    const auto field = [](const std::string& block, const char* name)
+    {
+        std::smatch found;
+        return std::regex_search(
+                   block, found,
+                   std::regex(std::string("\\n  ") + name + " \\((Real|String)\\) = ([-0-9.e+]+)"))
+                   ? std::stod(found[2])
+                   : std::nan("");
+    };
+    std::size_t start = back.text.find("OGRFeature(");
+    while (start != std::string::npos)
+    {
+        const std::size_t next = back.text.find("OGRFeature(", start + 1);
+        const std::string block = back.text.substr(start, next - start);
+        std::array<double, 3> read{field(block, "X"), field(block, "Y"), std::nan("")};
+        if (std::regex_search(block, match, point))
+            read = {std::stod(match[2]), std::stod(match[3]),
+                    match[5].matched ? std::stod(match[5]) : std::nan("")};
+        if (!std::isnan(field(block, "Z")))
+            read[2] = field(block, "Z");
+        back.points.push_back(read);
+        start = next;
+    }
     return back;
+}
+
+// The largest differences of the points read from the trajectory's, in metres: in plan and in height.
+std::pair<double, double> F_largestDifferences(const std::vector<std::array<double, 3>>& read,
+                                               const std::vector<std::array<double, 3>>& truth)
+{
+    double plan = 0.0;
+    double height = 0.0;
+    for (std::size_t i = 0; i < std::min(read.size(), truth.size()); ++i)
+    {
+        const double north = (read[i][1] - truth[i][1]) * 111195.0;
+        const double east = std::remainder(read[i][0] - truth[i][0], 360.0) * 111195.0 *
+                            std::cos(truth[i][1] * 3.14159265358979 / 180.0);
+        plan = std::max(plan, std::hypot(north, east));
+        height = std::isnan(read[i][2]) ? INFINITY : std::max(height, std::fabs(read[i][2] - truth[i][2]));
+    }
+    return {plan, height};
 }
 
 // Runs the command with the folder on a full disk: a tmpfs of 1 MiB mounted over the folder in a
@@ -164,71 +212,135 @@ constexpr std::uint8_t D = Storage_Qdf::CQdfFieldDef::typeDate;
 constexpr std::uint8_t F = Storage_Qdf::CQdfFieldDef::typeFloat;
 constexpr std::uint8_t R = Storage_Qdf::CQdfFieldDef::typeDouble;
 
-// The demo trajectory in every format the program is known for, through the program itself.
-TEST_F(MapwrightExportTest, TheDemoTrajectoryInEveryFormatReadsBackThroughOgrinfo)
+// Every format the GUI offers and the others the program is known for, through the program itself on
+// two trajectories (the demo at sea, an aircraft at 78 degrees north, 9 km up), each read back by
+// GDAL's ogrinfo: every point within 1 mm of the trajectory in plan and in height. DGN, which cannot
+// hold them, is refused with the reason and writes nothing.
+TEST_F(MapwrightExportTest, EveryFormatKeepsTheTrajectoryToAMillimetreOrIsRefused)
 {
-    const std::vector<_S_trajectoryPoint> points = F_demoTrajectory(200);
-    ASSERT_TRUE(F_writeSmoothedResult(m_folder.F_path("result.qdf"), points, F_origin()));
+    std::vector<std::array<double, 3>> demo;
+    for (const _S_trajectoryPoint& point : F_demoTrajectory(200))
+        demo.push_back({point.longitude, point.latitude, point.ellipsoidHeight});
+    ASSERT_TRUE(F_writeSmoothedResult(m_folder.F_path("demo.qdf"), F_demoTrajectory(200), F_origin()));
+    const _S_qdfFieldLayout layout[] = {
+        {"date", D, 1, 0, "d"},
+        {"lat", R, 1, Storage_Qdf::natureLatitude, "d"},
+        {"lon", R, 1, Storage_Qdf::natureLongitude, "d"},
+        {"alt", R, 1, Storage_Qdf::natureAltitude, "d"},
+    };
+    std::vector<std::vector<double>> rows;
+    std::vector<std::array<double, 3>> flight;
+    for (int i = 0; i < 150; ++i)
+    {
+        flight.push_back({15.61234567891 + 0.00213456789 * i, 78.21234567891 + 0.00098765432 * i,
+                          9123.4567891 - 3.21987654 * i});
+        rows.push_back({i * 1e7, flight.back()[1], flight.back()[0], flight.back()[2]});
+    }
+    P_writeChannel(layout, rows);
     const struct
     {
         const char* format;
         const char* file;
-        double tolerance;       // of the format's longitudes and latitudes
-        double heightTolerance; // Geoconcept writes whole metres; MapInfo keeps no height (negative)
+        std::vector<std::string> openOptions;
     } formats[] = {
-        {"ESRI Shapefile", "track.shp", 1e-12, 1e-9},
-        {"GeoJSON", "track.geojson", 1e-9, 1e-9},
-        {"KML", "track.kml", 1e-9, 1e-9},
-        {"Geoconcept", "track.gxt", 1e-8, 0.5},
-        // MapInfo numbers its records from 1 and refuses a feature number of 0.
-        {"MapInfo File", "track.tab", 1e-6, -1.0},
-        {"OGR_GMT", "track.gmt", 1e-9, 1e-9},
+        {"ESRI Shapefile", "track.shp", {}},
+        {"DXF", "track.dxf", {}},
+        {"GeoJSON", "track.geojson", {}},
+        {"Geoconcept", "track.gxt", {}},
+        {"GML", "track.gml", {}},
+        {"GMT", "track.gmt", {}},
+        {"KML", "track.kml", {}},
+        {"MapInfo File", "track.tab", {}},
+        {"CSV", "track.csv", {"X_POSSIBLE_NAMES=X", "Y_POSSIBLE_NAMES=Y", "Z_POSSIBLE_NAMES=Z"}},
+        {"ODS", "track.ods", {}},
+        {"XLSX", "track.xlsx", {}},
+        {"OGR_GMT", "track2.gmt", {}},
     };
-    for (const auto& format : formats)
-    {
-        SCOPED_TRACE(format.format);
-        const std::string output = m_folder.F_path(format.file);
-        const _S_childRun run = F_runChild({c_program, "/remote", "/c", "demo-nav", "/f", format.format,
-                                            m_folder.F_path("result.qdf"), output});
-        EXPECT_EQ(run.exitCode, 0) << run.output;
-        EXPECT_EQ(run.output, "progress 100.000000\r\n");
-        const _S_readBack back = F_readBack(output);
-        EXPECT_EQ(back.featureCount, static_cast<long long>(points.size())) << back.text.substr(0, 2000);
-        ASSERT_EQ(back.points.size(), points.size()) << back.text.substr(0, 2000);
-        for (std::size_t i = 0; i < points.size(); i += 37)
+    for (const auto& [input, channel, truth] :
+         {std::tuple{"demo.qdf", "demo-nav", &demo}, std::tuple{"result.qdf", "NAV", &flight}})
+        for (const auto& format : formats)
         {
-            EXPECT_NEAR(back.points[i][0], points[i].longitude, format.tolerance) << i;
-            EXPECT_NEAR(back.points[i][1], points[i].latitude, format.tolerance) << i;
-            if (format.heightTolerance >= 0.0)
+            SCOPED_TRACE(std::string(format.format) + " " + input);
+            const std::string output = m_folder.F_path(format.file);
+            const _S_childRun run = F_runChild(
+                {c_program, "/remote", "/c", channel, "/f", format.format, m_folder.F_path(input), output});
+            EXPECT_EQ(run.exitCode, 0) << run.output;
+            const _S_readBack back = F_readBack(output, format.openOptions);
+            EXPECT_EQ(back.featureCount, static_cast<long long>(truth->size())) << back.text.substr(0, 2000);
+            ASSERT_EQ(back.points.size(), truth->size()) << back.text.substr(0, 2000);
+            const auto [plan, height] = F_largestDifferences(back.points, *truth);
+            EXPECT_LE(plan, 1e-3);
+            EXPECT_LE(height, 1e-3);
+            std::printf("%-16s %-10s largest difference: plan %.2e m, height %.2e m\n", format.format, input,
+                        plan, height);
+            // The attributes as each format keeps them.
+            if (std::string(format.format) == "ESRI Shapefile" && truth == &demo)
             {
-                EXPECT_NEAR(back.points[i][2], points[i].ellipsoidHeight, format.heightTolerance) << i;
+                EXPECT_NE(back.text.find("DateTime (String) = 2021-01-15T09:30:15.500"), std::string::npos);
+                EXPECT_NE(back.text.find("DateTime (String) = 2021-01-15T09:30:35.400"), std::string::npos);
+                EXPECT_NE(back.text.find("StdDevX (Real) = 0.0500000"), std::string::npos);
+                EXPECT_NE(back.text.find("CovXY (Real) = 0.00039999"), std::string::npos);
+            }
+            if (std::string(format.format) == "MapInfo File" || std::string(format.format) == "ODS")
+            {
+                EXPECT_NE(back.text.find("Id (Integer) = 0"), std::string::npos) << "the points count from 0";
+                EXPECT_NE(back.text.find("Id (Integer) = " + std::to_string(truth->size() - 1)),
+                          std::string::npos);
+            }
+            if (std::string(format.format) == "GeoJSON" && truth == &demo)
+            {
+                const std::string text = F_readFile(output);
+                EXPECT_NE(text.find("\"DateTime\": \"2021-01-15T09:30:15.500\""), std::string::npos);
+                EXPECT_NE(text.find("\"DateTime\": \"2021-01-15T09:30:35.400\""), std::string::npos);
+                EXPECT_NE(text.find("\"StdDevZ\": 0.1"), std::string::npos);
             }
         }
-        // The attributes as each format keeps them: the shapefile's table through ogrinfo, the
-        // text formats' own texts.
-        if (std::string(format.format) == "ESRI Shapefile")
-        {
-            EXPECT_NE(back.text.find("DateTime (String) = 2021-01-15T09:30:15.500"), std::string::npos);
-            EXPECT_NE(back.text.find("DateTime (String) = 2021-01-15T09:30:35.400"), std::string::npos);
-            EXPECT_NE(back.text.find("StdDevX (Real) = 0.0500000"), std::string::npos);
-            EXPECT_NE(back.text.find("CovXY (Real) = 0.00039999"), std::string::npos);
-        }
-        if (std::string(format.format) == "MapInfo File")
-        {
-            EXPECT_NE(back.text.find("Id (Integer) = 0"), std::string::npos) << "the points count from 0";
-            EXPECT_NE(back.text.find("Id (Integer) = 199"), std::string::npos);
-        }
-        if (std::string(format.format) == "GeoJSON")
-        {
-            const std::string text = F_readFile(output);
-            EXPECT_NE(text.find("\"DateTime\": \"2021-01-15T09:30:15.500\""), std::string::npos);
-            EXPECT_NE(text.find("\"DateTime\": \"2021-01-15T09:30:35.400\""), std::string::npos);
-            EXPECT_NE(text.find("\"StdDevZ\": 0.1"), std::string::npos);
-        }
-    }
+    const _S_childRun dgn = F_runChild({c_program, "/remote", "/c", "demo-nav", "/f", "DGN",
+                                        m_folder.F_path("demo.qdf"), m_folder.F_path("track.dgn")});
+    EXPECT_EQ(dgn.exitCode, 2);
+    EXPECT_NE(
+        dgn.output.find("message error \"the format DGN cannot be written: DGN keeps coordinates as 32-bit "
+                        "integers on one scale for the three axes"),
+        std::string::npos)
+        << dgn.output;
+    EXPECT_FALSE(std::filesystem::exists(m_folder.F_path("track.dgn")));
     // Nothing is left beside the outputs.
     for (const auto& entry : std::filesystem::directory_iterator(m_folder.F_folder()))
         EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+}
+
+// Every vector format of the installed GDAL that the command line accepts: written and proved by its
+// reading back, or refused with a reason and the earlier output kept.
+TEST_F(MapwrightExportTest, EveryVectorFormatOfGdalIsWrittenOrRefused)
+{
+    ASSERT_TRUE(F_writeSmoothedResult(m_folder.F_path("result.qdf"), F_demoTrajectory(50), F_origin()));
+    const _S_childRun formats = F_runChild({F_ogrinfo(), "--formats"});
+    const std::regex writer("\\n  (.+) -(raster,)?vector[^(]*\\(rw\\+");
+    int written = 0;
+    int refused = 0;
+    for (auto it = std::sregex_iterator(formats.output.begin(), formats.output.end(), writer);
+         it != std::sregex_iterator(); ++it)
+    {
+        const std::string format = (*it)[1];
+        SCOPED_TRACE(format);
+        const std::string output = m_folder.F_path("all/out." + std::to_string(written + refused));
+        std::filesystem::create_directories(m_folder.F_path("all"));
+        std::ofstream(output) << "earlier";
+        const _S_childRun run = F_runChild(
+            {c_program, "/remote", "/c", "demo-nav", "/f", format, m_folder.F_path("result.qdf"), output});
+        if (run.exitCode == 0)
+        {
+            ++written;
+            EXPECT_NE(F_readFile(output), "earlier") << run.output;
+            continue;
+        }
+        ++refused;
+        EXPECT_EQ(run.exitCode, 2) << run.output;
+        EXPECT_EQ(run.output.rfind("message error \"", 0), 0u) << run.output;
+        EXPECT_EQ(F_readFile(output), "earlier") << run.output;
+    }
+    std::printf("%d formats written and read back within 1 mm, %d refused\n", written, refused);
+    EXPECT_GE(written, 8);
 }
 
 TEST_F(MapwrightExportTest, PositionsAreTakenAsTheirNaturesSay)
@@ -303,6 +415,14 @@ TEST_F(MapwrightExportTest, RefusedExportsLeaveEarlierFilesAsTheyWere)
     EXPECT_EQ(F_export(parameters), E_exportResult::failed);
     EXPECT_EQ(F_countOf("2 failed to load output driver."), 1u);
 
+    // An input that cannot be opened: the system's reason.
+    parameters.inputPath = m_folder.F_path("missing.qdf");
+    EXPECT_EQ(F_export(parameters), E_exportResult::failed);
+    EXPECT_EQ(
+        F_countOf("2 failed to open input file " + parameters.inputPath + ": No such file or directory."),
+        1u);
+    parameters.inputPath.clear();
+
     // The input under its own name, or as the stem of a shapefile's parts.
     parameters.format = "GeoJSON";
     parameters.outputPath = m_folder.F_path("result.qdf");
@@ -354,16 +474,27 @@ TEST_F(MapwrightExportTest, WindowAndDecimationChooseThePoints)
     EXPECT_EQ(empty.error,
               "command line syntax is not valid.\n/from is after /to: the window holds no time\n");
     EXPECT_FALSE(std::filesystem::exists(m_folder.F_path("w.geojson")));
-    const _S_childRun run =
-        F_runChild({c_program, "/remote", "/c", "demo-nav", "/f", "GeoJSON", "/dec", "10", "/to", "-1",
-                    m_folder.F_path("result.qdf"), m_folder.F_path("w.geojson")});
-    EXPECT_EQ(run.exitCode, 0);
-    // /to before the first date: no point, and the warning says why.
-    EXPECT_NE(run.output.find(
-                  "message warning \"the value of the /to argument is lower than the timestamp of the first "
-                  "data in the channel.\""),
-              std::string::npos);
-    EXPECT_EQ(F_readBack(m_folder.F_path("w.geojson")).featureCount, 0);
+    // A window that holds no point writes nothing: the earlier output stays, the warnings say why,
+    // and the run ends with 4.
+    for (const auto& [bound, value, why] :
+         {std::tuple{"/to", "-5", "the value of the /to argument is lower than the timestamp of the first"},
+          std::tuple{"/from", "1e6",
+                     "the value of the /from argument is greater than the timestamp of the last"}})
+    {
+        SCOPED_TRACE(bound);
+        std::ofstream(m_folder.F_path("w.geojson")) << "earlier";
+        const _S_childRun run =
+            F_runChild({c_program, "/remote", "/c", "demo-nav", "/f", "GeoJSON", "/dec", "10", bound, value,
+                        m_folder.F_path("result.qdf"), m_folder.F_path("w.geojson")});
+        EXPECT_EQ(run.exitCode, 4);
+        EXPECT_NE(run.output.find(std::string("message warning \"") + why), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("message warning \"no point of the channel lies in the window of /from and "
+                                  "/to: nothing is written, the output file " +
+                                  m_folder.F_path("w.geojson") + " is kept as it was.\""),
+                  std::string::npos)
+            << run.output;
+        EXPECT_EQ(F_readFile(m_folder.F_path("w.geojson")), "earlier");
+    }
 
     const _S_childRun ten = F_runChild({c_program, "/remote", "/c", "demo-nav", "/f", "GeoJSON", "/dec", "10",
                                         m_folder.F_path("result.qdf"), m_folder.F_path("w.geojson")});
@@ -381,6 +512,48 @@ TEST_F(MapwrightExportTest, WindowAndDecimationChooseThePoints)
     const _S_childRun noFormat = F_runChild({c_program, "/c", "demo-nav", "in", "out"});
     EXPECT_EQ(noFormat.exitCode, 255);
     EXPECT_EQ(noFormat.output.rfind("Usage : Mapwright [/version] [/remote] [/autostart {on|off}]\n", 0), 0u);
+}
+
+// A device or a FIFO is written as it stands, a link through to its file; a link that leads nowhere
+// is refused with the reason, and so is a data set of several files for a device. None is replaced.
+TEST_F(MapwrightExportTest, DevicesPipesAndLinksAreWrittenNeverReplaced)
+{
+    ASSERT_TRUE(F_writeSmoothedResult(m_folder.F_path("result.qdf"), F_demoTrajectory(100), F_origin()));
+    const std::string input = m_folder.F_path("result.qdf");
+    Platform_Test::P_checkSpecialOutputs(
+        m_folder.F_path("out"),
+        [&](const std::string& path)
+        {
+            const _S_childRun run =
+                F_runChild({c_program, "/remote", "/c", "demo-nav", "/f", "GeoJSON", input, path});
+            return Platform_Test::_S_specialRun{run.exitCode, run.output};
+        },
+        [](const std::string& path) { return "failed to create the output file " + path + ": "; },
+        [](const std::string& written)
+        { EXPECT_EQ(F_pointsDatedIn(written).size(), 100u) << written.substr(0, 500); });
+    const _S_childRun parts =
+        F_runChild({c_program, "/remote", "/c", "demo-nav", "/f", "ESRI Shapefile", input, "/dev/null"});
+    EXPECT_EQ(parts.exitCode, 2);
+    EXPECT_NE(
+        parts.output.find("failed to write the output file /dev/null: a device or a pipe takes one file, "
+                          "and the output is a folder of files"),
+        std::string::npos)
+        << parts.output;
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+
+    // A data set for a device is written in the temporary folder: the next such run removes what a
+    // killed one left there.
+    const std::string temporary = m_folder.F_path("tmp");
+    const std::string left = temporary + "/.null.partial-123456-abcdef";
+    std::filesystem::create_directories(left);
+    std::ofstream(left + "/null") << "left";
+    const _S_childRun next = F_runChild({"/usr/bin/env", "TMPDIR=" + temporary, c_program, "/remote", "/c",
+                                         "demo-nav", "/f", "GeoJSON", input, "/dev/null"});
+    EXPECT_EQ(next.exitCode, 0) << next.output;
+    EXPECT_NE(next.output.find("1 temporary files left by interrupted runs were removed, 4 bytes freed."),
+              std::string::npos)
+        << next.output;
+    EXPECT_TRUE(std::filesystem::is_empty(temporary));
 }
 
 // On a full disk every format's export fails with the system's reason and leaves the earlier output

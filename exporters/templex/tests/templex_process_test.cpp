@@ -5,6 +5,7 @@
 #include "foundation/process.h"
 #include "foundation/process_pipe.h"
 #include "foundation/tests/process_test_support.h"
+#include "platform/tests/support/special_outputs.h"
 #include "qdf/qdf_file.h"
 
 #include <gtest/gtest.h>
@@ -143,7 +144,7 @@ TEST_F(TemplexProcess, RefusedExportsNameTheirReasonAndFail)
         {{"/t", m_folder.F_path("broken.xml"), mission, m_folder.F_path("a.txt")},
          "failed to validate the template file: "},
         {{"/t", nav, "/p", "status", "1", m_folder.F_path("none.qdf"), m_folder.F_path("a.txt")},
-         "failed to open input file " + m_folder.F_path("none.qdf") + "."},
+         "failed to open input file " + m_folder.F_path("none.qdf") + ": No such file or directory."},
         // An output in a folder that a file of its name stops: the message, then the system's reason.
         {{"/t", nav, "/p", "status", "1", mission, mission + "/a.txt"},
          "failed to create the output file " + mission + "/a.txt.\nerror : failed to write the output file " +
@@ -164,6 +165,41 @@ TEST_F(TemplexProcess, RefusedExportsNameTheirReasonAndFail)
     }
     EXPECT_EQ(F_readFile(mission), missionText);
     EXPECT_FALSE(std::filesystem::exists(m_folder.F_path("a.txt")));
+}
+
+// A window that holds no record writes nothing: the earlier output stays, and the run ends with 4.
+TEST_F(TemplexProcess, AnEmptyWindowKeepsTheEarlierOutput)
+{
+    const std::string output = m_folder.F_path("nav.txt");
+    for (const auto& [bound, value] : {std::pair{"/from", "1e6"}, std::pair{"/to", "-5"}})
+    {
+        SCOPED_TRACE(bound);
+        P_writeFile(output, "earlier");
+        const _S_result result = F_run({"/remote", "/t", c_data + "/nav.xml", "/p", "status", "1", bound,
+                                        value, m_folder.F_path("mission.qdf"), output});
+        EXPECT_EQ(result.m_exitCode, 4) << result.m_output;
+        EXPECT_EQ(result.m_output,
+                  "message warning \"no record of the primary data source lies in the window "
+                  "of /from and /to: nothing is written, the output file " +
+                      output + " is kept as it was.\"\r\nprogress 100.000000\r\n");
+        EXPECT_EQ(F_readFile(output), "earlier");
+    }
+}
+
+// A device or a FIFO is written as it stands, a link through to its file; a link that leads nowhere
+// is refused with the reason. None is replaced by a file.
+TEST_F(TemplexProcess, DevicesPipesAndLinksAreWrittenNeverReplaced)
+{
+    Platform_Test::P_checkSpecialOutputs(
+        m_folder.F_path("out"),
+        [&](const std::string& path)
+        {
+            const _S_result result = F_run({"/remote", "/t", c_data + "/nav.xml", "/p", "status", "1",
+                                            m_folder.F_path("mission.qdf"), path});
+            return Platform_Test::_S_specialRun{result.m_exitCode, result.m_output};
+        },
+        [](const std::string& path) { return "failed to write the output file " + path + ": "; },
+        [](const std::string& written) { EXPECT_NE(written.find("$INNAV;"), std::string::npos); });
 }
 
 // Damaged bytes before the UTC packet: the UTC search passes them and finds its origin; the

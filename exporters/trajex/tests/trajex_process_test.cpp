@@ -1,6 +1,7 @@
 // The program Trajex as a real child over pipes, as the GUI runs it.
 #include "exporters/common/tests/fixtures/exporter_test_support.h"
 #include "exporters/common/tests/fixtures/result_file_writer.h"
+#include "platform/tests/support/special_outputs.h"
 
 #include <gtest/gtest.h>
 
@@ -37,9 +38,11 @@ TEST(TrajexProcessTest, AFailedOrIncompleteExportEndsWithItsOwnExitCode)
     const _S_childRun run = F_runChild(
         {c_program, "/remote", "/c", "demo-nav", folder.F_path("missing.qdf"), folder.F_path("run.out")});
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(run.output, "message error \"failed to open input file " + folder.F_path("missing.qdf") +
-                              ".\"\r\nmessage info \"the export did not complete: the output file " +
-                              folder.F_path("run.out") + " was not written.\"\r\nprogress 100.000000\r\n");
+    EXPECT_EQ(
+        run.output,
+        "message error \"failed to open input file " + folder.F_path("missing.qdf") +
+            ": No such file or directory.\"\r\nmessage info \"the export did not complete: the output file " +
+            folder.F_path("run.out") + " was not written.\"\r\nprogress 100.000000\r\n");
 
     // Input data lost on the way: the output is written, the loss said, the exit code 4.
     const _S_damagedResult late = F_writeDamagedResults(folder.F_folder().string(), F_origin())[1];
@@ -48,6 +51,49 @@ TEST(TrajexProcessTest, AFailedOrIncompleteExportEndsWithItsOwnExitCode)
     EXPECT_EQ(incomplete.exitCode, 4);
     EXPECT_EQ(incomplete.output, "message warning \"" + late.warnings[0] + "\"\r\nprogress 100.000000\r\n");
     EXPECT_EQ(std::filesystem::file_size(folder.F_path("run.out")), 299u * 136u);
+}
+
+// A window that holds no record writes nothing: the earlier files stay, and the run ends with 4.
+TEST(TrajexProcessTest, AnEmptyWindowKeepsTheEarlierFiles)
+{
+    CScratchFolder folder("trajex_process");
+    ASSERT_TRUE(F_writeSmoothedResult(folder.F_path("result.qdf"), F_demoTrajectory(100), F_origin()));
+    for (const char* window : {"/from", "/to"})
+    {
+        SCOPED_TRACE(window);
+        std::ofstream(folder.F_path("run.out")) << "earlier";
+        std::ofstream(folder.F_path("run-accuracy.out")) << "earlier accuracy";
+        const _S_childRun run = F_runChild({c_program, "/remote", "/a", "/an", "accuracy", "/c", "demo-nav",
+                                            window, window == std::string("/from") ? "1e6" : "-5",
+                                            folder.F_path("result.qdf"), folder.F_path("run.out")});
+        EXPECT_EQ(run.exitCode, 4);
+        EXPECT_NE(
+            run.output.find("message warning \"no record of the channel lies in the window of /from and "
+                            "/to: nothing is written, the output file " +
+                            folder.F_path("run.out") + " is kept as it was.\""),
+            std::string::npos)
+            << run.output;
+        EXPECT_EQ(F_readFile(folder.F_path("run.out")), "earlier");
+        EXPECT_EQ(F_readFile(folder.F_path("run-accuracy.out")), "earlier accuracy");
+    }
+}
+
+// A device or a FIFO is written as it stands, a link through to its file; a link that leads nowhere
+// is refused with the reason. None is replaced by a file.
+TEST(TrajexProcessTest, DevicesPipesAndLinksAreWrittenNeverReplaced)
+{
+    CScratchFolder folder("trajex_process");
+    ASSERT_TRUE(F_writeSmoothedResult(folder.F_path("result.qdf"), F_demoTrajectory(100), F_origin()));
+    Platform_Test::P_checkSpecialOutputs(
+        folder.F_path("out"),
+        [&](const std::string& path)
+        {
+            const _S_childRun run =
+                F_runChild({c_program, "/remote", "/c", "demo-nav", folder.F_path("result.qdf"), path});
+            return Platform_Test::_S_specialRun{run.exitCode, run.output};
+        },
+        [](const std::string& path) { return "failed to create the output file " + path + ": "; },
+        [](const std::string& written) { EXPECT_EQ(written.size(), 100u * 136u); });
 }
 
 TEST(TrajexProcessTest, BadCommandLinesPrintTheUsage)

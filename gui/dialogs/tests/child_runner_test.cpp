@@ -60,7 +60,8 @@ TEST(ChildRunnerTest, AFailedExportIsAFailureWithItsMessagesInOrder)
     const auto messages = runner.F_takeMessages();
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0].level, 2);
-    EXPECT_EQ(messages[0].text, "failed to open input file " + folder.F_path("missing.qdf") + ".");
+    EXPECT_EQ(messages[0].text,
+              "failed to open input file " + folder.F_path("missing.qdf") + ": No such file or directory.");
     EXPECT_EQ(messages[1].level, 0);
     EXPECT_FALSE(std::filesystem::exists(folder.F_path("run.out")));
 }

@@ -368,8 +368,9 @@ TEST_F(ExportDlgTest, EveryGisFormatOfferedIsWrittenByMapwright)
     ASSERT_TRUE(F_writeDemoResult(source, points));
     const std::vector<Application_Base::SGisOutputFormat> formats =
         Application_Base::F_getAvailableGisOutputFormats();
-    // Debian's GDAL writes all nine, GMT under its name "OGR_GMT".
-    ASSERT_EQ(formats.size(), Application_Base::F_getGisOutputFormats().size());
+    // Debian's GDAL writes all nine, GMT under its name "OGR_GMT"; DGN, which cannot keep the
+    // trajectory, is not offered.
+    ASSERT_EQ(formats.size(), Application_Base::F_getGisOutputFormats().size() - 1);
     EXPECT_STREQ(formats[5].driver, "OGR_GMT");
     GDALAllRegister();
     for (std::size_t index = 0; index < formats.size(); ++index)

@@ -33,6 +33,8 @@ TEST(ProcessObjects, GisFormatsAndFixedValues)
     ASSERT_GE(available.size(), 2u);
     EXPECT_STREQ(available[0].driver, "ESRI Shapefile");
     EXPECT_EQ(F_findGisOutputFormat(formats, "esri shapefile"), nullptr);
+    // A format whose file cannot keep the trajectory to a millimetre is not offered.
+    EXPECT_EQ(F_findGisOutputFormat(available, "DGN"), nullptr);
     // Debian's GDAL names the GMT writer "OGR_GMT" ("GMT" is a raster format there).
     if (const SGisOutputFormat* gmt = F_findGisOutputFormat(available, "GMT"))
     {

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "exporters/mapwright/gis_format.h"
+
+#include <memory>
+#include <string>
+
+class GDALDataset;
+class OGRFeature;
+class OGRLayer;
+
+namespace Application_Mapwright
+{
+
+// The points of a data set that the export wrote, read back one at a time with the driver that wrote
+// it, in the order of its layers and features: the proof that the format kept the trajectory, with
+// no more held in memory than one feature.
+class CGisReadBack
+{
+  public:
+    CGisReadBack();
+    ~CGisReadBack();
+    CGisReadBack(const CGisReadBack&) = delete;
+    CGisReadBack& operator=(const CGisReadBack&) = delete;
+
+    // Opens the data set at path; false with GDAL's text when it cannot be read.
+    bool F_open(const CGisFormat& format, const std::string& path, std::string& error);
+    // The next feature's point, with a height of NaN where the format kept none (and longitude and
+    // latitude NaN where it kept no position); false after the last.
+    bool F_next(TGisPoint& point);
+
+  private:
+    bool F_nextFeature();
+
+    struct _S_dataSetCloser
+    {
+        void operator()(GDALDataset* dataSet) const;
+    };
+    struct _S_featureDeleter
+    {
+        void operator()(OGRFeature* feature) const;
+    };
+
+    std::unique_ptr<GDALDataset, _S_dataSetCloser> m_dataSet;
+    std::unique_ptr<OGRFeature, _S_featureDeleter> m_feature;
+    bool m_coordinateFields = false;
+    bool m_coordinateColumns = false;
+    int m_layer = -1;
+    int m_x = -1, m_y = -1, m_z = -1;
+};
+
+} // namespace Application_Mapwright
