@@ -1,6 +1,7 @@
 #include "engine/tests/sample/sample_mission.h"
 
 #include "engine/tests/fixtures/qdf_fixture_writer.h"
+#include "engine/tests/sample/sample_aiding_sensors.h"
 #include "engine/tests/sample/sample_gnss_files.h"
 #include "platform/file_stream.h"
 #include "vorna/tests/simulator/trajectory_simulator.h"
@@ -175,10 +176,11 @@ std::string F_writeQdf(const _S_missionSettings& settings, const std::string& pa
     const std::uint16_t utc = writer.F_addChannel<Storage_Qdf_Common::CQdfUtcPacketV3>("UTC");
     const std::uint16_t gps = writer.F_addChannel<CQdfGpsPacketV3>("GPS_1");
     const std::uint16_t navigation = writer.F_addChannel<CQdfInsNavPacketV4>("INS_NAV");
-    if (!imu || !utc || !gps || !navigation)
+    const CFigureOfEight trajectory(settings);
+    CSampleAidingSensors sensors(settings, trajectory);
+    if (!imu || !utc || !gps || !navigation || !sensors.F_declare(writer))
         return "cannot declare the channels of " + path;
 
-    const CFigureOfEight trajectory(settings);
     std::mt19937_64 random(settings.seed);
     std::normal_distribution<double> normal(0.0, 1.0);
     const double period = 1.0 / settings.imuRate;
@@ -282,6 +284,8 @@ std::string F_writeQdf(const _S_missionSettings& settings, const std::string& pa
             if (!written)
                 return "cannot write the navigation packets of " + path;
         }
+        if (!sensors.F_writeUntil(writer, t1))
+            return "cannot write the aiding sensors' packets of " + path;
         while (nextGnss <= t1 && nextGnss <= end)
         {
             const double t = nextGnss;
@@ -421,13 +425,14 @@ std::string F_writeJob(const _S_missionSettings& settings, const std::string& pa
     <leverArm xv1="0" xv2="0" xv3="0"/>
   </gps>
 )" << (gnssEngine ? F_gnssEngineSensor() : std::string())
+        << F_aidingSensorsJob(settings)
         << R"(  <insProcessing algorithm="optimized" initialDirection="forward" system=")"
         << (settings.land ? "land" : "maritime") << R"(" alignmentMode=")"
         << (settings.startGivenInJob ? "none" : "gyrocompas") << R"(" outOfStraightness="false">
     <initialConditions>
 )" << F_initialConditions(settings)
-        << R"(    </initialConditions>
-  </insProcessing>
+        << "    </initialConditions>\n"
+        << F_aidingSensorsProcessing(settings) << R"(  </insProcessing>
 )" << (gnssEngine ? F_gnssProcessing() : std::string())
         << R"(  <output label="demo" intermediateTrajectory="true">
     <leverArm xv1="0" xv2="0" xv3="0"/>
