@@ -105,10 +105,10 @@ _S_run F_run(const Engine_Sample::_S_missionSettings& mission, const std::string
     {
         run.passes[pass] = F_errors(mission, folder.F_path(c_passFiles[pass]));
         const _S_errors& e = run.passes[pass];
-        std::printf("%s, %s: horizontal RMS %.3f m, largest %.3f m; inside the outage %.3f m, largest %.3f m; "
-                    "vertical RMS %.3f m\n",
-                    name.c_str(), c_passNames[pass], e.rms, e.largest, e.rmsInside, e.largestInside,
-                    e.verticalRms);
+        std::printf(
+            "%s, %s: horizontal RMS %.3f m, largest %.3f m; inside the outage %.3f m, largest %.3f m; "
+            "vertical RMS %.3f m\n",
+            name.c_str(), c_passNames[pass], e.rms, e.largest, e.rmsInside, e.largestInside, e.verticalRms);
     }
     return run;
 }
@@ -118,8 +118,8 @@ Engine_Test::_S_measurementCounts F_counts(const _S_run& run, const std::string&
     Engine_Test::_S_measurementCounts counts;
     EXPECT_TRUE(Engine_Test::F_findMeasurementCounts(run.messages, sensor, pass, counts))
         << sensor << ", " << pass << ": " << ::testing::PrintToString(run.messages);
-    std::printf("%s, %s: %u offered, %u taken, %u rejected, %u not used\n", sensor.c_str(), pass, counts.offered,
-                counts.taken, counts.rejected, counts.notUsed);
+    std::printf("%s, %s: %u offered, %u taken, %u rejected, %u not used\n", sensor.c_str(), pass,
+                counts.offered, counts.taken, counts.rejected, counts.notUsed);
     return counts;
 }
 
@@ -141,7 +141,7 @@ TEST(AidingSensorMissions, EachSpeedSensorIsTakenAndBridgesTheOutage)
     struct _S_case
     {
         const char* sensor;
-        std::string label;             // the sensor's name in the run's counts
+        std::string label;                    // the sensor's name in the run's counts
         double forwardInside, smoothedInside; // m, the largest error inside the outage
     };
     // Measured (forward / smoothed): DVL 0.038 / 0.013 m, water track 0.35 / 0.014 m, EM log 0.33 / 0.014 m;
@@ -162,8 +162,8 @@ TEST(AidingSensorMissions, EachSpeedSensorIsTakenAndBridgesTheOutage)
         // The DVL holds the forward pass; a speed through the water tells little more than the IMU in two
         // minutes, the water current being estimated at sea (without a sensor 0.336 m), and must not
         // make it worse.
-        EXPECT_LT(run.passes[0].largestInside, (c.sensor == std::string("dvl") ? 0.3 : 1.05) *
-                                                   none.passes[0].largestInside);
+        EXPECT_LT(run.passes[0].largestInside,
+                  (c.sensor == std::string("dvl") ? 0.3 : 1.05) * none.passes[0].largestInside);
         for (const char* pass : {"forward pass", "backward pass"})
         {
             const Engine_Test::_S_measurementCounts counts = F_counts(run, c.label, pass);
@@ -179,15 +179,17 @@ TEST(AidingSensorMissions, EachSpeedSensorIsTakenAndBridgesTheOutage)
 TEST(AidingSensorMissions, TheJobsInstallationValuesAreUsed)
 {
     const _S_run right = F_run(F_seaMission({"dvl"}), "dvl as installed");
-    const _S_run unturned = F_run(F_seaMission({"dvl"}), "dvl given no misalignment",
-                                  [](std::string& job)
-                                  {
-                                      Engine_Test::P_replace(job, "<misalignment heading=\"3\" roll=\"0.6\" pitch=\"-1.2\"/>",
-                                                "<misalignment heading=\"0\" roll=\"0\" pitch=\"0\"/>");
-                                  });
-    const _S_run scaled = F_run(F_seaMission({"dvl"}), "dvl given a scale factor 2 % off",
-                                [](std::string& job)
-                                { Engine_Test::P_replace(job, "<scaleFactor>-0.00400000", "<scaleFactor>0.01600000"); });
+    const _S_run unturned =
+        F_run(F_seaMission({"dvl"}), "dvl given no misalignment",
+              [](std::string& job)
+              {
+                  Engine_Test::P_replace(job, "<misalignment heading=\"3\" roll=\"0.6\" pitch=\"-1.2\"/>",
+                                         "<misalignment heading=\"0\" roll=\"0\" pitch=\"0\"/>");
+              });
+    const _S_run scaled =
+        F_run(F_seaMission({"dvl"}), "dvl given a scale factor 2 % off",
+              [](std::string& job)
+              { Engine_Test::P_replace(job, "<scaleFactor>-0.00400000", "<scaleFactor>0.01600000"); });
     for (const _S_run* wrong : {&unturned, &scaled})
     {
         EXPECT_GT(wrong->passes[0].largestInside, 3.0 * right.passes[0].largestInside);
@@ -214,4 +216,47 @@ TEST(AidingSensorMissions, ADvlAndADepthSensorHoldAVehicleWithoutGnss)
         EXPECT_EQ(F_counts(run, "dvl bottom-track 'DVL-bt-1'", pass).rejected, 0u);
         EXPECT_GT(F_counts(run, "depth sensor 'DEPTH'", pass).taken, 500u);
     }
+}
+
+// On land, tactical grade, an odometer in pulses with the car-model ZUPT as the GUI writes it (carModel
+// and zuptAuto): the same results as mode="car-model", and a forward pass through the outage better
+// than either aid alone.
+TEST(AidingSensorMissions, AnOdometerWithTheCarModelZuptAsTheGuiWritesItHoldsTheOutage)
+{
+    Engine_Sample::_S_missionSettings mission = Engine_Sample::F_tacticalSettings();
+    mission.restSeconds = 300.0;
+    mission.motionSeconds = 360.0;
+    mission.outages = {{480.0, 120.0}};
+    mission.sensors = {"dmi"};
+    const auto zupt = [](const std::string& entry)
+    {
+        return [entry](std::string& job)
+        { Engine_Test::P_replace(job, "  </insProcessing>", "    " + entry + "\n  </insProcessing>"); };
+    };
+    const _S_run settings =
+        F_run(mission, "odometer, carModel on zuptAuto on", zupt("<zupt carModel=\"on\" zuptAuto=\"on\"/>"));
+    const _S_run mode = F_run(mission, "odometer, mode car-model", zupt("<zupt mode=\"car-model\"/>"));
+    const _S_run zuptAlone =
+        F_run(mission, "car-model without the odometer",
+              [&](std::string& job)
+              {
+                  zupt("<zupt carModel=\"on\" zuptAuto=\"on\"/>")(job);
+                  Engine_Test::P_replace(job, "<dmi label=\"ODO\" location=\"vehicle\" enabled=\"yes\">",
+                                         "<dmi label=\"ODO\" location=\"vehicle\" enabled=\"no\">");
+              });
+    const _S_run odometerAlone = F_run(mission, "odometer without a ZUPT", zupt("<zupt mode=\"none\"/>"));
+    for (int pass = 0; pass < 3; ++pass)
+    {
+        SCOPED_TRACE(c_passNames[pass]);
+        EXPECT_EQ(settings.passes[pass].rms, mode.passes[pass].rms);
+        EXPECT_EQ(settings.passes[pass].largestInside, mode.passes[pass].largestInside);
+    }
+    // Measured inside the outage, largest (forward / smoothed): both 0.225 / 0.260 m, the ZUPT alone 9.81 /
+    // 0.239 m, the odometer alone 0.506 / 0.151 m; before, the settings form ran without its ZUPT and
+    // the odometer with the ZUPT lost both measurements. The smoothed solution of both stays a tenth of a
+    // metre above the odometer's alone: the ZUPT holds the body's sideways and vertical speed at zero
+    // where this vehicle rolls and pitches on a level track.
+    EXPECT_LT(settings.passes[2].largestInside, 0.5);
+    EXPECT_LT(settings.passes[0].largestInside, 0.5 * odometerAlone.passes[0].largestInside);
+    EXPECT_LT(settings.passes[0].largestInside, 0.1 * zuptAlone.passes[0].largestInside);
 }

@@ -52,8 +52,9 @@ std::string F_leverArm(const double (&arm)[3])
 std::string F_installationJob(const _S_speedSensorInstallation& installation)
 {
     return F_leverArm(installation.leverArm) + "    <misalignment heading=\"" +
-           F_text(installation.misalignment[0], "%g") + "\" roll=\"" + F_text(installation.misalignment[1], "%g") +
-           "\" pitch=\"" + F_text(installation.misalignment[2], "%g") + "\"/>\n    <scaleFactor>" +
+           F_text(installation.misalignment[0], "%g") + "\" roll=\"" +
+           F_text(installation.misalignment[1], "%g") + "\" pitch=\"" +
+           F_text(installation.misalignment[2], "%g") + "\"/>\n    <scaleFactor>" +
            F_text(installation.scaleFactor, "%.8f") + "</scaleFactor>\n";
 }
 
@@ -63,8 +64,8 @@ std::string F_dvlJob(bool bottomTrack, bool waterTrack)
     {
         if (!enabled)
             return std::string();
-        return std::string("    <") + element + " enabled=\"yes\">\n      <dataSource path=\"file01." + channel +
-               "\"/>\n    </" + element + ">\n";
+        return std::string("    <") + element + " enabled=\"yes\">\n      <dataSource path=\"file01." +
+               channel + "\"/>\n    </" + element + ">\n";
     };
     return "  <dvl label=\"DVL\" location=\"vehicle\">\n" + F_installationJob(F_dvlInstallation()) +
            "    <bias xs1=\"0\" xs2=\"0\" xs3=\"0\"/>\n" + track("bottomTrack", bottomTrack, "DVL_BT") +
@@ -116,7 +117,22 @@ _S_speedSensorInstallation F_emLogInstallation()
 
 _S_speedSensorInstallation F_dmiInstallation()
 {
-    return {{-1.4, 0.75, -0.45}, {1.5, 0.0, 0.7}, 1.0 / c_dmiPulsesPerMetre - 1.0};
+    return {{0.0, 0.85, -0.6}, {1.5, 0.0, 0.7}, 1.0 / c_dmiPulsesPerMetre - 1.0};
+}
+
+void F_imuMountOnVehicle(const _S_missionSettings& settings, double (&mount)[4])
+{
+    mount[0] = 1.0;
+    mount[1] = mount[2] = mount[3] = 0.0;
+    if (!F_hasSensor(settings, "dmi"))
+        return;
+    const _S_speedSensorInstallation odometer = F_dmiInstallation();
+    vorna_sim::Jet jet[4];
+    vorna_sim::attitudeQuat(vorna_sim::Jet::constant(odometer.misalignment[0] * c_degree),
+                            vorna_sim::Jet::constant(odometer.misalignment[1] * c_degree),
+                            vorna_sim::Jet::constant(odometer.misalignment[2] * c_degree), jet);
+    for (int k = 0; k < 4; ++k)
+        mount[k] = jet[k].v;
 }
 
 CSampleAidingSensors::CSampleAidingSensors(const _S_missionSettings& settings,
@@ -143,9 +159,11 @@ bool CSampleAidingSensors::F_declare(Engine_Test::CQdfFixtureWriter& writer)
         m_dmi.channel = writer.F_addChannel<CQdfDmiPacketV4>("DMI");
     if (F_hasSensor(m_settings, "depth"))
         m_depth.channel = writer.F_addChannel<CQdfDepthPacketV3>("DEPTH");
-    const std::pair<const char*, const _S_sensorChannel*> declared[] = {
-        {"dvl", &m_bottomTrack}, {"water-track", &m_waterTrack}, {"emlog", &m_emLog}, {"dmi", &m_dmi},
-        {"depth", &m_depth}};
+    const std::pair<const char*, const _S_sensorChannel*> declared[] = {{"dvl", &m_bottomTrack},
+                                                                        {"water-track", &m_waterTrack},
+                                                                        {"emlog", &m_emLog},
+                                                                        {"dmi", &m_dmi},
+                                                                        {"depth", &m_depth}};
     for (const auto& [name, sensor] : declared)
         if (F_hasSensor(m_settings, name) && sensor->channel == 0)
             return false;
@@ -160,7 +178,8 @@ void CSampleAidingSensors::F_sensorVelocity(const _S_speedSensorInstallation& in
     double force[3];
     vorna_sim::bodyRates(m_trajectory, t, rate, force);
     // The body's rate relative to the earth, and the velocity of the sensor's point, body axes.
-    const double earth[3] = {c_earthRate * std::cos(truth.latitude), 0.0, c_earthRate * std::sin(truth.latitude)};
+    const double earth[3] = {c_earthRate * std::cos(truth.latitude), 0.0,
+                             c_earthRate * std::sin(truth.latitude)};
     double earthInBody[3];
     double body[3];
     vorna_quatRotateVectorInverse(truth.attitude, earth, earthInBody);
@@ -235,7 +254,8 @@ bool CSampleAidingSensors::F_writeDepth(Engine_Test::CQdfFixtureWriter& writer, 
     vorna_quatRotateVectorDcm(truth.attitude, c_depthInstallation.leverArm, up);
     std::normal_distribution<double> normal(0.0, c_depthNoise);
     const double depth = -(truth.height + up[2]) + normal(m_depth.random);
-    return writer.F_writeDepthV3(m_depth.channel, F_ticks(t), static_cast<float>(depth), 0.0F, 3, 0, c_depthSd);
+    return writer.F_writeDepthV3(m_depth.channel, F_ticks(t), static_cast<float>(depth), 0.0F, 3, 0,
+                                 c_depthSd);
 }
 
 bool CSampleAidingSensors::F_writeUntil(Engine_Test::CQdfFixtureWriter& writer, double t)

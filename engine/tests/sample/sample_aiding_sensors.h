@@ -24,13 +24,17 @@ bool F_hasSensor(const _S_missionSettings& settings, std::string_view name);
 // How each sensor is installed: the values the job gives and the data follow.
 struct _S_speedSensorInstallation
 {
-    double leverArm[3];    // m, the vehicle's front, left, up
+    double leverArm[3];     // m, the vehicle's front, left, up
     double misalignment[3]; // deg: heading, roll, pitch
-    double scaleFactor;    // the job's scale factor: the sensor reads (1 + k) times too little
+    double scaleFactor;     // the job's scale factor: the sensor reads (1 + k) times too little
 };
 _S_speedSensorInstallation F_dvlInstallation();
 _S_speedSensorInstallation F_emLogInstallation();
 _S_speedSensorInstallation F_dmiInstallation();
+// How the IMU is mounted in the vehicle, which travels along its own first axis: turned by the
+// odometer's misalignment when the mission has one (the odometer measures along the vehicle's travel
+// and the transverse ZUPT holds the vehicle's sideways speed at zero), else aligned.
+void F_imuMountOnVehicle(const _S_missionSettings& settings, double (&mount)[4]);
 // The odometer's pulses per metre; its job scale factor is 1 / pulses per metre - 1, the metres a pulse
 // stands for.
 inline constexpr double c_dmiPulsesPerMetre = 100.37;

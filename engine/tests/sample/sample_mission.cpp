@@ -70,6 +70,7 @@ class CFigureOfEight : public vorna_sim::Trajectory
         : m_rest(settings.restSeconds), m_heaveAmplitude(settings.heaveAmplitude),
           m_heavePeriod(settings.heavePeriod)
     {
+        F_imuMountOnVehicle(settings, m_mount);
         const double s = std::sin(c_startLatitude);
         const double w = 1.0 - c_eccentricitySquared * s * s;
         const double meridian = c_semiMajorAxis * (1.0 - c_eccentricitySquared) / std::pow(w, 1.5);
@@ -99,7 +100,14 @@ class CFigureOfEight : public vorna_sim::Trajectory
         const Jet motion = F_warpRate(t);
         const Jet roll = c_rollAmplitude * motion * sin((2.0 * std::numbers::pi / c_rollPeriod) * t);
         const Jet pitch = c_pitchAmplitude * motion * sin((2.0 * std::numbers::pi / c_pitchPeriod) * t);
-        vorna_sim::attitudeQuat(F_atan2(east, north), roll, pitch, q);
+        Jet vehicle[4];
+        vorna_sim::attitudeQuat(F_atan2(east, north), roll, pitch, vehicle);
+        // The IMU's axes are the vehicle's turned by its mounting.
+        const double* m = m_mount;
+        q[0] = vehicle[0] * m[0] - vehicle[1] * m[1] - vehicle[2] * m[2] - vehicle[3] * m[3];
+        q[1] = vehicle[0] * m[1] + vehicle[1] * m[0] + vehicle[2] * m[3] - vehicle[3] * m[2];
+        q[2] = vehicle[0] * m[2] - vehicle[1] * m[3] + vehicle[2] * m[0] + vehicle[3] * m[1];
+        q[3] = vehicle[0] * m[3] + vehicle[1] * m[2] - vehicle[2] * m[1] + vehicle[3] * m[0];
     }
 
   private:
@@ -125,6 +133,7 @@ class CFigureOfEight : public vorna_sim::Trajectory
     }
 
     double m_rest;
+    double m_mount[4] = {1.0, 0.0, 0.0, 0.0};
     double m_heaveAmplitude;
     double m_heavePeriod;
     double m_rate = 2.0 * std::numbers::pi / c_loopSeconds;
