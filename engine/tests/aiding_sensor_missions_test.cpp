@@ -256,6 +256,14 @@ TEST(AidingSensorMissions, AnOdometerWithTheCarModelZuptAsTheGuiWritesItHoldsThe
     // the odometer with the ZUPT lost both measurements. The smoothed solution of both stays a tenth of a
     // metre above the odometer's alone: the ZUPT holds the body's sideways and vertical speed at zero
     // where this vehicle rolls and pitches on a level track.
+    // The odometer's distances weighed in the velocity vector it forms with the ZUPT are counted as its
+    // own (before, none was counted taken or rejected).
+    for (const char* pass : {"forward pass", "backward pass"})
+    {
+        const Engine_Test::_S_measurementCounts counts = F_counts(settings, "dmi 'ODO'", pass);
+        EXPECT_EQ(counts.rejected, 0u);
+        EXPECT_GT(counts.taken, counts.offered * 9 / 10);
+    }
     EXPECT_LT(settings.passes[2].largestInside, 0.5);
     EXPECT_LT(settings.passes[0].largestInside, 0.5 * odometerAlone.passes[0].largestInside);
     EXPECT_LT(settings.passes[0].largestInside, 0.1 * zuptAlone.passes[0].largestInside);
