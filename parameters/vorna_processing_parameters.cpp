@@ -146,6 +146,9 @@ CZupt* CVornaProcessingParameters::F_addZupt(int32_t mode, int32_t carModelSetti
     const CUserProcessingPeriod::TTimeInput& from = zupt->F_getFrom();
     if (!from.F_isValid() || from.F_getValue().F_isUndefined() || !from.F_getValue().F_isValid())
         zupt->P_setFrom(CUserProcessingPeriod::TTimeInput(CProcessingTime()));
+    // The settings form stands for the mode the writers gave that way.
+    if (!modeForm && !CZupt::F_modeOfSettings(carModelSetting, automaticZuptSetting, mode))
+        return nullptr;
     zupt->P_setMode(mode);
     zupt->P_setCarModelSetting(carModelSetting);
     zupt->P_setAutomaticZuptSetting(automaticZuptSetting);

@@ -67,6 +67,12 @@ bool reportedStatusOf(const VornaState& s, VORNA_SensorCode code, std::int32_t& 
   int slot = vorna_sensorSlotOfCode(code);
   if (slot == 0) return false;
   if (isMountedLog(s, code)) slot = kSlotMountedLog;
+  // The odometer's distance weighed in the velocity vector it forms with the transverse ZUPT has the
+  // vector's status.
+  constexpr int kOdometerVectorSlot = 98;
+  if (slot == kSlotOdometer && s.sensorStatus.status[slot] == 0 &&
+      s.core.aidingData.persistent.odometerVelocityVector != 0)
+    slot = kOdometerVectorSlot;
   status = reportedStatus(s.sensorStatus.status[slot]);
   return true;
 }

@@ -291,6 +291,9 @@ struct AidingPersistentRecord {
   std::uint8_t heldFlag[kAidingAltitudeSlotCount];
   std::int32_t resolvedModes[kZeroUpdateKindCount];
   double resolvedTriples[kZeroUpdateKindCount][3];
+  // Set when this cycle's last derived velocity vector comes from the odometer's distance rather than
+  // from a speed entry.
+  std::uint8_t odometerVelocityVector;
   std::uint8_t velocityReceived[2][3];
   std::uint8_t otherReceived;
   double altitudeFixTimer;

@@ -271,6 +271,7 @@ void stepSpeeds(AidingPersistentRecord& r, KalmanInputRecord& in) {
     vorna_quatMultiply(kQy, s31.misalignment, speedOfSlot(in, 33).misalignment);
   }
   const bool trzuOn = r.resolvedModes[kTrzuKind] != kSensorOff;
+  r.odometerVelocityVector = 0;
   if (in.positionForm == 5 && in.speedCheckVariance > kThreeAxisVariance) {
     formDerived(in, 0, 14, {14, 15, 16});
     formDerived(in, 1, 17, {17, 18, 19});
@@ -289,6 +290,7 @@ void stepSpeeds(AidingPersistentRecord& r, KalmanInputRecord& in) {
              in.availability[53] != 0) {
     in.derivedSpeedMode[6] = in.odometer.mode;
     in.derivedSpeedPending[6] = 1;
+    r.odometerVelocityVector = 1;
     in.odometer.pending = 0;
     in.availability[53] = 0;
   }

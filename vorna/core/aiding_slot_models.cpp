@@ -213,10 +213,19 @@ void vorna_velocityVectorSlotModel(std::int32_t, std::int32_t index, const Measu
       sigma[i] = s.sensorInputs.speed[axes[i] - 1].speedAux1;
     }
   }
+  const int x = axes[0] - 1;
+  double delta = s.sensorInputs.speed[x].speedAux2;
+  // Formed from the odometer, the vector's first axis is the odometer's speed over the second its
+  // distance covers, in m/s, with the odometer's installation; speed entry 19 holds nothing then.
+  const bool odometer = index == 7 && s.core.aidingData.persistent.odometerVelocityVector != 0;
+  if (odometer) {
+    const double* distance = s.sensorInputs.distance;  // per second, its SD in m, its time argument
+    in.speed[0] = (1.0 + sc.distanceScaleFactor) * distance[0];
+    sigma[0] = distance[1];
+    delta = distance[2] + (timeDirection(s) > 0.0 ? 0.5 : -0.5);
+  }
   in.sigma[0] = sigma[0];
   in.sigma[1] = sigma[1];
-  const int x = axes[0] - 1;
-  const double delta = s.sensorInputs.speed[x].speedAux2;
   in.timeArgument = delta;
   double position[4];
   in.codes[0] = vorna_lookupPositionHistory(h, delta, period, position);
@@ -225,9 +234,10 @@ void vorna_velocityVectorSlotModel(std::int32_t, std::int32_t index, const Measu
                                           kFineHistorySpan, kVectorCoarseSpan, in.velocity);
   in.codes[3] = vorna_lookupVectorHistory(vorna_historyView(h, angularRateSignal), delta, period,
                                           kFineHistorySpan, kVectorCoarseSpan, in.angularRate);
-  for (int i = 0; i < 3; ++i) in.leverArm[i] = sc.speedLeverArm[x][i];
-  for (int i = 0; i < 4; ++i) in.misalignmentQuat[i] = sc.speedMisalignment[x][i];
-  in.scaleFactor = sc.speedScaleFactor[x];
+  for (int i = 0; i < 3; ++i) in.leverArm[i] = odometer ? sc.distanceLeverArm[i] : sc.speedLeverArm[x][i];
+  for (int i = 0; i < 4; ++i)
+    in.misalignmentQuat[i] = odometer ? sc.distanceMisalignment[0][i] : sc.speedMisalignment[x][i];
+  in.scaleFactor = odometer ? 0.0 : sc.speedScaleFactor[x];
   in.direction = timeDirection(s);
   in.gravity = s.core.imuStep.kalmanCycleSnapshot.navigation.gravity[2];
   SlotModelWork work;

@@ -2,6 +2,7 @@
 // of the configuration, the sensor inputs and the navigation solution, and what each writes back.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "vorna/attitude.h"
 #include "vorna/core/aiding_data_preparation.h"
@@ -168,6 +169,16 @@ void fillManagement(const VornaState& s, KalmanInputRecord& in) {
   cal.speed = std::hypot(s.core.strapdown.velocity[0], s.core.strapdown.velocity[1]);
 }
 
+// The speed-sensor parameters set as pending become the ones the models read: misalignments and
+// scale factors of the speed entries, and of the odometer in both its copies.
+void installSpeedParameters(SensorConfiguration& sc) {
+  std::memcpy(sc.speedMisalignment, sc.speedParamQuaternion, sizeof sc.speedMisalignment);
+  std::memcpy(sc.speedScaleFactor, sc.speedParamScale, sizeof sc.speedScaleFactor);
+  for (auto& copy : sc.distanceMisalignment) vorna_copy4(sc.distanceParamQuaternion[0], copy);
+  sc.distanceScaleFactor = sc.distanceParamScale;
+  sc.speedParamsSet = 0;
+}
+
 }  // namespace
 
 void vorna_initAidingPersistentRecord(AidingPersistentRecord& record) {
@@ -227,7 +238,7 @@ void vorna_updateSensorStatuses(VornaState& s) {
   s.sensorActive.flags[53] = in.availability[53];
   const DisplacementCalibrationIo& cal = in.calibration;
   SensorConfiguration& sc = s.sensorConfiguration;
-  if (cal.installParameters != 0) sc.speedParamsSet = 0;
+  if (cal.installParameters != 0) installSpeedParameters(sc);
   s.core.kalman.displacementCalibrationConverged = cal.complete;
   s.configuration.displacementCalibMode = cal.type;
 }

@@ -32,15 +32,18 @@ void vorna_velocityVectorModel(const VelocityVector& in, const SigmaPointQuantit
   out.noise[0] = std::sqrt(9.604e-05 * y2 + in.sigma[0] * in.sigma[0]);
   out.noise[3] = std::sqrt(9.604e-05 * y2 + in.sigma[1] * in.sigma[1]);
   const double tau = in.direction > 0.0 ? in.direction + in.timeArgument : in.direction - in.timeArgument;
-  // The sensor's vector in body axes does not depend on the sigma point.
+  // The velocity of the IMU's point in body axes, which does not depend on the sigma point: the
+  // sensor's vector turned into the body, less the turn of the body about the IMU times the lever arm
+  // (the sensor's point moves by w x l more than the IMU's).
   const double* w = in.angularRate;
   const double* l = in.leverArm;
   const double k = 1.0 + in.scaleFactor;
-  const double u[3] = {k * in.speed[0] + w[1] * l[2] - w[2] * l[1],
-                       k * in.speed[1] + w[2] * l[0] - w[0] * l[2],
-                       k * in.speed[2] + w[0] * l[1] - w[1] * l[0]};
+  const double u[3] = {k * in.speed[0], k * in.speed[1], k * in.speed[2]};
   double a[3];
   vorna_quatRotateVectorInverse(in.misalignmentQuat, u, a);
+  a[0] -= w[1] * l[2] - w[2] * l[1];
+  a[1] -= w[2] * l[0] - w[0] * l[2];
+  a[2] -= w[0] * l[1] - w[1] * l[0];
   double central[4], e0[4];
   vorna_quatConjugate(q.columns[0].attitudeQuat, central);
   vorna_quatMultiply(in.attitudeQuat, central, e0);

@@ -31,6 +31,21 @@ void run(vorna_sim::Trajectory& trajectory, double& time, double seconds) {
   time += seconds;
 }
 
+// The filter started on the truth of the trajectory and run for ten seconds (the histories then reach
+// back over the windows): its sigma points.
+void startOn(vorna_sim::Trajectory& trajectory, std::vector<double>& x, MatrixSize& size) {
+  strapdown_test::RunSettings settings;
+  strapdown_test::initialiseAt(vorna_sim::trueState(trajectory, 0.0), settings);
+  VornaState& s = vorna_state();
+  s.configuration.alignmentState = 1;
+  double time = 0.0;
+  run(trajectory, time, 10.0);
+  const KalmanState& k = s.core.kalman;
+  x.resize(static_cast<size_t>(k.layout.stateCount * k.layout.sigmaPointCount));
+  vorna_extractSigmaPoints(k.layout.stateCount, k.layout.sigmaPointCount, k.sigmaPoints.values, x.data(),
+                           size);
+}
+
 void identity4(double* q) {
   q[0] = 1.0;
   q[1] = q[2] = q[3] = 0.0;
@@ -43,16 +58,8 @@ class MovingVehicle : public ::testing::Test {
   static constexpr double kLat = 45 * kDeg, kLon = 7 * kDeg, kSpeed = 5.0;
   void SetUp() override {
     trajectory_ = vorna_sim::straightLineTrajectory(kLat, kLon, 0.0, kSpeed, 0.0);
-    strapdown_test::RunSettings settings;
-    strapdown_test::initialiseAt(vorna_sim::trueState(*trajectory_, 0.0), settings);
+    startOn(*trajectory_, x_, size_);
     VornaState& s = vorna_state();
-    s.configuration.alignmentState = 1;
-    double time = 0.0;
-    run(*trajectory_, time, 10.0);
-    const KalmanState& k = s.core.kalman;
-    x_.resize(static_cast<size_t>(k.layout.stateCount * k.layout.sigmaPointCount));
-    vorna_extractSigmaPoints(k.layout.stateCount, k.layout.sigmaPointCount, k.sigmaPoints.values, x_.data(),
-                             size_);
     for (double& sd : s.core.aidingData.persistent.resolvedTriples[1]) sd = 0.05;  // transverse ZUPT
   }
   MeasurementContext context() const {
@@ -151,6 +158,59 @@ TEST_F(MovingVehicle, VelocityVectorOfASingleAxisTakesTheTransverseZuptNoise) {
   EXPECT_NEAR(slot_->noiseRoot[0], std::sqrt(scale + 0.02 * 0.02), 1e-12);
   EXPECT_NEAR(slot_->noiseRoot[3], std::sqrt(scale + 0.1 * 0.1), 1e-12);
   expectWithin3Sigma(*slot_);
+}
+
+// Formed from the odometer, the single-axis vector takes the odometer's distance of the second, in its
+// pulses and with its scale factor, rather than speed entry 19, which no sensor fills.
+TEST_F(MovingVehicle, VelocityVectorFormedFromTheOdometerTakesItsDistance) {
+  VornaState& s = vorna_state();
+  identity4(s.sensorConfiguration.distanceMisalignment[0]);
+  const double pulsesPerMetre = 100.0;
+  s.sensorConfiguration.distanceScaleFactor = 1.0 / pulsesPerMetre - 1.0;
+  s.sensorInputs.speed[18] = SpeedInput{0.0, 0.0, 0.0};
+  s.sensorInputs.distance[0] = kSpeed * pulsesPerMetre;  // the second that ended 0.2 s ago
+  s.sensorInputs.distance[1] = 0.02;
+  s.sensorInputs.distance[2] = -0.8;
+  s.core.aidingData.persistent.odometerVelocityVector = 1;
+  vorna_velocityVectorSlotModel(kKindVelocityVector, 7, context(), *slot_);
+  ASSERT_EQ(slot_->availability, kValidityUsable);
+  const double scale = 9.604e-05 * kSpeed * kSpeed;
+  EXPECT_NEAR(slot_->noiseRoot[0], std::sqrt(scale + 0.02 * 0.02), 1e-9);
+  expectWithin3Sigma(*slot_);
+  const double north = slot_->innovation[0];
+  s.sensorInputs.distance[0] += pulsesPerMetre;  // a metre more in the second
+  vorna_velocityVectorSlotModel(kKindVelocityVector, 7, context(), *slot_);
+  EXPECT_NEAR(slot_->innovation[0] - north, 1.0, 0.01);
+  s.core.aidingData.persistent.odometerVelocityVector = 0;
+}
+
+// A vehicle turning left at 0.1 rad/s, a Doppler log 2 m to the left of the IMU: its point moves 0.2 m/s
+// slower, and the vector model carries that back to the IMU's point.
+TEST(VelocityVectorModel, TheLeverArmTurnIsTakenOffAtTheImu) {
+  auto trajectory = vorna_sim::constantTurnTrajectory(45 * kDeg, 7 * kDeg, 0.0, 5.0, -0.1);
+  std::vector<double> x;
+  MatrixSize size{};
+  startOn(*trajectory, x, size);
+  VornaState& s = vorna_state();
+  const double time = 10.0;
+  double rate[3], force[3];
+  vorna_sim::bodyRates(*trajectory, time, rate, force);
+  const double lever[3] = {0.0, 2.0, 0.0};
+  const double pointSpeed = 5.0 - rate[2] * lever[1];  // (w x l) along x
+  ASSERT_GT(std::fabs(pointSpeed - 5.0), 0.15);
+  for (int axis : {4, 5, 6}) {
+    identity4(s.sensorConfiguration.speedMisalignment[axis - 1]);
+    for (int i = 0; i < 3; ++i) s.sensorConfiguration.speedLeverArm[axis - 1][i] = lever[i];
+  }
+  s.sensorInputs.speed[3] = SpeedInput{pointSpeed, 0.01, -1.0};
+  s.sensorInputs.speed[4] = SpeedInput{0.0, 0.01, -1.0};
+  s.sensorInputs.speed[5] = SpeedInput{0.0, 0.01, -1.0};
+  const KalmanState& k = s.core.kalman;
+  auto slot = std::make_unique<SlotMeasurement>();
+  vorna_velocityVectorSlotModel(kKindVelocityVector, 1,
+                                MeasurementContext{x.data(), size, &k.weights, &s, nullptr}, *slot);
+  ASSERT_EQ(slot->availability, kValidityUsable);
+  EXPECT_LT(std::hypot(slot->innovation[0], slot->innovation[1]), 0.03);
 }
 
 TEST_F(MovingVehicle, EarthFixedRange) {

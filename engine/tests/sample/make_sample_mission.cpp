@@ -16,11 +16,16 @@
 //   --fix-interval S    the seconds between two fixes of the mission's GPS channel (1 by default)
 //   --heave A:T         a swell that heaves the vehicle by A metres with a period of T seconds once
 //                       it moves (none by default)
+//   --sensors LIST      aiding sensors besides the GNSS, comma-separated: dvl (bottom track),
+//                       water-track, emlog, dmi (an odometer), depth; each written from the truth
+//                       with its noise and its installation, and added to the job
 //   --imu-bias-scale F, --imu-noise-scale F, --gnss-noise-scale F
 //                       the IMU biases, the IMU noise or the GNSS noise drawn into the data, as a
 //                       multiple of the figures the job gives (1 by default; 0 leaves them out)
+#include "engine/tests/sample/sample_aiding_sensors.h"
 #include "engine/tests/sample/sample_mission.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -40,12 +45,11 @@ bool F_number(const char* text, double& value)
 int F_usage(const char* why)
 {
     std::fprintf(stderr, "make_sample_mission: %s\n", why);
-    std::fprintf(
-        stderr,
-        "usage: make_sample_mission [--tactical] [--given-start] [--rest SECONDS] "
-        "[--outage START:SECONDS]... [--gnss-files] [--gnss-interval S] [--base-interval S] "
-        "[--fix-interval S] [--heave A:T] [--imu-bias-scale F] [--imu-noise-scale F] [--gnss-noise-scale "
-        "F] FOLDER [MINUTES [OUTAGE]]\n");
+    std::fprintf(stderr, "usage: make_sample_mission [--tactical] [--given-start] [--rest SECONDS] "
+                         "[--outage START:SECONDS]... [--gnss-files] [--gnss-interval S] [--base-interval S] "
+                         "[--fix-interval S] [--heave A:T] [--sensors LIST] [--imu-bias-scale F] "
+                         "[--imu-noise-scale F] [--gnss-noise-scale "
+                         "F] FOLDER [MINUTES [OUTAGE]]\n");
     return 2;
 }
 
@@ -64,6 +68,7 @@ int main(int argc, char** argv)
     double heave[2] = {settings.heaveAmplitude, settings.heavePeriod};
     int intervals[2] = {settings.roverObservationInterval,
                         0}; // rover (and base), base alone (0: the rover's)
+    std::vector<std::string> sensors;
     int next = 1;
     for (; next < argc && std::strncmp(argv[next], "--", 2) == 0; ++next)
     {
@@ -113,6 +118,19 @@ int main(int argc, char** argv)
                 return F_usage("--fix-interval must be a number of seconds from 0.1 to 3600");
             fixRate = 1.0 / seconds;
         }
+        else if (option == "--sensors" && next + 1 < argc)
+        {
+            const std::string list = argv[++next];
+            for (std::size_t from = 0; from <= list.size();)
+            {
+                const std::size_t comma = std::min(list.find(',', from), list.size());
+                const std::string name = list.substr(from, comma - from);
+                if (!Engine_Sample::F_isSampleSensorName(name))
+                    return F_usage(("unknown sensor '" + name + "' in --sensors").c_str());
+                sensors.push_back(name);
+                from = comma + 1;
+            }
+        }
         else if ((option == "--imu-bias-scale" || option == "--imu-noise-scale" ||
                   option == "--gnss-noise-scale") &&
                  next + 1 < argc)
@@ -133,6 +151,7 @@ int main(int argc, char** argv)
         settings.gnssRate = fixRate;
     settings.startGivenInJob = givenStart;
     settings.gnssReceiverFiles = gnssFiles;
+    settings.sensors = sensors;
     settings.imuBiasScale = errorScales[0];
     settings.imuNoiseScale = errorScales[1];
     settings.gnssNoiseScale = errorScales[2];

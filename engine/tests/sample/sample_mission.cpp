@@ -1,6 +1,7 @@
 #include "engine/tests/sample/sample_mission.h"
 
 #include "engine/tests/fixtures/qdf_fixture_writer.h"
+#include "engine/tests/sample/sample_aiding_sensors.h"
 #include "engine/tests/sample/sample_gnss_files.h"
 #include "platform/file_stream.h"
 #include "vorna/tests/simulator/trajectory_simulator.h"
@@ -69,6 +70,7 @@ class CFigureOfEight : public vorna_sim::Trajectory
         : m_rest(settings.restSeconds), m_heaveAmplitude(settings.heaveAmplitude),
           m_heavePeriod(settings.heavePeriod)
     {
+        F_imuMountOnVehicle(settings, m_mount);
         const double s = std::sin(c_startLatitude);
         const double w = 1.0 - c_eccentricitySquared * s * s;
         const double meridian = c_semiMajorAxis * (1.0 - c_eccentricitySquared) / std::pow(w, 1.5);
@@ -98,7 +100,14 @@ class CFigureOfEight : public vorna_sim::Trajectory
         const Jet motion = F_warpRate(t);
         const Jet roll = c_rollAmplitude * motion * sin((2.0 * std::numbers::pi / c_rollPeriod) * t);
         const Jet pitch = c_pitchAmplitude * motion * sin((2.0 * std::numbers::pi / c_pitchPeriod) * t);
-        vorna_sim::attitudeQuat(F_atan2(east, north), roll, pitch, q);
+        Jet vehicle[4];
+        vorna_sim::attitudeQuat(F_atan2(east, north), roll, pitch, vehicle);
+        // The IMU's axes are the vehicle's turned by its mounting.
+        const double* m = m_mount;
+        q[0] = vehicle[0] * m[0] - vehicle[1] * m[1] - vehicle[2] * m[2] - vehicle[3] * m[3];
+        q[1] = vehicle[0] * m[1] + vehicle[1] * m[0] + vehicle[2] * m[3] - vehicle[3] * m[2];
+        q[2] = vehicle[0] * m[2] - vehicle[1] * m[3] + vehicle[2] * m[0] + vehicle[3] * m[1];
+        q[3] = vehicle[0] * m[3] + vehicle[1] * m[2] - vehicle[2] * m[1] + vehicle[3] * m[0];
     }
 
   private:
@@ -124,6 +133,7 @@ class CFigureOfEight : public vorna_sim::Trajectory
     }
 
     double m_rest;
+    double m_mount[4] = {1.0, 0.0, 0.0, 0.0};
     double m_heaveAmplitude;
     double m_heavePeriod;
     double m_rate = 2.0 * std::numbers::pi / c_loopSeconds;
@@ -175,10 +185,11 @@ std::string F_writeQdf(const _S_missionSettings& settings, const std::string& pa
     const std::uint16_t utc = writer.F_addChannel<Storage_Qdf_Common::CQdfUtcPacketV3>("UTC");
     const std::uint16_t gps = writer.F_addChannel<CQdfGpsPacketV3>("GPS_1");
     const std::uint16_t navigation = writer.F_addChannel<CQdfInsNavPacketV4>("INS_NAV");
-    if (!imu || !utc || !gps || !navigation)
+    const CFigureOfEight trajectory(settings);
+    CSampleAidingSensors sensors(settings, trajectory);
+    if (!imu || !utc || !gps || !navigation || !sensors.F_declare(writer))
         return "cannot declare the channels of " + path;
 
-    const CFigureOfEight trajectory(settings);
     std::mt19937_64 random(settings.seed);
     std::normal_distribution<double> normal(0.0, 1.0);
     const double period = 1.0 / settings.imuRate;
@@ -282,6 +293,8 @@ std::string F_writeQdf(const _S_missionSettings& settings, const std::string& pa
             if (!written)
                 return "cannot write the navigation packets of " + path;
         }
+        if (!sensors.F_writeUntil(writer, t1))
+            return "cannot write the aiding sensors' packets of " + path;
         while (nextGnss <= t1 && nextGnss <= end)
         {
             const double t = nextGnss;
@@ -421,13 +434,14 @@ std::string F_writeJob(const _S_missionSettings& settings, const std::string& pa
     <leverArm xv1="0" xv2="0" xv3="0"/>
   </gps>
 )" << (gnssEngine ? F_gnssEngineSensor() : std::string())
+        << F_aidingSensorsJob(settings)
         << R"(  <insProcessing algorithm="optimized" initialDirection="forward" system=")"
         << (settings.land ? "land" : "maritime") << R"(" alignmentMode=")"
         << (settings.startGivenInJob ? "none" : "gyrocompas") << R"(" outOfStraightness="false">
     <initialConditions>
 )" << F_initialConditions(settings)
-        << R"(    </initialConditions>
-  </insProcessing>
+        << "    </initialConditions>\n"
+        << F_aidingSensorsProcessing(settings) << R"(  </insProcessing>
 )" << (gnssEngine ? F_gnssProcessing() : std::string())
         << R"(  <output label="demo" intermediateTrajectory="true">
     <leverArm xv1="0" xv2="0" xv3="0"/>

@@ -60,6 +60,8 @@ struct _S_missionSettings
     // The seconds between two epochs of the rover's and of the base station's file.
     int roverObservationInterval = 1;
     int baseObservationInterval = 1;
+    // Aiding sensors besides the GNSS, by the names of make_sample_mission's --sensors.
+    std::vector<std::string> sensors;
 };
 
 // The UTC date of the file's time 0: the mission's first UTC packet.

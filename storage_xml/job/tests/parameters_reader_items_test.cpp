@@ -182,7 +182,7 @@ const _S_item c_optional[] = {
     {"insProcessing/water", "", "filter.waterDensity", "999.972"},
     {"insProcessing/water", "density", "filter.waterDensity", "999.972"},
     {"insProcessing/zupt#1", "mode", "filter.zupt",
-     "100000000 ticks .. 200000000 ticks mode=0 carModel=1 zuptAuto=0 modeForm=false"},
+     "100000000 ticks .. 200000000 ticks mode=9 carModel=1 zuptAuto=0 modeForm=false"},
     {"insProcessing/calibDptSensor", "mode", "filter.calibrationMode",
      "500000000 ticks .. 600000000 ticks mode=0"},
     {"gnssProcessing", "outputGnssPvt", "gnss.outputGnssPvt", "false"},

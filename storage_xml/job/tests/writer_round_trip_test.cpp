@@ -673,6 +673,39 @@ TEST_F(WriterRoundTrip, TheEngineReadsWhatTheProjectHolds)
     EXPECT_EQ(dumpParameters(*parameters), dumpProject(*minimal, false));
 }
 
+// The writer gives car-model, the transverse ZUPT, the automatic 0.01 m/s ZUPT and none as carModel and
+// zuptAuto settings; the engine must read back the mode each pair stands for (the filter numbers the
+// transverse ZUPT 9), and the other modes as they were.
+TEST_F(WriterRoundTrip, EachZuptModeWrittenAsSettingsReadsBackAsItsMode)
+{
+    using Business_Processing_Ins::CZupt;
+    const std::pair<int32_t, int32_t> modes[] = {{CZupt::s_modeCarModel, 5},
+                                                 {CZupt::s_modeTrZupt, 9},
+                                                 {CZupt::s_mode001MetrePerSecondAuto, 3},
+                                                 {CZupt::s_modeNone, 0},
+                                                 {CZupt::s_mode10MetresPerSecond, 1},
+                                                 {CZupt::s_modePosition, 7}};
+    const auto project = makeMinimalProject(m_folder.string());
+    double from = 0.0;
+    for (const auto& [written, read] : modes)
+    {
+        project->F_getVornaParameters().F_addZupt(period(from, from + 10.0), written);
+        from += 10.0;
+    }
+    ProjectLoaderTest::CRecordingNotifier notifier;
+    const auto parameters =
+        Storage_Xml::F_loadPelkorInsParameters(P_write(*project, false, "zupts.xml"), "", {}, {}, notifier);
+    ASSERT_NE(parameters, nullptr);
+    const auto& zupts = parameters->F_getFilterParameters().F_getZupts();
+    ASSERT_EQ(zupts.size(), std::size(modes));
+    for (std::size_t i = 0; i < zupts.size(); ++i)
+        EXPECT_EQ(zupts[i]->F_getMode(), modes[i].second) << "written as mode " << modes[i].first;
+    // The first four went through the settings form.
+    EXPECT_FALSE(zupts[0]->F_isModeForm());
+    EXPECT_FALSE(zupts[3]->F_isModeForm());
+    EXPECT_TRUE(zupts[4]->F_isModeForm());
+}
+
 // The writer keeps a channel label's dots ("file03.GPS.1"); the engine must cut the reference at
 // its first dot only, since identifiers never hold one.
 TEST_F(WriterRoundTrip, ChannelLabelsWithADotReachTheEngineWhole)

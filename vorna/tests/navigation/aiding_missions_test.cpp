@@ -42,6 +42,14 @@ struct Tally {
   }
 };
 
+// The quaternion the library builds from a sensor's heading, roll and pitch (yaw by minus the heading).
+void sensorQuat(double heading, double roll, double pitch, double* q) {
+  using vorna_sim::Jet;
+  Jet jet[4];
+  vorna_sim::attitudeQuat(Jet::constant(heading), Jet::constant(roll), Jet::constant(pitch), jet);
+  for (int k = 0; k < 4; ++k) q[k] = jet[k].v;
+}
+
 }  // namespace
 
 // A vehicle under water circling at 3 m/s for ten minutes, a bottom-tracking Doppler log giving its
@@ -75,6 +83,88 @@ TEST(AidingMissions, DopplerAidedDriftStaysWithinItsReportedDeviation) {
   EXPECT_LE(tally.outside, tally.epochs / 50);
   EXPECT_LT(tally.last, 3.0 * tally.lastSd);
   EXPECT_LT(tally.last, 5.0);
+}
+
+// A Doppler log turned by a few degrees against the body, reading 4 per mille low, installed the way
+// the engine installs it: its parameters set as pending, which the first Kalman cycle puts in force.
+// The data follow the true installation; the library is given it, or the identity.
+TEST(AidingMissions, PendingSpeedSensorParametersReachTheDopplerModel) {
+  const SpeedSensorParameters truth{3.0 * kDeg, 0.6 * kDeg, -1.2 * kDeg, -0.004};
+  const auto run = [&](const SpeedSensorParameters& installed, SensorAngles& angles, double& scale) {
+    MissionSettings settings;
+    settings.gnss = false;
+    const double speedNoise = 0.005;
+    double mount[4];
+    sensorQuat(truth.heading, truth.roll, truth.pitch, mount);
+    settings.aiding = [&](const vorna_sim::TrueState& state, std::mt19937& random) {
+      std::normal_distribution<double> normal(0.0, 1.0);
+      double body[3], sensor[3];
+      toBody(state.attitude, state.velocity, body);
+      vorna_quatRotateVectorDcm(mount, body, sensor);
+      const VORNA_SensorCode axes[3] = {code("dv1x"), code("dv1y"), code("dv1z")};
+      for (int i = 0; i < 3; ++i) {
+        const VORNA_SpeedRecord speed{sensor[i] / (1.0 + truth.scaleFactor) + speedNoise * normal(random),
+                                      speedNoise, -1.0};
+        ASSERT_EQ(VORNA_SetSensorSpeed(axes[i], &speed, 0), 0);
+      }
+    };
+    Mission mission(vorna_sim::constantTurnTrajectory(45 * kDeg, 7 * kDeg, -30.0, 3.0, 0.5 * kDeg), settings);
+    for (const VORNA_SensorCode c : {code("dv1x"), code("dv1y"), code("dv1z")})
+      EXPECT_EQ(VORNA_SetSensorOpMode(c, 1), 0);
+    EXPECT_EQ(VORNA_SetSpeedSsrParam(code("dv1x"), &installed, nullptr), 0);
+    Tally tally;
+    mission.run(300.0, [&](const EpochReport& r) { tally.add(r); });
+    EXPECT_EQ(VORNA_GetSsrMisalignment(code("dv1y"), &angles), 0);
+    EXPECT_EQ(VORNA_GetSsrScaleFactor(code("dv1z"), &scale), 0);
+    return tally.last;
+  };
+  SensorAngles angles{};
+  double scale = 0.0;
+  const double right = run(truth, angles, scale);
+  // The y axis holds the x axis's turn after a quarter turn about the vertical.
+  double x[4], y[4], q90[4];
+  sensorQuat(truth.heading, truth.roll, truth.pitch, x);
+  const double az[4] = {0.7071067811865476, 0, 0, -0.7071067811865476};
+  vorna_quatMultiply(az, x, q90);
+  sensorQuat(angles.heading, angles.roll, angles.pitch, y);
+  for (int k = 0; k < 4; ++k) EXPECT_NEAR(std::fabs(y[k]), std::fabs(q90[k]), 1e-12);
+  EXPECT_EQ(scale, truth.scaleFactor);
+  const SpeedSensorParameters identity{0.0, 0.0, 0.0, 0.0};
+  const double wrong = run(identity, angles, scale);
+  std::printf("Doppler installed: %.3f m after 300 s; left at the identity: %.3f m\n", right, wrong);
+  EXPECT_LT(right, 1.0);
+  EXPECT_GT(wrong, 4.0 * right);
+}
+
+// An odometer giving pulses (100.37 a metre) with its scale factor installed as the engine does (1 + k
+// metres a pulse) and the transverse ZUPT: the derived velocity vector carries the odometer's speed.
+TEST(AidingMissions, OdometerPulsesWithTheirScaleFactorAndTheTransverseZuptHoldTheDrift) {
+  MissionSettings settings;
+  settings.gnss = false;
+  const double speed = 10.0, pulsesPerMetre = 100.37, distanceNoise = 0.01;
+  settings.aiding = [&](const vorna_sim::TrueState&, std::mt19937& random) {
+    std::normal_distribution<double> normal(0.0, 1.0);
+    const VORNA_DistanceRecord d{(speed + distanceNoise * normal(random)) * pulsesPerMetre, distanceNoise,
+                                 -1.0};
+    ASSERT_EQ(VORNA_SetSensorDistance(code("odo1"), &d), 0);
+  };
+  Mission mission(vorna_sim::constantTurnTrajectory(45 * kDeg, 7 * kDeg, 100.0, speed, 3.0 * kDeg), settings);
+  ASSERT_EQ(VORNA_SetSensorOpMode(code("odo1"), 1), 0);
+  const SpeedSensorParameters odometer{0.0, 0.0, 0.0, 1.0 / pulsesPerMetre - 1.0};
+  ASSERT_EQ(VORNA_SetSpeedSsrParam(code("odo1"), &odometer, nullptr), 0);
+  VORNA_ZuptDescriptor zupt{};
+  ASSERT_EQ(VORNA_InitializeZuptDescriptor(&zupt), 0);
+  zupt.noiseSd = 0.05;
+  ASSERT_EQ(VORNA_SetZUPTParameters(zupt, code("trzu")), 0);
+  ASSERT_EQ(VORNA_SetZUPTMode(9), 0);
+  Tally tally;
+  mission.run(300.0, [&](const EpochReport& r) { tally.add(r); });
+  double scale = 0.0;
+  ASSERT_EQ(VORNA_GetSsrScaleFactor(code("odo1"), &scale), 0);
+  EXPECT_EQ(scale, odometer.scaleFactor);
+  std::printf("Odometer in pulses with the transverse ZUPT: %.3f m after 300 s (reported %.3f m)\n",
+              tally.last, tally.lastSd);
+  EXPECT_LT(tally.last, 5.0);  // unaided, the same IMU drifts by hundreds of metres
 }
 
 // Four beacons 100 m below a vehicle that runs north at 2 m/s, 20 m deep, for five minutes: ranges of

@@ -1,0 +1,270 @@
+// Whole runs of the engine program, through the real filter library, over sample missions that carry a
+// DVL, an EM log, an odometer or a depth sensor besides their GNSS, each with the lever arm,
+// misalignment and scale factor of its installation in the job. Each pass's horizontal errors over the
+// motion and inside the GNSS outage are taken against the truth, with the measurements offered, taken
+// and rejected; a job that gives a sensor a wrong installation must do worse.
+#include "engine/tests/engine_test_support.h"
+#include "engine/tests/result_packets.h"
+#include "engine/tests/sample/sample_aiding_sensors.h"
+#include "engine/tests/sample/sample_mission.h"
+#include "foundation/tests/process_test_support.h"
+#include "qdf/qdf_vorna_packets.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+constexpr double c_degree = 0.017453292519943295;
+
+struct _S_errors
+{
+    double rms = 0.0, largest = 0.0;             // m, horizontally, over the motion
+    double rmsInside = 0.0, largestInside = 0.0; // m, inside the outage
+    double verticalRms = 0.0;                    // m, over the motion
+};
+
+// A pass file's navigation against the truth, from the start of the motion.
+_S_errors F_errors(const Engine_Sample::_S_missionSettings& mission, const std::string& path)
+{
+    _S_errors errors;
+    double squares = 0.0, squaresInside = 0.0, vertical = 0.0;
+    int epochs = 0, inside = 0;
+    Engine_Test::F_visitChannelPackets<Storage_Qdf_Vorna::CQdfVornaNavigationPacketV2>(
+        path, "demo-nav",
+        [&](const Storage_Qdf_Vorna::CQdfVornaNavigationPacketV2& packet)
+        {
+            Tools_DateTime::CDateTimeSpan date;
+            double latitude = 0.0, longitude = 0.0;
+            float height = 0.0F;
+            ASSERT_TRUE(packet.F_getDate(date) && packet.F_get<"latitude">(latitude) &&
+                        packet.F_get<"longitude">(longitude) && packet.F_get<"ellipsoidHeight">(height));
+            const double t = static_cast<double>(date.F_getTicks()) / 1.0e7;
+            if (t < mission.restSeconds)
+                return;
+            const Engine_Sample::_S_truth truth = Engine_Sample::F_truthAt(mission, t);
+            const double error = std::hypot((latitude - truth.latitude) * c_degree * 6367000.0,
+                                            (longitude - truth.longitude) * c_degree * 6367000.0 *
+                                                std::cos(truth.latitude * c_degree));
+            squares += error * error;
+            vertical += (height - truth.height) * (height - truth.height);
+            ++epochs;
+            errors.largest = std::max(errors.largest, error);
+            if (Engine_Sample::F_inGnssOutage(mission, t))
+            {
+                squaresInside += error * error;
+                ++inside;
+                errors.largestInside = std::max(errors.largestInside, error);
+            }
+        });
+    EXPECT_GT(epochs, 0) << path;
+    errors.rms = epochs > 0 ? std::sqrt(squares / epochs) : 0.0;
+    errors.verticalRms = epochs > 0 ? std::sqrt(vertical / epochs) : 0.0;
+    errors.rmsInside = inside > 0 ? std::sqrt(squaresInside / inside) : 0.0;
+    return errors;
+}
+
+struct _S_run
+{
+    _S_errors passes[3]; // forward, backward, smoothed
+    std::vector<std::string> messages;
+};
+
+const char* const c_passFiles[] = {"result-fw.qdf", "result-bw.qdf", "result.qdf"};
+const char* const c_passNames[] = {"forward", "backward", "smoothed"};
+
+// Writes the mission, lets the test change its job, runs the program on it and reads each pass's errors.
+_S_run F_run(const Engine_Sample::_S_missionSettings& mission, const std::string& name,
+             const std::function<void(std::string&)>& changeJob = nullptr)
+{
+    _S_run run;
+    Engine_Test::CTemporaryFolder folder;
+    EXPECT_EQ(Engine_Sample::F_writeSampleMission(mission, folder.F_folder()), "");
+    if (changeJob)
+    {
+        std::string job = Engine_Test::F_readText(folder.F_path("job.xml"));
+        changeJob(job);
+        std::ofstream(folder.F_path("job.xml"), std::ios::trunc) << job;
+    }
+    Process_Test::CChild child({PELKOR_INS_PROGRAM, folder.F_path("job.xml")});
+    std::string output, error;
+    EXPECT_EQ(child.F_finish(output, error, std::chrono::minutes(10)), 0) << output << error;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);)
+        run.messages.push_back(line);
+    for (int pass = 0; pass < 3; ++pass)
+    {
+        run.passes[pass] = F_errors(mission, folder.F_path(c_passFiles[pass]));
+        const _S_errors& e = run.passes[pass];
+        std::printf(
+            "%s, %s: horizontal RMS %.3f m, largest %.3f m; inside the outage %.3f m, largest %.3f m; "
+            "vertical RMS %.3f m\n",
+            name.c_str(), c_passNames[pass], e.rms, e.largest, e.rmsInside, e.largestInside, e.verticalRms);
+    }
+    return run;
+}
+
+Engine_Test::_S_measurementCounts F_counts(const _S_run& run, const std::string& sensor, const char* pass)
+{
+    Engine_Test::_S_measurementCounts counts;
+    EXPECT_TRUE(Engine_Test::F_findMeasurementCounts(run.messages, sensor, pass, counts))
+        << sensor << ", " << pass << ": " << ::testing::PrintToString(run.messages);
+    std::printf("%s, %s: %u offered, %u taken, %u rejected, %u not used\n", sensor.c_str(), pass,
+                counts.offered, counts.taken, counts.rejected, counts.notUsed);
+    return counts;
+}
+
+// A sea mission cut short: two minutes at rest, six of motion with a two-minute outage in its middle.
+Engine_Sample::_S_missionSettings F_seaMission(std::vector<std::string> sensors)
+{
+    Engine_Sample::_S_missionSettings mission = Engine_Sample::F_shortSettings(120.0, 360.0);
+    mission.outages = {{300.0, 120.0}};
+    mission.sensors = std::move(sensors);
+    return mission;
+}
+
+} // namespace
+
+// Each sensor at sea, 1 Hz fixes and a two-minute outage: the sensor's measurements are taken while the
+// vessel moves and bridge the outage.
+TEST(AidingSensorMissions, EachSpeedSensorIsTakenAndBridgesTheOutage)
+{
+    struct _S_case
+    {
+        const char* sensor;
+        std::string label;                    // the sensor's name in the run's counts
+        double forwardInside, smoothedInside; // m, the largest error inside the outage
+    };
+    // Measured (forward / smoothed): DVL 0.038 / 0.013 m, water track 0.35 / 0.014 m, EM log 0.33 / 0.014 m;
+    // before the speed sensors' installation reached the filter, the DVL's forward pass rejected most of
+    // its measurements and its backward pass nearly all.
+    const _S_case cases[] = {
+        {"dvl", "dvl bottom-track 'DVL-bt-1'", 0.15, 0.05},
+        {"water-track", "dvl water-track 'DVL-wt-1'", 0.7, 0.05},
+        {"emlog", "em log 'EMLOG'", 0.7, 0.05},
+    };
+    const _S_run none = F_run(F_seaMission({}), "no sensor");
+    for (const _S_case& c : cases)
+    {
+        SCOPED_TRACE(c.sensor);
+        const _S_run run = F_run(F_seaMission({c.sensor}), c.sensor);
+        EXPECT_LT(run.passes[0].largestInside, c.forwardInside);
+        EXPECT_LT(run.passes[2].largestInside, c.smoothedInside);
+        // The DVL holds the forward pass; a speed through the water tells little more than the IMU in two
+        // minutes, the water current being estimated at sea (without a sensor 0.336 m), and must not
+        // make it worse.
+        EXPECT_LT(run.passes[0].largestInside,
+                  (c.sensor == std::string("dvl") ? 0.3 : 1.05) * none.passes[0].largestInside);
+        for (const char* pass : {"forward pass", "backward pass"})
+        {
+            const Engine_Test::_S_measurementCounts counts = F_counts(run, c.label, pass);
+            EXPECT_EQ(counts.rejected, 0u);
+            EXPECT_GE(counts.taken + 2, counts.offered);
+        }
+    }
+}
+
+// The job's installation is the one the filter uses: a DVL given no misalignment, or a scale factor
+// 2 % off, does worse than the one given its own; an EM log given a wrong scale factor does worse than
+// the one given its own.
+TEST(AidingSensorMissions, TheJobsInstallationValuesAreUsed)
+{
+    const _S_run right = F_run(F_seaMission({"dvl"}), "dvl as installed");
+    const _S_run unturned =
+        F_run(F_seaMission({"dvl"}), "dvl given no misalignment",
+              [](std::string& job)
+              {
+                  Engine_Test::P_replace(job, "<misalignment heading=\"3\" roll=\"0.6\" pitch=\"-1.2\"/>",
+                                         "<misalignment heading=\"0\" roll=\"0\" pitch=\"0\"/>");
+              });
+    const _S_run scaled =
+        F_run(F_seaMission({"dvl"}), "dvl given a scale factor 2 % off",
+              [](std::string& job)
+              { Engine_Test::P_replace(job, "<scaleFactor>-0.00400000", "<scaleFactor>0.01600000"); });
+    for (const _S_run* wrong : {&unturned, &scaled})
+    {
+        EXPECT_GT(wrong->passes[0].largestInside, 3.0 * right.passes[0].largestInside);
+        EXPECT_GT(wrong->passes[2].rmsInside, 2.0 * right.passes[2].rmsInside);
+    }
+}
+
+// A vehicle under water, GNSS only during the rest: the DVL and the depth sensor hold every pass.
+TEST(AidingSensorMissions, ADvlAndADepthSensorHoldAVehicleWithoutGnss)
+{
+    Engine_Sample::_S_missionSettings mission = Engine_Sample::F_shortSettings(120.0, 480.0);
+    mission.outages = {{120.0, 480.0}};
+    mission.sensors = {"dvl", "depth"};
+    const _S_run run = F_run(mission, "dvl and depth, no GNSS in the motion");
+    // Measured: forward 0.135 m RMS, backward 0.65 m, smoothed 0.089 m; vertical 0.006 m.
+    for (int pass = 0; pass < 3; ++pass)
+    {
+        SCOPED_TRACE(c_passNames[pass]);
+        EXPECT_LT(run.passes[pass].rms, pass == 2 ? 0.5 : 1.0);
+        EXPECT_LT(run.passes[pass].verticalRms, 0.1);
+    }
+    for (const char* pass : {"forward pass", "backward pass"})
+    {
+        EXPECT_EQ(F_counts(run, "dvl bottom-track 'DVL-bt-1'", pass).rejected, 0u);
+        EXPECT_GT(F_counts(run, "depth sensor 'DEPTH'", pass).taken, 500u);
+    }
+}
+
+// On land, tactical grade, an odometer in pulses with the car-model ZUPT as the GUI writes it (carModel
+// and zuptAuto): the same results as mode="car-model", and a forward pass through the outage better
+// than either aid alone.
+TEST(AidingSensorMissions, AnOdometerWithTheCarModelZuptAsTheGuiWritesItHoldsTheOutage)
+{
+    Engine_Sample::_S_missionSettings mission = Engine_Sample::F_tacticalSettings();
+    mission.restSeconds = 300.0;
+    mission.motionSeconds = 360.0;
+    mission.outages = {{480.0, 120.0}};
+    mission.sensors = {"dmi"};
+    const auto zupt = [](const std::string& entry)
+    {
+        return [entry](std::string& job)
+        { Engine_Test::P_replace(job, "  </insProcessing>", "    " + entry + "\n  </insProcessing>"); };
+    };
+    const _S_run settings =
+        F_run(mission, "odometer, carModel on zuptAuto on", zupt("<zupt carModel=\"on\" zuptAuto=\"on\"/>"));
+    const _S_run mode = F_run(mission, "odometer, mode car-model", zupt("<zupt mode=\"car-model\"/>"));
+    const _S_run zuptAlone =
+        F_run(mission, "car-model without the odometer",
+              [&](std::string& job)
+              {
+                  zupt("<zupt carModel=\"on\" zuptAuto=\"on\"/>")(job);
+                  Engine_Test::P_replace(job, "<dmi label=\"ODO\" location=\"vehicle\" enabled=\"yes\">",
+                                         "<dmi label=\"ODO\" location=\"vehicle\" enabled=\"no\">");
+              });
+    const _S_run odometerAlone = F_run(mission, "odometer without a ZUPT", zupt("<zupt mode=\"none\"/>"));
+    for (int pass = 0; pass < 3; ++pass)
+    {
+        SCOPED_TRACE(c_passNames[pass]);
+        EXPECT_EQ(settings.passes[pass].rms, mode.passes[pass].rms);
+        EXPECT_EQ(settings.passes[pass].largestInside, mode.passes[pass].largestInside);
+    }
+    // Measured inside the outage, largest (forward / smoothed): both 0.225 / 0.260 m, the ZUPT alone 9.81 /
+    // 0.239 m, the odometer alone 0.506 / 0.151 m; before, the settings form ran without its ZUPT and
+    // the odometer with the ZUPT lost both measurements. The smoothed solution of both stays a tenth of a
+    // metre above the odometer's alone: the ZUPT holds the body's sideways and vertical speed at zero
+    // where this vehicle rolls and pitches on a level track.
+    // The odometer's distances weighed in the velocity vector it forms with the ZUPT are counted as its
+    // own (before, none was counted taken or rejected).
+    for (const char* pass : {"forward pass", "backward pass"})
+    {
+        const Engine_Test::_S_measurementCounts counts = F_counts(settings, "dmi 'ODO'", pass);
+        EXPECT_EQ(counts.rejected, 0u);
+        EXPECT_GT(counts.taken, counts.offered * 9 / 10);
+    }
+    EXPECT_LT(settings.passes[2].largestInside, 0.5);
+    EXPECT_LT(settings.passes[0].largestInside, 0.5 * odometerAlone.passes[0].largestInside);
+    EXPECT_LT(settings.passes[0].largestInside, 0.1 * zuptAlone.passes[0].largestInside);
+}
