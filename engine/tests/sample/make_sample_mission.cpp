@@ -16,11 +16,14 @@
 //   --fix-interval S    the seconds between two fixes of the mission's GPS channel (1 by default)
 //   --heave A:T         a swell that heaves the vehicle by A metres with a period of T seconds once
 //                       it moves (none by default)
+//   --sensors LIST      aiding sensors besides the GPS, comma-separated: usbl (fixes of the vehicle's
+//                       transponder and of another beacon), lbl (ranges to seabed transponders)
 //   --imu-bias-scale F, --imu-noise-scale F, --gnss-noise-scale F
 //                       the IMU biases, the IMU noise or the GNSS noise drawn into the data, as a
 //                       multiple of the figures the job gives (1 by default; 0 leaves them out)
 #include "engine/tests/sample/sample_mission.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -40,12 +43,11 @@ bool F_number(const char* text, double& value)
 int F_usage(const char* why)
 {
     std::fprintf(stderr, "make_sample_mission: %s\n", why);
-    std::fprintf(
-        stderr,
-        "usage: make_sample_mission [--tactical] [--given-start] [--rest SECONDS] "
-        "[--outage START:SECONDS]... [--gnss-files] [--gnss-interval S] [--base-interval S] "
-        "[--fix-interval S] [--heave A:T] [--imu-bias-scale F] [--imu-noise-scale F] [--gnss-noise-scale "
-        "F] FOLDER [MINUTES [OUTAGE]]\n");
+    std::fprintf(stderr, "usage: make_sample_mission [--tactical] [--given-start] [--rest SECONDS] "
+                         "[--outage START:SECONDS]... [--gnss-files] [--gnss-interval S] [--base-interval S] "
+                         "[--fix-interval S] [--heave A:T] [--sensors LIST] [--imu-bias-scale F] "
+                         "[--imu-noise-scale F] [--gnss-noise-scale "
+                         "F] FOLDER [MINUTES [OUTAGE]]\n");
     return 2;
 }
 
@@ -60,6 +62,7 @@ int main(int argc, char** argv)
     double rest = settings.restSeconds;
     double fixRate = 0.0; // Hz; 0 keeps the rate of the settings chosen
     std::vector<Engine_Sample::_S_outage> outages;
+    std::vector<std::string> sensors;
     double errorScales[3] = {1.0, 1.0, 1.0}; // IMU biases, IMU noise, GNSS noise
     double heave[2] = {settings.heaveAmplitude, settings.heavePeriod};
     int intervals[2] = {settings.roverObservationInterval,
@@ -106,6 +109,16 @@ int main(int argc, char** argv)
                 !(heave[0] >= 0.0 && heave[0] <= 20.0) || !(heave[1] >= 1.0 && heave[1] <= 60.0))
                 return F_usage("--heave must be AMPLITUDE:PERIOD, 0 to 20 m and 1 to 60 s");
         }
+        else if (option == "--sensors" && next + 1 < argc)
+        {
+            const std::string list = argv[++next];
+            for (std::size_t from = 0; from <= list.size();)
+            {
+                const std::size_t comma = std::min(list.find(',', from), list.size());
+                sensors.push_back(list.substr(from, comma - from));
+                from = comma + 1;
+            }
+        }
         else if (option == "--fix-interval" && next + 1 < argc)
         {
             double seconds = 0.0;
@@ -128,6 +141,9 @@ int main(int argc, char** argv)
         return F_usage("a folder is needed");
     if (tactical)
         settings = Engine_Sample::F_tacticalSettings();
+    for (const std::string& sensor : sensors)
+        if (!Engine_Sample::F_selectSensor(settings, sensor))
+            return F_usage(("unknown sensor in --sensors: " + sensor).c_str());
     settings.restSeconds = rest;
     if (fixRate > 0.0)
         settings.gnssRate = fixRate;

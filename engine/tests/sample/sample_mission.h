@@ -60,6 +60,12 @@ struct _S_missionSettings
     // The seconds between two epochs of the rover's and of the base station's file.
     int roverObservationInterval = 1;
     int baseObservationInterval = 1;
+    // Acoustic positioning written into the mission and its job: USBL fixes of the vehicle's
+    // transponder, with those of another beacon in the same channel unless told otherwise, and LBL
+    // ranges to seabed transponders.
+    bool usbl = false;
+    bool usblOtherBeacon = true;
+    bool lbl = false;
 };
 
 // The UTC date of the file's time 0: the mission's first UTC packet.
@@ -99,6 +105,14 @@ _S_truth F_truthAt(const _S_missionSettings& settings, double t);
 // truth's point.
 void F_gnssAntennaAt(const _S_missionSettings& settings, double t, double& latitude, double& longitude,
                      double& height);
+
+// Where a point fixed on the vehicle lies at time t, its lever arm given in the body frame (m;
+// forward, left, up from the IMU): latitude and longitude in radians, ellipsoidal height in metres.
+void F_bodyPointAt(const _S_missionSettings& settings, double t, const double (&leverArm)[3],
+                   double& latitude, double& longitude, double& height);
+
+// Selects an aiding sensor by its name on the sample tool's command line; false for a name unknown.
+bool F_selectSensor(_S_missionSettings& settings, const std::string& name);
 
 // Whether the mission has no GNSS at time t.
 bool F_inGnssOutage(const _S_missionSettings& settings, double t);
