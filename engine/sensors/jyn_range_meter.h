@@ -4,6 +4,9 @@
 #include "engine/readers/reader_range_meter.h"
 #include "engine/sensors/jyn_simple_aiding_sensor.h"
 
+#include <array>
+#include <cstdint>
+
 namespace Application_PelkorIns
 {
 
@@ -23,9 +26,17 @@ class CJynRangeMeter : public CJynSimpleAidingSensor
     std::uint32_t F_getInstance() const { return m_instance; }
 
   private:
+    // The filter keeps one range per code and Kalman cycle: each beacon gets a code of its own, lb00
+    // to lb09, so that every range of an interrogation is weighed. An eleventh beacon takes the code
+    // heard from longest ago.
+    VORNA_SensorCode F_codeOfBeacon(std::uint16_t beaconId);
+
     Application_Readers_Ins::CReaderRangeMeter& m_reader;
     const Business_Inertial::CRangeMeter& m_sensor;
     std::uint32_t m_instance;
+    std::array<std::int32_t, 10> m_beaconOfCode; // -1: no beacon yet
+    std::array<std::uint64_t, 10> m_lastFed{};
+    std::uint64_t m_feeds = 0;
 };
 
 } // namespace Application_PelkorIns

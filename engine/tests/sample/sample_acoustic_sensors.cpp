@@ -3,9 +3,9 @@
 #include "engine/tests/sample/sample_gnss_files.h"
 #include "vorna/tests/simulator/trajectory_simulator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <algorithm>
 #include <numbers>
 
 namespace Engine_Sample
@@ -35,8 +35,8 @@ constexpr _S_seabedTransponder c_seabed[] = {
 
 constexpr std::int64_t F_ticks(double t)
 {
-    return static_cast<std::int64_t>(t * static_cast<double>(Engine_Test::CQdfFixtureWriter::c_ticksPerSecond) +
-                                     0.5);
+    return static_cast<std::int64_t>(
+        t * static_cast<double>(Engine_Test::CQdfFixtureWriter::c_ticksPerSecond) + 0.5);
 }
 
 // A point offset north and east of another (radians, m).
@@ -62,7 +62,8 @@ CAcousticSensors::CAcousticSensors(const _S_missionSettings& settings, Engine_Te
     // The channels as the decoder names them: the USBL system's file and the INS's LBL.
     if (settings.usbl)
     {
-        m_usblChannel = writer.F_addChannel<Storage_Qdf_Usbl::CQdfUsblBeaconPositionPacketV1>("BEACON_POSITION");
+        m_usblChannel =
+            writer.F_addChannel<Storage_Qdf_Usbl::CQdfUsblBeaconPositionPacketV1>("BEACON_POSITION");
         m_declared = m_usblChannel != 0;
     }
     if (settings.lbl)
@@ -78,7 +79,7 @@ bool CAcousticSensors::F_writeUntil(double t)
     for (; m_usblChannel != 0 && m_nextUsbl <= t && m_nextUsbl <= end; m_nextUsbl += 1.0)
     {
         const bool vehicle = std::fmod(m_nextUsbl, 2.0) == 0.0;
-        if ((vehicle || m_settings.usblOtherBeacon) && !F_writeUsblFix(m_nextUsbl, vehicle))
+        if (!F_writeUsblFix(m_nextUsbl, vehicle))
             return false;
     }
     for (; m_lblChannel != 0 && m_nextLbl <= t && m_nextLbl <= end; m_nextLbl += 3.0)
@@ -100,6 +101,9 @@ bool CAcousticSensors::F_writeUsblFix(double t, bool vehicle)
     const double east = c_usblHorizontalSd * m_normal(m_random);
     const double depth = -height + c_usblDepthSd * m_normal(m_random);
     P_offset(latitude, longitude, height, north, east);
+    // The other beacon's noise is drawn all the same, so that the vehicle's fixes stay the same.
+    if (!vehicle && !m_settings.usblOtherBeacon)
+        return true;
     return m_writer.F_writePacket<Storage_Qdf_Usbl::CQdfUsblBeaconPositionPacketV1>(
         m_usblChannel,
         [&](Storage_Qdf_Usbl::CQdfUsblBeaconPositionPacketV1& packet)
