@@ -1,5 +1,7 @@
 #include "engine/sensors/jyn_range_meter.h"
 
+#include <algorithm>
+
 namespace Application_PelkorIns
 {
 
@@ -30,6 +32,18 @@ VORNA_SensorCode CJynRangeMeter::F_codeOfBeacon(std::uint16_t beaconId)
     return F_sensorCode(text);
 }
 
+std::vector<std::int32_t> CJynRangeMeter::F_takeMeasurementStatuses()
+{
+    std::vector<std::int32_t> statuses;
+    for (const VORNA_SensorCode code : m_fedCodes)
+    {
+        std::int32_t status = 0;
+        statuses.push_back(VORNA_GetSensorStatus(code, &status) == 0 ? status : 0);
+    }
+    m_fedCodes.clear();
+    return statuses;
+}
+
 bool CJynRangeMeter::F_configure(bool gyroMount)
 {
     if (m_instance >= c_limit)
@@ -48,6 +62,8 @@ bool CJynRangeMeter::F_feedCurrent(std::int32_t direction,
     const VORNA_SensorCode code = F_codeOfBeacon(record.beaconId);
     // The statuses read after the cycle are those of the beacon fed last.
     P_setCodes({code});
+    if (std::find(m_fedCodes.begin(), m_fedCodes.end(), code) == m_fedCodes.end())
+        m_fedCodes.push_back(code);
     if (!F_pushMinimumSd(code, F_getMinimumSd(0)) ||
         !F_pushOperatingMode(code, F_getOperatingMode(0, record.operatingMode)))
         return false;

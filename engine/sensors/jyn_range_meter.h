@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace Application_PelkorIns
 {
@@ -23,6 +24,7 @@ class CJynRangeMeter : public CJynSimpleAidingSensor
     bool F_feedCurrent(std::int32_t direction, const Business_Processing::CProcessingTime& reference,
                        std::int32_t& userDatum) override;
     void P_getLabel(std::string& label) const override { P_makeLabel(label, "range-%u", m_instance); }
+    std::vector<std::int32_t> F_takeMeasurementStatuses() override;
     std::uint32_t F_getInstance() const { return m_instance; }
 
   private:
@@ -37,6 +39,8 @@ class CJynRangeMeter : public CJynSimpleAidingSensor
     std::array<std::int32_t, 10> m_beaconOfCode; // -1: no beacon yet
     std::array<std::uint64_t, 10> m_lastFed{};
     std::uint64_t m_feeds = 0;
+    // The codes fed since the statuses were last taken, each once.
+    std::vector<VORNA_SensorCode> m_fedCodes;
 };
 
 } // namespace Application_PelkorIns

@@ -199,12 +199,12 @@ TEST(AcousticAiding, LblRangesStartAndHoldEveryPass)
         P_print(entry.name, run, "range meter");
         if (entry.lbl)
         {
-            // One interrogation every 3 s, four replies each; one verdict a Kalman cycle.
+            // One interrogation every 3 s, four replies each, each weighed.
             for (const auto* of : {&run.forwardOf, &run.backwardOf})
             {
                 ASSERT_EQ(of->count("range meter"), 1u) << run.output;
                 EXPECT_GT(of->at("range meter").offered, static_cast<int>(end / 3.0) * 4 - 8);
-                EXPECT_GT(of->at("range meter").taken, static_cast<int>(end / 3.0) * 9 / 10);
+                EXPECT_GT(of->at("range meter").taken, of->at("range meter").offered * 9 / 10);
                 EXPECT_LT(of->at("range meter").rejected, 5);
             }
             for (const char* pass : {"forward", "backward", "smoothed"})
