@@ -127,6 +127,26 @@ void CMeasurementTally::P_notOffered(std::size_t index, E_notOffered why, std::u
     sensor.counts.notOffered += count;
 }
 
+void CMeasurementTally::P_judgedEach(std::size_t index, const TTime& time,
+                                     const std::vector<E_outcome>& outcomes)
+{
+    _S_sensor& sensor = m_sensors.at(index);
+    const std::uint32_t offered = sensor.counts.unweighed;
+    const auto judged = static_cast<std::uint32_t>(std::min<std::size_t>(offered, outcomes.size()));
+    if (offered > judged)
+    {
+        if (sensor.counts.replaced == 0)
+            sensor.firstReplaced = sensor.firstUnweighed;
+        sensor.counts.replaced += offered - judged;
+    }
+    for (std::uint32_t i = 0; i < judged; ++i)
+    {
+        sensor.counts.unweighed = 1;
+        P_judged(index, time, outcomes[i]);
+    }
+    sensor.counts.unweighed = 0;
+}
+
 void CMeasurementTally::P_judged(std::size_t index, const TTime& time, E_outcome outcome)
 {
     _S_sensor& sensor = m_sensors.at(index);

@@ -95,6 +95,9 @@ class CMeasurementTally
     // What the Kalman cycle at that time made of the sensor's measurements offered since the cycle
     // before; nothing when none was offered.
     void P_judged(std::size_t sensor, const TTime& time, E_outcome outcome);
+    // The same for a sensor whose measurements of one cycle are weighed each under a code of its
+    // own: one verdict for each; those offered beyond them were replaced by a later one of theirs.
+    void P_judgedEach(std::size_t sensor, const TTime& time, const std::vector<E_outcome>& outcomes);
     // Ends the pass: a span still open is reported when long enough (warning), then the counts of
     // every sensor that was offered a measurement or read one, each followed by why the measurements
     // without a verdict had none (info).

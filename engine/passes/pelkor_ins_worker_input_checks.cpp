@@ -1,6 +1,6 @@
 // What the run's inputs lost before it reads them: every channel read once through the QDF library's
-// checked reading, whose damaged records the readers then leave out, and the position sensors whose
-// fixes all lie outside the processing period.
+// checked reading, whose damaged records the readers then leave out, and the aiding sensors whose
+// channels hold nothing inside the processing period.
 #include "engine/passes/pelkor_ins_worker_thread.h"
 
 #include "engine/readers/reader_gps.h"
@@ -115,17 +115,15 @@ bool CPelkorInsWorkerThread::F_haveOutputsLeftOutInstants() const
     return false;
 }
 
-void CPelkorInsWorkerThread::P_warnPositionSensorsWithoutFix(
-    const Business_Processing::CProcessingTime& start, const Business_Processing::CProcessingTime& end)
+void CPelkorInsWorkerThread::P_warnSensorsWithoutData(const Business_Processing::CProcessingTime& start,
+                                                      const Business_Processing::CProcessingTime& end)
 {
     if (!start.F_isUsable() || !end.F_isUsable())
         return;
     for (CJynAidingSensor* sensor : F_getAidingSensors())
     {
         Application_Readers::CReader& reader = sensor->F_getReader();
-        const bool position = dynamic_cast<const Application_Readers_Ins::CReaderGps*>(&reader) != nullptr ||
-                              dynamic_cast<const Application_Readers_Ins::CReaderUsbl*>(&reader) != nullptr;
-        if (!position || reader.F_isEngineFed() || !reader.F_isBound())
+        if (reader.F_isEngineFed() || !reader.F_isBound())
             continue;
         Business_Processing::CProcessingTime first, last;
         reader.F_goToFirst();
@@ -136,13 +134,17 @@ void CPelkorInsWorkerThread::P_warnPositionSensorsWithoutFix(
         const bool any = hasFirst && hasLast;
         if (any && !(last < start) && !(end < first))
             continue;
+        const bool position = dynamic_cast<const Application_Readers_Ins::CReaderGps*>(&reader) != nullptr ||
+                              dynamic_cast<const Application_Readers_Ins::CReaderUsbl*>(&reader) != nullptr;
+        const std::string one = position ? "fix" : "measurement";
+        const std::string many = position ? "fixes" : "measurements";
         std::string label;
         sensor->P_getLabel(label);
-        const std::string holds = any ? "holds fixes from " + F_seconds(first.F_getElapsedTime()) + " s to " +
-                                            F_seconds(last.F_getElapsedTime()) + " s only"
-                                      : "holds no fix";
-        P_sendMessage(E_warning, MessageId::positionSensorWithoutFix,
-                      {sensor->F_getSensor().F_getTypeName() + " '" + label + "'",
+        const std::string holds = any ? "holds " + many + " from " + F_seconds(first.F_getElapsedTime()) +
+                                            " s to " + F_seconds(last.F_getElapsedTime()) + " s only"
+                                      : "holds no " + one;
+        P_sendMessage(E_warning, MessageId::sensorWithoutData,
+                      {sensor->F_getSensor().F_getTypeName() + " '" + label + "'", one,
                        F_seconds(start.F_getElapsedTime()), F_seconds(end.F_getElapsedTime()),
                        reader.F_getChannel()->F_getName(), F_pathOf(reader), holds});
     }

@@ -4,6 +4,7 @@
 #include "parameters/parameter_review.h"
 #include "qdf/gnss_processed_file.h"
 #include "qdf/qdf_ins_packets.h"
+#include "storage_xml/dom/element_readers.h"
 #include "vorna/vorna.h"
 
 #include <sqlite3.h>
@@ -71,8 +72,20 @@ bool CPelkorInsWorkerThread::F_checkParameters(TParameters& parameters)
 {
     if (!PelkorIns::F_checkParameters(parameters, m_notifier))
         return false;
-    // A negative standard deviation would reach the filter, which refuses it only when it is fed.
     const auto& filter = parameters.F_getFilterParameters();
+    // The job's files name a mode the filter has not (Travel lock): refused here, before anything
+    // is written, rather than by the filter once the pass reaches its period.
+    using TNavigationMode = ::Business_Processing_Ins::CNavigationMode;
+    for (const auto& navigation : filter.F_getNavigationModes())
+        if (navigation->F_getMode() < TNavigationMode::s_modeNone ||
+            navigation->F_getMode() > TNavigationMode::s_modeAero)
+        {
+            P_sendMessage(E_error, MessageId::navigationModeUnsupported,
+                          {Business::F_codeToText(Storage_Xml::ReaderKeywords::s_navigationMode,
+                                                  navigation->F_getMode())});
+            return false;
+        }
+    // A negative standard deviation would reach the filter, which refuses it only when it is fed.
     for (const auto& held : parameters.F_getAidingSensors())
     {
         const ::Business_Inertial::CAidingSensor& sensor = held->F_getSensor();

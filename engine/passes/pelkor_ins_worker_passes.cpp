@@ -143,10 +143,20 @@ void CPelkorInsWorkerThread::P_judgeMeasurements(const CProcessingTime& time)
     for (CJynAidingSensor* sensor : F_getAidingSensors())
     {
         const auto found = m_tallyIndex.find(sensor);
-        if (found != m_tallyIndex.end())
+        if (found == m_tallyIndex.end())
+            continue;
+        const std::vector<std::int32_t> each = sensor->F_takeMeasurementStatuses();
+        if (each.empty())
+        {
             m_measurementTally.P_judged(
                 found->second, time,
                 CMeasurementTally::F_outcomeOf(sensor->F_getCycleStatuses(), choosingHeading));
+            continue;
+        }
+        std::vector<CMeasurementTally::E_outcome> outcomes;
+        for (const std::int32_t status : each)
+            outcomes.push_back(CMeasurementTally::F_outcomeOf({status}, choosingHeading));
+        m_measurementTally.P_judgedEach(found->second, time, outcomes);
     }
 }
 

@@ -455,7 +455,7 @@ bool CPelkorInsWorkerThread::F_setProcessingTimes(_S_run& run)
         return false;
     }
     P_warnShortImuData(run.m_end, run.m_frequency);
-    P_warnPositionSensorsWithoutFix(run.m_start, run.m_end);
+    P_warnSensorsWithoutData(run.m_start, run.m_end);
     return true;
 }
 

@@ -321,10 +321,10 @@ class CPelkorInsWorkerThread : public Tools::CThread
     // the readers then leave out the records it left out (dated out of time order, of another size),
     // and what each input file lost is warned. False, without a message, on a stop request.
     bool F_checkInputChannels();
-    // Warns of each GPS or USBL sensor read from a file whose fixes all lie outside the processing
-    // period (files of another mission or day): the run goes on without it.
-    void P_warnPositionSensorsWithoutFix(const Business_Processing::CProcessingTime& start,
-                                         const Business_Processing::CProcessingTime& end);
+    // Warns of each aiding sensor, whatever its kind, read from a channel with no record inside the
+    // processing period (empty, or of a file of another mission or day): the run goes on without it.
+    void P_warnSensorsWithoutData(const Business_Processing::CProcessingTime& start,
+                                  const Business_Processing::CProcessingTime& end);
     // Whether an output left out the grid instants of a step too long to interpolate.
     bool F_haveOutputsLeftOutInstants() const;
     virtual bool F_loadGnssFiles(TParameters& parameters);

@@ -36,8 +36,9 @@ std::unique_ptr<Storage_Qdf::CQdfFixedSizePacket> CReaderUsbl::F_create(const St
 
 bool CReaderUsbl::F_isBeaconChannel() const
 {
-    const Storage_Qdf::CQdfChannel* channel = F_getChannel();
-    return channel && channel->F_getPacketDefId() != CQdfUsblBeaconPositionPacketV1::kPacketDefId &&
+    // The USBL system's own channel of beacon positions (definition 82) holds every beacon it
+    // tracks, as much as a channel recognised by that layout under another id.
+    return F_getChannel() != nullptr &&
            dynamic_cast<const CQdfUsblBeaconPositionPacketV1*>(F_getPacket()) != nullptr;
 }
 

@@ -10,9 +10,9 @@ namespace Application_Readers_Ins
 {
 
 // USBL transponder positions (definition 5, versions 1 and 2; definition 82, the USBL system's
-// beacon positions; or their layouts). A channel recognised by the beacon-position layout under
-// another id holds the positions of several beacons: the reader then keeps only the packets of
-// its transponder.
+// beacon positions; or their layouts). A channel of beacon positions, by its id or its layout,
+// holds the positions of every beacon the system tracks: the reader then keeps only the packets
+// of its transponder.
 class CReaderUsbl : public Application_Readers::CKindReader<CReaderUsbl>
 {
   public:

@@ -101,6 +101,10 @@ class CJynAidingSensor : public CJynExternalDataFeeder
     // The statuses the filter reports for the codes after its last Kalman cycle, in code order (0,
     // nothing pending, for a code it does not answer for).
     std::vector<std::int32_t> F_getCycleStatuses() const;
+    // For a sensor whose measurements of one cycle are weighed each under a code of its own: the
+    // status of each code fed since the last call, which forgets them. Empty for the others, whose
+    // cycle statuses give one verdict.
+    virtual std::vector<std::int32_t> F_takeMeasurementStatuses() { return {}; }
     double F_getDefaultMinimumSd(std::size_t index) const { return m_defaultMinimumSd[index]; }
 
   protected:

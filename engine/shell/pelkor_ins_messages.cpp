@@ -299,11 +299,14 @@ constexpr Application::_S_messageText s_texts[] = {
     {715, "no GNSS epoch of the rover file %1 (%2 to %3 UTC) falls in the processing period (%4 to %5 UTC, "
           "the IMU data of %6): the GNSS files belong to another mission or another day. Nothing is "
           "processed."},
-    {716, "%1 gives no fix in the processing period, from %2 s to %3 s: its channel %4 of the file %5 %6 "
+    {716, "%1 gives no %2 in the processing period, from %3 s to %4 s: its channel %5 of the file %6 %7 "
           "(a file of another mission or another day?); the run goes on without it."},
     {717, "the heading hypotheses of the alignment ended %1 s into the data, the fixes having chosen a start "
           "heading of %2 deg (standard deviation %3 deg): the forward pass starts again from the start of "
           "the data with that heading, so that no part of it is navigated on a hypothesis."},
+    {730,
+     "the navigation mode '%1' of the parameters is not one the navigation filter runs (None, Traveling, "
+     "Firing, Firing on the move, Aero). Nothing is processed."},
     {8000, "Invalid path"},
     {8001, "Wrong label"},
 };

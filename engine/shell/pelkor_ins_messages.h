@@ -160,8 +160,9 @@ constexpr uint32_t advancedParameterWithoutEffect = 694;
 constexpr uint32_t inputLosses = 710;
 constexpr uint32_t outputStepTooLong = 714;
 constexpr uint32_t gnssEpochsOutsidePeriod = 715;
-constexpr uint32_t positionSensorWithoutFix = 716;
+constexpr uint32_t sensorWithoutData = 716;
 constexpr uint32_t startHeadingTold = 717;
+constexpr uint32_t navigationModeUnsupported = 730;
 } // namespace MessageId
 
 } // namespace Application_PelkorIns

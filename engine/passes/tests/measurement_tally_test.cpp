@@ -162,6 +162,31 @@ TEST(MeasurementTally, AMeasurementReplacedBeforeItsCycleIsSaidReplacedWhereTheF
     EXPECT_EQ(notifier.F_messages(), expected);
 }
 
+TEST(MeasurementTally, RangesWeighedUnderCodesOfTheirOwnHaveAVerdictEach)
+{
+    // Two ranges before a cycle that takes one and rejects the other; three before the next, of two
+    // beacons only: one taken, one not used, the third replaced by the later range of its beacon.
+    Engine_Test::CRecordingNotifier notifier;
+    CMeasurementTally tally(notifier);
+    const std::size_t lbl = tally.F_addSensor("range meter 'LBL'", "its model");
+    tally.P_startPass("forward pass");
+    tally.P_offered(lbl, F_at(0.1));
+    tally.P_offered(lbl, F_at(0.2));
+    tally.P_judgedEach(lbl, F_at(1.0), {E_outcome::taken, E_outcome::rejected});
+    for (const double t : {1.1, 1.2, 1.3})
+        tally.P_offered(lbl, F_at(t));
+    tally.P_judgedEach(lbl, F_at(2.0), {E_outcome::taken, E_outcome::notUsed});
+    // A cycle with nothing offered before it judges nothing.
+    tally.P_judgedEach(lbl, F_at(3.0), {E_outcome::rejected});
+    const CMeasurementTally::_S_counts& counts = tally.F_getCounts(lbl);
+    EXPECT_EQ(counts.offered, 5u);
+    EXPECT_EQ(counts.taken, 2u);
+    EXPECT_EQ(counts.rejected, 1u);
+    EXPECT_EQ(counts.notUsed, 1u);
+    EXPECT_EQ(counts.replaced, 1u);
+    EXPECT_EQ(counts.unweighed, 0u);
+}
+
 TEST(MeasurementTally, ASpanOfMostlyRejectedMeasurementsIsReportedOnceWithItsBounds)
 {
     Engine_Test::CRecordingNotifier notifier;

@@ -553,36 +553,45 @@ TEST_F(Readers, DmiPacketWithoutSamplingPeriodEndsTheFeed)
 
 TEST_F(Readers, BeaconChannelKeepsOnlyTheTransponderOfTheSensor)
 {
+    // The USBL system's own channel (definition 82, as the decoder writes it) and the same layout
+    // under another id both hold two beacons.
     P_make(
         [](CQdfFixtureWriter& writer)
         {
-            const auto beacons =
-                writer.F_addChannel<Storage_Qdf_Usbl::CQdfUsblBeaconPositionPacketV1>("USBL", 70, 1);
-            for (int i = 0; i < 6; ++i)
-                writer.F_writeUsblBeaconPosition(beacons, (i + 1) * c_second,
-                                                 static_cast<std::uint16_t>(10 + i % 2), i, 0.0, 5.0F);
+            using Storage_Qdf_Usbl::CQdfUsblBeaconPositionPacketV1;
+            const std::uint16_t channels[] = {
+                writer.F_addChannel<CQdfUsblBeaconPositionPacketV1>("USBL", 70, 1),
+                writer.F_addChannel<CQdfUsblBeaconPositionPacketV1>("BEACON_POSITION")};
+            for (const std::uint16_t channel : channels)
+                for (int i = 0; i < 6; ++i)
+                    writer.F_writeUsblBeaconPosition(channel, (i + 1) * c_second,
+                                                     static_cast<std::uint16_t>(10 + i % 2), i, 0.0, 5.0F);
         });
-    CReaderUsbl usbl;
-    ASSERT_TRUE(F_bind(usbl, "USBL"));
-    EXPECT_TRUE(usbl.F_isBeaconChannel());
-    usbl.F_goToFirst();
-    // Without a transponder the channel cannot be read.
-    EXPECT_FALSE(usbl.F_isReadable());
-    // A code that is not made of digits leaves the setting; one above 65535 is refused.
-    EXPECT_TRUE(usbl.F_setTransponderCode("A12"));
-    EXPECT_FALSE(usbl.F_getTransponderCode().has_value());
-    EXPECT_FALSE(usbl.F_setTransponderCode("65547"));
-    EXPECT_FALSE(usbl.F_getTransponderCode().has_value());
-    EXPECT_TRUE(usbl.F_setTransponderCode("11"));
-    EXPECT_TRUE(usbl.F_isReadable());
-    EXPECT_EQ(F_readAll(usbl), (std::vector<double>{2, 4, 6}));
-    usbl.F_goToLast();
-    CProcessingTime time;
-    ASSERT_TRUE(usbl.F_readPrevious(time));
-    EXPECT_EQ(F_seconds(time), 6);
-    ASSERT_TRUE(usbl.F_readPrevious(time));
-    EXPECT_EQ(F_seconds(time), 4);
-    EXPECT_DOUBLE_EQ(usbl.F_getData().latitude, 3.0);
+    for (const char* channel : {"USBL", "BEACON_POSITION"})
+    {
+        SCOPED_TRACE(channel);
+        CReaderUsbl usbl;
+        ASSERT_TRUE(F_bind(usbl, channel));
+        EXPECT_TRUE(usbl.F_isBeaconChannel());
+        usbl.F_goToFirst();
+        // Without a transponder the channel cannot be read.
+        EXPECT_FALSE(usbl.F_isReadable());
+        // A code that is not made of digits leaves the setting; one above 65535 is refused.
+        EXPECT_TRUE(usbl.F_setTransponderCode("A12"));
+        EXPECT_FALSE(usbl.F_getTransponderCode().has_value());
+        EXPECT_FALSE(usbl.F_setTransponderCode("65547"));
+        EXPECT_FALSE(usbl.F_getTransponderCode().has_value());
+        EXPECT_TRUE(usbl.F_setTransponderCode("11"));
+        EXPECT_TRUE(usbl.F_isReadable());
+        EXPECT_EQ(F_readAll(usbl), (std::vector<double>{2, 4, 6}));
+        usbl.F_goToLast();
+        CProcessingTime time;
+        ASSERT_TRUE(usbl.F_readPrevious(time));
+        EXPECT_EQ(F_seconds(time), 6);
+        ASSERT_TRUE(usbl.F_readPrevious(time));
+        EXPECT_EQ(F_seconds(time), 4);
+        EXPECT_DOUBLE_EQ(usbl.F_getData().latitude, 3.0);
+    }
 }
 
 TEST_F(Readers, SynchronisationCountersAndChannelsOfOtherKinds)

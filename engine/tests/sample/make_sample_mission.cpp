@@ -17,8 +17,9 @@
 //   --heave A:T         a swell that heaves the vehicle by A metres with a period of T seconds once
 //                       it moves (none by default)
 //   --sensors LIST      aiding sensors besides the GNSS, comma-separated: dvl (bottom track),
-//                       water-track, emlog, dmi (an odometer), depth; each written from the truth
-//                       with its noise and its installation, and added to the job
+//                       water-track, emlog, dmi (an odometer), depth, usbl (fixes of the vehicle's
+//                       transponder and of another beacon), lbl (ranges to seabed transponders); each
+//                       written from the truth with its noise and its installation, and added to the job
 //   --imu-bias-scale F, --imu-noise-scale F, --gnss-noise-scale F
 //                       the IMU biases, the IMU noise or the GNSS noise drawn into the data, as a
 //                       multiple of the figures the job gives (1 by default; 0 leaves them out)
@@ -64,11 +65,11 @@ int main(int argc, char** argv)
     double rest = settings.restSeconds;
     double fixRate = 0.0; // Hz; 0 keeps the rate of the settings chosen
     std::vector<Engine_Sample::_S_outage> outages;
+    std::vector<std::string> sensors;
     double errorScales[3] = {1.0, 1.0, 1.0}; // IMU biases, IMU noise, GNSS noise
     double heave[2] = {settings.heaveAmplitude, settings.heavePeriod};
     int intervals[2] = {settings.roverObservationInterval,
                         0}; // rover (and base), base alone (0: the rover's)
-    std::vector<std::string> sensors;
     int next = 1;
     for (; next < argc && std::strncmp(argv[next], "--", 2) == 0; ++next)
     {
@@ -111,25 +112,22 @@ int main(int argc, char** argv)
                 !(heave[0] >= 0.0 && heave[0] <= 20.0) || !(heave[1] >= 1.0 && heave[1] <= 60.0))
                 return F_usage("--heave must be AMPLITUDE:PERIOD, 0 to 20 m and 1 to 60 s");
         }
-        else if (option == "--fix-interval" && next + 1 < argc)
-        {
-            double seconds = 0.0;
-            if (!F_number(argv[++next], seconds) || !(seconds >= 0.1 && seconds <= 3600.0))
-                return F_usage("--fix-interval must be a number of seconds from 0.1 to 3600");
-            fixRate = 1.0 / seconds;
-        }
         else if (option == "--sensors" && next + 1 < argc)
         {
             const std::string list = argv[++next];
             for (std::size_t from = 0; from <= list.size();)
             {
                 const std::size_t comma = std::min(list.find(',', from), list.size());
-                const std::string name = list.substr(from, comma - from);
-                if (!Engine_Sample::F_isSampleSensorName(name))
-                    return F_usage(("unknown sensor '" + name + "' in --sensors").c_str());
-                sensors.push_back(name);
+                sensors.push_back(list.substr(from, comma - from));
                 from = comma + 1;
             }
+        }
+        else if (option == "--fix-interval" && next + 1 < argc)
+        {
+            double seconds = 0.0;
+            if (!F_number(argv[++next], seconds) || !(seconds >= 0.1 && seconds <= 3600.0))
+                return F_usage("--fix-interval must be a number of seconds from 0.1 to 3600");
+            fixRate = 1.0 / seconds;
         }
         else if ((option == "--imu-bias-scale" || option == "--imu-noise-scale" ||
                   option == "--gnss-noise-scale") &&
@@ -146,12 +144,20 @@ int main(int argc, char** argv)
         return F_usage("a folder is needed");
     if (tactical)
         settings = Engine_Sample::F_tacticalSettings();
+    std::vector<std::string> aidingSensors;
+    for (const std::string& sensor : sensors)
+    {
+        if (Engine_Sample::F_isSampleSensorName(sensor))
+            aidingSensors.push_back(sensor);
+        else if (!Engine_Sample::F_selectSensor(settings, sensor))
+            return F_usage(("unknown sensor '" + sensor + "' in --sensors").c_str());
+    }
     settings.restSeconds = rest;
     if (fixRate > 0.0)
         settings.gnssRate = fixRate;
     settings.startGivenInJob = givenStart;
     settings.gnssReceiverFiles = gnssFiles;
-    settings.sensors = sensors;
+    settings.sensors = aidingSensors;
     settings.imuBiasScale = errorScales[0];
     settings.imuNoiseScale = errorScales[1];
     settings.gnssNoiseScale = errorScales[2];

@@ -139,6 +139,8 @@ _S_calendar F_calendar(double gpsSeconds)
     return calendar;
 }
 
+} // namespace
+
 _S_ecef F_ecef(double latitude, double longitude, double height)
 {
     const double s = std::sin(latitude);
@@ -147,6 +149,9 @@ _S_ecef F_ecef(double latitude, double longitude, double height)
             (primeVertical + height) * std::cos(latitude) * std::sin(longitude),
             (primeVertical * (1.0 - c_eccentricitySquared) + height) * s};
 }
+
+namespace
+{
 
 // The base's position as its header writes it (to 0.1 mm) is its true position.
 _S_ecef F_roundedToHeader(_S_ecef point)

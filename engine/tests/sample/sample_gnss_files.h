@@ -26,6 +26,10 @@ struct _S_ecef
     double x = 0.0, y = 0.0, z = 0.0; // m, earth-centred earth-fixed (WGS84)
 };
 
+// The earth-centred position of a point given in latitude and longitude (radians) and ellipsoidal
+// height (m).
+_S_ecef F_ecef(double latitude, double longitude, double height);
+
 // GPS minus UTC in 2026.
 inline constexpr int c_gpsLeapSeconds = 18;
 

@@ -1,6 +1,7 @@
 #include "engine/tests/sample/sample_mission.h"
 
 #include "engine/tests/fixtures/qdf_fixture_writer.h"
+#include "engine/tests/sample/sample_acoustic_sensors.h"
 #include "engine/tests/sample/sample_aiding_sensors.h"
 #include "engine/tests/sample/sample_gnss_files.h"
 #include "platform/file_stream.h"
@@ -187,7 +188,8 @@ std::string F_writeQdf(const _S_missionSettings& settings, const std::string& pa
     const std::uint16_t navigation = writer.F_addChannel<CQdfInsNavPacketV4>("INS_NAV");
     const CFigureOfEight trajectory(settings);
     CSampleAidingSensors sensors(settings, trajectory);
-    if (!imu || !utc || !gps || !navigation || !sensors.F_declare(writer))
+    CAcousticSensors acoustic(settings, writer);
+    if (!imu || !utc || !gps || !navigation || !sensors.F_declare(writer) || !acoustic.F_isDeclared())
         return "cannot declare the channels of " + path;
 
     std::mt19937_64 random(settings.seed);
@@ -263,6 +265,8 @@ std::string F_writeQdf(const _S_missionSettings& settings, const std::string& pa
         if (!writer.F_writeImuV3(imu, F_ticks(t1), static_cast<std::uint16_t>((k + 1) % 6000),
                                  c_equipmentType, c_bodyFrame, fog, acc))
             return "cannot write the IMU packets of " + path;
+        if (!acoustic.F_writeUntil(t1))
+            return "cannot write the acoustic positioning packets of " + path;
         while (nextNavigation <= t1 && nextNavigation <= end)
         {
             const double t = nextNavigation;
@@ -434,7 +438,7 @@ std::string F_writeJob(const _S_missionSettings& settings, const std::string& pa
     <leverArm xv1="0" xv2="0" xv3="0"/>
   </gps>
 )" << (gnssEngine ? F_gnssEngineSensor() : std::string())
-        << F_aidingSensorsJob(settings)
+        << F_aidingSensorsJob(settings) << F_acousticSensorElements(settings)
         << R"(  <insProcessing algorithm="optimized" initialDirection="forward" system=")"
         << (settings.land ? "land" : "maritime") << R"(" alignmentMode=")"
         << (settings.startGivenInJob ? "none" : "gyrocompas") << R"(" outOfStraightness="false">
@@ -476,6 +480,39 @@ void F_gnssAntennaAt(const _S_missionSettings& settings, double t, double& latit
                      double& height)
 {
     F_antenna(CFigureOfEight(settings), t, latitude, longitude, height);
+}
+
+void F_bodyPointAt(const _S_missionSettings& settings, double t, const double (&leverArm)[3],
+                   double& latitude, double& longitude, double& height)
+{
+    const vorna_sim::TrueState state = vorna_sim::trueState(CFigureOfEight(settings), t);
+    // The body's axes in the geographic frame (north, west, up): heading about the vertical, then
+    // pitch, then roll.
+    const double ch = std::cos(state.heading), sh = std::sin(state.heading);
+    const double cp = std::cos(state.pitch), sp = std::sin(state.pitch);
+    const double cr = std::cos(state.roll), sr = std::sin(state.roll);
+    const double body[3][3] = {{ch * cp, ch * sp * sr + sh * cr, ch * sp * cr - sh * sr},
+                               {-sh * cp, -sh * sp * sr + ch * cr, -sh * sp * cr - ch * sr},
+                               {-sp, cp * sr, cp * cr}};
+    double offset[3];
+    for (int i = 0; i < 3; ++i)
+        offset[i] = body[i][0] * leverArm[0] + body[i][1] * leverArm[1] + body[i][2] * leverArm[2];
+    height = state.height + offset[2];
+    latitude = state.latitude + offset[0] / (vorna_sim::meridianRadius(state.latitude) + state.height);
+    longitude =
+        state.longitude - offset[1] / ((vorna_sim::primeVerticalRadius(state.latitude) + state.height) *
+                                       std::cos(state.latitude));
+}
+
+bool F_selectSensor(_S_missionSettings& settings, const std::string& name)
+{
+    if (name == "usbl")
+        settings.usbl = true;
+    else if (name == "lbl")
+        settings.lbl = true;
+    else
+        return false;
+    return true;
 }
 
 bool F_inGnssOutage(const _S_missionSettings& settings, double t)

@@ -62,6 +62,12 @@ struct _S_missionSettings
     int baseObservationInterval = 1;
     // Aiding sensors besides the GNSS, by the names of make_sample_mission's --sensors.
     std::vector<std::string> sensors;
+    // Acoustic positioning written into the mission and its job: USBL fixes of the vehicle's
+    // transponder, with those of another beacon in the same channel unless told otherwise, and LBL
+    // ranges to seabed transponders.
+    bool usbl = false;
+    bool usblOtherBeacon = true;
+    bool lbl = false;
 };
 
 // The UTC date of the file's time 0: the mission's first UTC packet.
@@ -101,6 +107,14 @@ _S_truth F_truthAt(const _S_missionSettings& settings, double t);
 // truth's point.
 void F_gnssAntennaAt(const _S_missionSettings& settings, double t, double& latitude, double& longitude,
                      double& height);
+
+// Where a point fixed on the vehicle lies at time t, its lever arm given in the body frame (m;
+// forward, left, up from the IMU): latitude and longitude in radians, ellipsoidal height in metres.
+void F_bodyPointAt(const _S_missionSettings& settings, double t, const double (&leverArm)[3],
+                   double& latitude, double& longitude, double& height);
+
+// Selects an aiding sensor by its name on the sample tool's command line; false for a name unknown.
+bool F_selectSensor(_S_missionSettings& settings, const std::string& name);
 
 // Whether the mission has no GNSS at time t.
 bool F_inGnssOutage(const _S_missionSettings& settings, double t);
