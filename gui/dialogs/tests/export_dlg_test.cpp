@@ -1101,8 +1101,10 @@ void P_checkEarlierKept(CRecorded<T_dialog>& dialog, const std::string& target, 
     dialog.F_targetItem()->setText(QString::fromStdString(target));
     const std::filesystem::path folder = std::filesystem::path(target).parent_path();
     const std::map<std::string, std::string> before = F_contents(folder);
-    if (!stopped)
-        dialog.runner = {FILE_SIZE_LIMITED_PROGRAM, "512"};
+    // A stopped run starts once its stop line is sent: an exporter that ends before the second click
+    // would otherwise finish its export, whatever the size of the source.
+    dialog.runner = stopped ? std::vector<std::string>{START_ON_INPUT_PROGRAM}
+                            : std::vector<std::string>{FILE_SIZE_LIMITED_PROGRAM, "512"};
     dialog.F_startButton()->click();
     ASSERT_TRUE(dialog.F_isRunning());
     if (stopped)
