@@ -304,6 +304,10 @@ constexpr Application::_S_messageText s_texts[] = {
     {717, "the heading hypotheses of the alignment ended %1 s into the data, the fixes having chosen a start "
           "heading of %2 deg (standard deviation %3 deg): the forward pass starts again from the start of "
           "the data with that heading, so that no part of it is navigated on a hypothesis."},
+    {725,
+     "the input file %1 holds %3 of its channel %2, from %4 s to %5 s, whose values no sensor gives (not "
+     "a number, or beyond any such sensor's range: damaged values in sound packets): they are left out "
+     "of the run%6."},
     {8000, "Invalid path"},
     {8001, "Wrong label"},
 };

@@ -162,6 +162,7 @@ constexpr uint32_t outputStepTooLong = 714;
 constexpr uint32_t gnssEpochsOutsidePeriod = 715;
 constexpr uint32_t positionSensorWithoutFix = 716;
 constexpr uint32_t startHeadingTold = 717;
+constexpr uint32_t inputValuesDamaged = 725;
 } // namespace MessageId
 
 } // namespace Application_PelkorIns
