@@ -163,6 +163,8 @@ constexpr uint32_t gnssEpochsOutsidePeriod = 715;
 constexpr uint32_t positionSensorWithoutFix = 716;
 constexpr uint32_t startHeadingTold = 717;
 constexpr uint32_t inputValuesDamaged = 725;
+constexpr uint32_t latePositionWidened = 726;
+constexpr uint32_t passMostlyNotTaken = 727;
 } // namespace MessageId
 
 } // namespace Application_PelkorIns
