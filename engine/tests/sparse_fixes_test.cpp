@@ -162,6 +162,19 @@ TEST(SparseFixes, EachPassHoldsItsCourseAndItsSpeedBetweenFixes)
          {0.15, 0.5, 0.02},
          {0.2, 0.5, 0.02},
          250.0},
+        // At sea, where no ZUPT holds the vessel's rest: the alignment holds it by the relative-speed ZUPT
+        // it forces on a vessel its navigation holds still. 1.09 / 3.41, 0.12 / 0.25 (114 / 243, 83 / 243:
+        // the hypotheses ran unaided until the first fix and chose 37.25 deg for 45).
+        {"sea, navigation grade, fixes every 30 s, the first 90 s into the motion",
+         false,
+         false,
+         120.0,
+         240.0,
+         30.0,
+         {{0.0, 200.0}},
+         {1.6, 5.0, 0.3},
+         {0.2, 0.5, 0.05},
+         250.0},
         // A fix a second: 0.012 / 0.032 / 0.002, 0.016 / 0.053 / 0.016 (0.023 / 0.187 / 0.027; 0.029 / 0.136
         // /
         // 0.032).
