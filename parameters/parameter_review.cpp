@@ -23,6 +23,8 @@ bool F_checkParameters(const Business_Processing_Ins::CPelkorInsParameters& para
     const Business_Processing_Ins::CVornaProcessingParameters& filter = parameters.F_getFilterParameters();
     bool ok = parameters.F_check(options, violations);
     ok = filter.F_check(options, violations) && ok;
+    // The INS's fine misalignment: an angle beyond a turn would reach the filter as it stands.
+    ok = parameters.F_getIns().F_check(options, violations) && ok;
 
     const auto& sensors = parameters.F_getAidingSensors();
     for (std::size_t i = 0; i < sensors.size(); ++i)

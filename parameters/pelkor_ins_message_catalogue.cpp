@@ -84,6 +84,7 @@ const _S_text s_texts[] = {
     {9068, "Wrong calibration mode values."},
     {9069, "Gps Id reused, or partially filled in configuration file"},
     {9070, "%1 m out of range: a lever arm member lies within 1000 m either way."},
+    {9071, "%1 deg out of range: an angle lies within 360 deg either way."},
 };
 
 } // namespace

@@ -6,7 +6,7 @@
 namespace PelkorIns
 {
 
-// The engine's texts of its parameter rules and parameter review (ids 9000 to 9070).
+// The engine's texts of its parameter rules and parameter review (ids 9000 to 9071).
 class CPelkorInsMessageCatalogue
 {
   public:
@@ -84,6 +84,7 @@ constexpr uint32_t wrongNavigationMode = 9067;
 constexpr uint32_t wrongCalibrationMode = 9068;
 constexpr uint32_t gpsIdReused = 9069;
 constexpr uint32_t leverArmOutOfRange = 9070;
+constexpr uint32_t angleOutOfRange = 9071;
 } // namespace MessageId
 
 } // namespace PelkorIns

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 
 namespace PelkorIns
 {
@@ -40,6 +41,38 @@ std::string F_numberText(double value)
     char text[32];
     std::snprintf(text, sizeof text, "%g", value);
     return text;
+}
+
+// A valid input must also lie within limit either way, else one violation that names the member and
+// its value (what a typing or unit slip gives, which the filter would only meet, far from its cause).
+bool F_requireWithin(const TInput& input, double limit, const char* name, uint32_t messageId, uint32_t code,
+                     const Business::CBusinessObject& object, TRuleViolationList& violations)
+{
+    const double value = input.F_getValue();
+    if (!input.F_isValid() || (value >= -limit && value <= limit))
+        return true;
+    const std::string insert = std::string(name) + " value " + F_numberText(value);
+    P_addViolation(messageId, code, object, violations, &insert);
+    return false;
+}
+
+// The three members of a lever arm or a misalignment: each valid, then within limit either way.
+struct _S_member
+{
+    const TInput& input;
+    uint32_t messageId; // of an invalid member
+    uint32_t code;
+    const char* name;
+};
+bool F_checkMembers(std::initializer_list<_S_member> members, double limit, uint32_t outOfRangeId,
+                    const Business::CBusinessObject& object, TRuleViolationList& violations)
+{
+    bool ok = true;
+    for (const _S_member& member : members)
+        if (!F_requireValid(member.input, member.messageId, member.code, object, violations) ||
+            !F_requireWithin(member.input, limit, member.name, outOfRangeId, member.code, object, violations))
+            ok = false;
+    return ok;
 }
 
 } // namespace
@@ -111,51 +144,21 @@ bool F_checkProcessingPeriod(const Business_Processing::CProcessingPeriod& perio
 bool F_checkLeverArm(const Business_Installation::CLeverArm& leverArm,
                      Business::TRuleViolationList& violations)
 {
-    struct _S_member
-    {
-        const TInput& input;
-        uint32_t messageId;
-        uint32_t code;
-        const char* name;
-    };
-    const _S_member members[] = {
-        {leverArm.F_getXv1(), MessageId::xv1Invalid, RuleCode::xv1Invalid, "XV1"},
-        {leverArm.F_getXv2(), MessageId::xv2Invalid, RuleCode::xv2Invalid, "XV2"},
-        {leverArm.F_getXv3(), MessageId::xv3Invalid, RuleCode::xv3Invalid, "XV3"},
-    };
-    bool ok = true;
-    for (const _S_member& member : members)
-    {
-        if (!F_requireValid(member.input, member.messageId, member.code, leverArm, violations))
-        {
-            ok = false;
-            continue;
-        }
-        // No vehicle is a kilometre long: a larger offset is a typing or unit slip, which the filter
-        // would only meet, far from its cause, as a failure of its passes.
-        const double value = member.input.F_getValue();
-        if (!(value >= -c_maxLeverArm && value <= c_maxLeverArm))
-        {
-            const std::string insert = std::string(member.name) + " value " + F_numberText(value);
-            P_addViolation(MessageId::leverArmOutOfRange, member.code, leverArm, violations, &insert);
-            ok = false;
-        }
-    }
-    return ok;
+    // No vehicle is a kilometre long.
+    return F_checkMembers({{leverArm.F_getXv1(), MessageId::xv1Invalid, RuleCode::xv1Invalid, "XV1"},
+                           {leverArm.F_getXv2(), MessageId::xv2Invalid, RuleCode::xv2Invalid, "XV2"},
+                           {leverArm.F_getXv3(), MessageId::xv3Invalid, RuleCode::xv3Invalid, "XV3"}},
+                          c_maxLeverArm, MessageId::leverArmOutOfRange, leverArm, violations);
 }
 
 bool F_checkMisalignment(const Business_Installation::CMisalignment& misalignment,
                          Business::TRuleViolationList& violations)
 {
-    bool ok = F_requireValid(misalignment.F_getHeading(), MessageId::headingInvalid, RuleCode::headingInvalid,
-                             misalignment, violations);
-    ok = F_requireValid(misalignment.F_getPitch(), MessageId::pitchInvalid, RuleCode::pitchInvalid,
-                        misalignment, violations) &&
-         ok;
-    ok = F_requireValid(misalignment.F_getRoll(), MessageId::rollInvalid, RuleCode::rollInvalid, misalignment,
-                        violations) &&
-         ok;
-    return ok;
+    return F_checkMembers(
+        {{misalignment.F_getHeading(), MessageId::headingInvalid, RuleCode::headingInvalid, "heading"},
+         {misalignment.F_getPitch(), MessageId::pitchInvalid, RuleCode::pitchInvalid, "pitch"},
+         {misalignment.F_getRoll(), MessageId::rollInvalid, RuleCode::rollInvalid, "roll"}},
+        c_maxAngle, MessageId::angleOutOfRange, misalignment, violations);
 }
 
 bool F_checkSpeedBias(const ::Business_Inertial::CSpeedBias& speedBias,
@@ -291,6 +294,11 @@ bool F_checkInitialConditions(const ::Business_Processing_Ins::CInitialCondition
     F_requireValidUnlessBlank(heading, headingInvalid, RuleCode::headingInvalid, conditions, violations);
     F_requireValidUnlessBlank(roll, rollInvalid, RuleCode::rollInvalid, conditions, violations);
     F_requireValidUnlessBlank(pitch, pitchInvalid, RuleCode::pitchInvalid, conditions, violations);
+    F_requireWithin(heading, c_maxAngle, "heading", angleOutOfRange, RuleCode::headingInvalid, conditions,
+                    violations);
+    F_requireWithin(roll, c_maxAngle, "roll", angleOutOfRange, RuleCode::rollInvalid, conditions, violations);
+    F_requireWithin(pitch, c_maxAngle, "pitch", angleOutOfRange, RuleCode::pitchInvalid, conditions,
+                    violations);
 
     // The attitude accuracies count only for a complete attitude that passed.
     if (!fired() && !heading.F_isBlank() && !roll.F_isBlank() && !pitch.F_isBlank())

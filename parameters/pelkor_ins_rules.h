@@ -117,7 +117,10 @@ inline constexpr double c_maxLeverArm = 1000.0;
 // Each member valid and within c_maxLeverArm.
 bool F_checkLeverArm(const Business_Installation::CLeverArm& leverArm,
                      Business::TRuleViolationList& violations);
-// Heading, pitch, roll in that order.
+// The largest angle taken, in degrees either way: a job's angle beyond a turn is a slip (a value
+// beyond a float's range would reach the filter as infinite).
+inline constexpr double c_maxAngle = 360.0;
+// Heading, pitch, roll in that order, each valid and within c_maxAngle.
 bool F_checkMisalignment(const Business_Installation::CMisalignment& misalignment,
                          Business::TRuleViolationList& violations);
 bool F_checkSpeedBias(const ::Business_Inertial::CSpeedBias& speedBias,

@@ -164,6 +164,7 @@ void CMeasurementTally::P_judged(std::size_t index, const TTime& time, E_outcome
         if (sensor.counts.noVerdict == 0)
             sensor.firstNoVerdict = sensor.firstUnweighed;
         sensor.counts.noVerdict += offered;
+        P_notTaken(sensor, time);
         return;
     case E_outcome::beforeHistory:
         ++sensor.counts.beforeHistory;
@@ -183,6 +184,8 @@ void CMeasurementTally::P_judged(std::size_t index, const TTime& time, E_outcome
         return;
     const bool rejected = outcome == E_outcome::rejected;
     const std::int64_t ticks = time.F_getElapsedTime().F_getTicks();
+    if (rejected)
+        P_notTaken(sensor, time);
     // The window holds the last s_spanSeconds of the pass, whichever way its time runs.
     sensor.window.push_back({ticks, rejected});
     sensor.windowRejected += rejected ? 1 : 0;
@@ -210,6 +213,17 @@ void CMeasurementTally::P_judged(std::size_t index, const TTime& time, E_outcome
         P_closeSpan(sensor);
 }
 
+void CMeasurementTally::P_notTaken(_S_sensor& sensor, const TTime& time)
+{
+    if (!time.F_isUsable())
+        return;
+    const std::int64_t ticks = time.F_getElapsedTime().F_getTicks();
+    if (!sensor.anyNotTaken)
+        sensor.firstNotTaken = ticks;
+    sensor.anyNotTaken = true;
+    sensor.lastNotTaken = ticks;
+}
+
 void CMeasurementTally::P_addToSpan(_S_sensor& sensor, const _S_judgement& judgement)
 {
     if (!judgement.rejected)
@@ -235,6 +249,7 @@ void CMeasurementTally::P_closeSpan(_S_sensor& sensor)
     // Backwards the span was met from its end.
     const std::int64_t from = std::min(sensor.spanFrom, sensor.spanTo);
     const std::int64_t to = std::max(sensor.spanFrom, sensor.spanTo);
+    sensor.spanReported = true;
     m_notifier.P_onMessage(
         E_warning, F_formatMessage(MessageId::measurementsMostlyRejected,
                                    {sensor.name, m_passName, sensor.spanRejected, sensor.spanMeasurements,
@@ -244,8 +259,24 @@ void CMeasurementTally::P_closeSpan(_S_sensor& sensor)
 void CMeasurementTally::P_finishPass()
 {
     for (_S_sensor& sensor : m_sensors)
+    {
         if (sensor.inSpan)
             P_closeSpan(sensor);
+        // Fixes far apart never fill a span: the pass as a whole tells that the sensor speaks against
+        // its solution, or that the filter no longer weighs it.
+        // Those switched off or evaluated only are the job's choice, not the filter's verdict.
+        const _S_counts& counts = sensor.counts;
+        const std::uint32_t offered = counts.offered - counts.unweighed;
+        const std::uint32_t notTaken = counts.rejected + counts.noVerdict;
+        if (!sensor.spanReported && sensor.anyNotTaken && notTaken >= 2 && 2 * notTaken > offered)
+            m_notifier.P_onMessage(
+                E_warning,
+                F_formatMessage(MessageId::passMostlyNotTaken,
+                                {sensor.name, m_passName, notTaken, offered,
+                                 F_formatTicks(std::min(sensor.firstNotTaken, sensor.lastNotTaken)),
+                                 F_formatTicks(std::max(sensor.firstNotTaken, sensor.lastNotTaken)),
+                                 counts.rejected, counts.notUsed, counts.noVerdict, sensor.model}));
+    }
     for (const _S_sensor& sensor : m_sensors)
     {
         if (sensor.counts.offered == 0 && sensor.counts.notOffered == 0)

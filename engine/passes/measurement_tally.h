@@ -98,9 +98,10 @@ class CMeasurementTally
     // The same for a sensor whose measurements of one cycle are weighed each under a code of its
     // own: one verdict for each; those offered beyond them were replaced by a later one of theirs.
     void P_judgedEach(std::size_t sensor, const TTime& time, const std::vector<E_outcome>& outcomes);
-    // Ends the pass: a span still open is reported when long enough (warning), then the counts of
-    // every sensor that was offered a measurement or read one, each followed by why the measurements
-    // without a verdict had none (info).
+    // Ends the pass: a span still open is reported when long enough (warning); a sensor of which the
+    // filter rejected or left without a verdict most of the measurements offered, and no span said so,
+    // is warned; then the counts of every sensor that was offered a measurement or read one, each
+    // followed by why the measurements without a verdict had none (info).
     void P_finishPass();
 
     std::size_t F_getSensorCount() const { return m_sensors.size(); }
@@ -128,6 +129,12 @@ class CMeasurementTally
         std::uint32_t spanRejected = 0;
         // The measurements taken since the span's last rejection.
         std::uint32_t spanTakenSince = 0;
+        // Whether a span was reported in the pass, and the first and last measurement the filter did
+        // not take (rejected, or without a verdict).
+        bool spanReported = false;
+        bool anyNotTaken = false;
+        std::int64_t firstNotTaken = 0;
+        std::int64_t lastNotTaken = 0;
         // The first measurement offered since the last verdict.
         TTime firstUnweighed = TTime::F_invalid();
         bool holdsOne = false;
@@ -143,6 +150,8 @@ class CMeasurementTally
         _S_notOffered notOffered[2];
     };
 
+    // A measurement of that time the pass did not take.
+    static void P_notTaken(_S_sensor& sensor, const TTime& time);
     // A judgement of the span in progress: a rejection extends it to its time.
     static void P_addToSpan(_S_sensor& sensor, const _S_judgement& judgement);
     void P_closeSpan(_S_sensor& sensor);

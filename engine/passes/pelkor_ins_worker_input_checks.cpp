@@ -32,6 +32,25 @@ std::string F_pathOf(const Application_Readers::CReader& reader)
     return file ? file->F_getPath() : std::string();
 }
 
+// The records of a channel left out for a damaged value: their positions and the span of their dates
+// (file ticks).
+struct _S_damagedValues
+{
+    std::vector<std::uint64_t> positions;
+    std::int64_t first = 0;
+    std::int64_t last = 0;
+
+    void P_add(const Storage_Qdf::CQdfFixedSizePacket& packet, std::uint64_t position)
+    {
+        Tools_DateTime::CDateTime date;
+        const std::int64_t ticks = packet.F_getDate(date) ? static_cast<std::int64_t>(date.F_getTicks()) : 0;
+        if (positions.empty())
+            first = ticks;
+        last = ticks;
+        positions.push_back(position);
+    }
+};
+
 } // namespace
 
 bool CPelkorInsWorkerThread::F_checkInputChannels()
@@ -53,19 +72,50 @@ bool CPelkorInsWorkerThread::F_checkInputChannels()
         const std::uint64_t filePosition = file.F_getPosition();
         const std::uint32_t size = channel->F_getPacketDef().F_getTotalSize();
         auto reading = std::make_unique<Storage_Qdf::CQdfCheckedChannelReader>(*channel, size);
+        // A sound packet may still hold a damaged value: that record is left out too.
+        const std::unique_ptr<Storage_Qdf::CQdfFixedSizePacket> packet = reader->F_createPacket(*channel);
+        _S_damagedValues damaged;
         payload.resize(size);
         if (reading->F_start())
         {
             std::uint32_t records = 0;
-            while (reading->F_readNext(payload.data()) ==
+            std::uint64_t position = 0;
+            while (reading->F_readNext(payload.data(), nullptr, &position) ==
                    Storage_Qdf::CQdfCheckedChannelReader::E_read::record)
+            {
+                if (packet && packet->F_getSize() <= size)
+                {
+                    std::copy_n(payload.data(), packet->F_getSize(), packet->F_getData());
+                    if (!reader->F_holdsSoundValues(*packet))
+                        damaged.P_add(*packet, position);
+                }
                 if (++records % c_recordsBetweenPolls == 0 && F_isStopSignalled())
                     return false;
+            }
         }
-        reader->P_setLeftOutPackets(reading->F_getLeftOutPositions());
+        std::vector<std::uint64_t> leftOut = reading->F_getLeftOutPositions();
+        if (!damaged.positions.empty())
+        {
+            leftOut.insert(leftOut.end(), damaged.positions.begin(), damaged.positions.end());
+            std::sort(leftOut.begin(), leftOut.end());
+        }
+        reader->P_setLeftOutPackets(std::move(leftOut));
         reader->F_goToFirst();
         file.F_setPosition(filePosition);
         const std::string path = F_pathOf(*reader);
+        if (!damaged.positions.empty())
+        {
+            const Tools_DateTime::CDateTimeSpan& offset = reader->F_getTimeOffset();
+            const std::int64_t shift = offset.F_isValid() ? offset.F_getTicks() : 0;
+            P_sendMessage(E_warning, MessageId::inputValuesDamaged,
+                          {path, channel->F_getName(),
+                           std::to_string(damaged.positions.size()) +
+                               (damaged.positions.size() == 1 ? " record" : " records"),
+                           Storage_Qdf::F_fileSecondsText(damaged.first, shift),
+                           Storage_Qdf::F_fileSecondsText(damaged.last, shift),
+                           reader == m_imuReader.get() ? ", each filled as a missing IMU frame" : ""});
+            m_inputLost = true;
+        }
         auto found =
             std::find_if(files.begin(), files.end(), [&](const auto& entry) { return entry.first == path; });
         if (found == files.end())

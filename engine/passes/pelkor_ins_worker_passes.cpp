@@ -445,11 +445,50 @@ bool CPelkorInsWorkerThread::F_runForwardPass(TParameters& parameters, int32_t e
                                               int32_t systemType, bool& aborted, const CProcessingTime& start,
                                               const CProcessingTime& end)
 {
+    aborted = false;
+    const auto& filter = parameters.F_getFilterParameters();
+    std::int32_t outcome = 0;
+    double heading = 0.0;
+    double headingSd = 0.0;
+    // The heading hypotheses navigate the pass's start on several headings at once and settle on one
+    // in a single nonlinear step, which leaves the level and the speed behind it (with fixes a minute
+    // apart, metres of error until the next fixes). The fixes' heading, taken from the start, does not:
+    // the pass is first run, writing nothing, until the hypotheses end.
+    if (filter.F_getInitialDirection() != TFilterParameters::s_directionBackward &&
+        F_getVorna().VORNA_GetHeadingHypothesisOutcome(&outcome, &heading, &headingSd) == VORNA_STATUS_OK &&
+        outcome == 1)
+    {
+        CProcessingTime ended;
+        m_quietMessages = true;
+        const bool ran = F_runForwardSteps(parameters, equipmentType, systemType, aborted, start, end,
+                                           E_forwardRun::untilHeadingChosen, ended);
+        m_quietMessages = false;
+        // A run stopped here has written nothing: it ends as it is.
+        if (!ran || aborted || F_isStopSignalled())
+            return false;
+        if (!F_restartWithChosenHeading(parameters, equipmentType, systemType, start, ended))
+            return false;
+    }
+    CProcessingTime ended;
+    return F_runForwardSteps(parameters, equipmentType, systemType, aborted, start, end,
+                             E_forwardRun::writing, ended);
+}
+
+bool CPelkorInsWorkerThread::F_runForwardSteps(TParameters& parameters, int32_t equipmentType,
+                                               int32_t systemType, bool& aborted,
+                                               const CProcessingTime& start, const CProcessingTime& end,
+                                               E_forwardRun mode, CProcessingTime& ended)
+{
+    const bool writing = mode == E_forwardRun::writing;
     const auto& filter = parameters.F_getFilterParameters();
     CVornaInterface& vorna = F_getVorna();
     const CProcessingTime& periodStart = filter.F_getProcessingPeriod().F_getFrom().F_getValue();
     const CProcessingTime& periodEnd = filter.F_getProcessingPeriod().F_getTo().F_getValue();
-    CJynImuFwBw feed(*m_settings, m_notifier, filter, periodStart, vorna);
+    // The run that writes nothing hands on its errors only: what else the reading says, the pass that
+    // writes says again.
+    CErrorsOnlyNotifier quiet(m_notifier);
+    CJynImuFwBw feed(*m_settings, writing ? static_cast<TNotification&>(m_notifier) : quiet, filter,
+                     periodStart, vorna);
     const std::uint16_t cycle = vorna.VORNA_GetKalmanImuCount();
     aborted = false;
     if (!m_imuReader || cycle == 0 ||
@@ -457,14 +496,14 @@ bool CPelkorInsWorkerThread::F_runForwardPass(TParameters& parameters, int32_t e
         return false;
     if (!F_prepareForwardReading(periodStart))
         return false;
-    if (!m_plan.m_forwardPath.empty() &&
+    if (writing && !m_plan.m_forwardPath.empty() &&
         !(m_forwardFile = F_createOutputFile(m_plan.m_forwardPath, parameters, 0)))
         return false;
     _S_gnssPass gnss;
     if (!F_startGnssPass(parameters, true, gnss))
         return false;
 
-    CJynSmoothingInput* store = m_smoothingInput.get();
+    CJynSmoothingInput* store = writing ? m_smoothingInput.get() : nullptr;
     const Business_Processing::CQdfDataSource* imuSource = m_imuReader->F_getDataSource();
     const std::string imuKey = imuSource ? CJynOutput::F_makeDataSourceKey(*imuSource) : std::string();
     const Business_Processing::CQdfDataSource* liveSource =
@@ -474,11 +513,19 @@ bool CPelkorInsWorkerThread::F_runForwardPass(TParameters& parameters, int32_t e
     auto progressTime = std::chrono::steady_clock::now();
     if (m_statusWriter)
         m_statusWriter->P_reset();
-    P_startMeasurementTally(parameters, "forward pass");
+    // The run that writes nothing counts nothing: its tally would be said with the pass's.
+    if (writing)
+        P_startMeasurementTally(parameters, "forward pass");
+    else
+    {
+        m_measurementTally.P_clear();
+        m_tallyIndex.clear();
+    }
     const auto [densityProfiles, profileChoice] = F_getDensityProfileChoice(parameters);
     m_densityProfiles = _S_densityProfileState{};
     P_sendMessage(E_info, c_forwardPass);
-    m_notifier.P_onProgress(0.0F);
+    if (writing)
+        m_notifier.P_onProgress(0.0F);
     if (gnss.m_on)
         P_armGnssPass();
 
@@ -526,7 +573,7 @@ bool CPelkorInsWorkerThread::F_runForwardPass(TParameters& parameters, int32_t e
         if (endFlag)
         {
             // The epoch this record's feed took closes the GNSS positions, at the pass's last instant.
-            if (gnss.m_on && !(feed.F_getDataEnd().F_isValid() && feed.F_getDataEnd() < t0))
+            if (writing && gnss.m_on && !(feed.F_getDataEnd().F_isValid() && feed.F_getDataEnd() < t0))
                 P_writeClosingGnssPvt(0, t0, events);
             ++count;
             break;
@@ -539,11 +586,13 @@ bool CPelkorInsWorkerThread::F_runForwardPass(TParameters& parameters, int32_t e
         ++count;
         counter = static_cast<std::uint16_t>((counter + 1) % cycle);
         events.push_back({t1, imuSource, imuKey, 0});
+        // The GNSS engine takes its feedback window before it gives its next epoch.
         P_collectSigilWindow(gnss, true, t0, t1);
         const CProcessingTime& live = feed.F_getLiveTime();
         if (liveSource && live.F_isUsable() && !(live < t0) && live < t1)
             events.push_back({live, liveSource, liveKey, 0});
         const bool kalman = counter == 0;
+        bool chosen = false;
         if (kalman)
         {
             lastKalman = t1;
@@ -552,15 +601,29 @@ bool CPelkorInsWorkerThread::F_runForwardPass(TParameters& parameters, int32_t e
                 ok = false;
                 break;
             }
+            std::int32_t outcome = 0;
+            double heading = 0.0;
+            double headingSd = 0.0;
+            chosen = !writing && (vorna.VORNA_GetHeadingHypothesisOutcome(&outcome, &heading, &headingSd) !=
+                                      VORNA_STATUS_OK ||
+                                  outcome != 1);
         }
         P_fillSigilWindow(gnss, 0);
-        ok = F_writeForwardStep(feed, store, t0, t1, lastKalman, kalman, events);
-        P_reportPassProgress(t1, start, periodSeconds, progressTime);
+        if (writing)
+        {
+            ok = F_writeForwardStep(feed, store, t0, t1, lastKalman, kalman, events);
+            P_reportPassProgress(t1, start, periodSeconds, progressTime);
+        }
+        if (chosen)
+            break;
     } while (ok && !endFlag);
+    ended = t1;
+    m_sigilCollector.P_reset();
+    if (!writing)
+        return F_endGnssPass(gnss) && ok;
     m_dataEnd = feed.F_getDataEnd();
     P_finishMeasurementTally(t1);
 
-    m_sigilCollector.P_reset();
     const bool optimized = filter.F_getAlgorithm() == TFilterParameters::s_algorithmOptimized;
     if (ok && !aborted && optimized)
     {
@@ -576,95 +639,37 @@ bool CPelkorInsWorkerThread::F_runForwardPass(TParameters& parameters, int32_t e
     return ok;
 }
 
-bool CPelkorInsWorkerThread::F_alignStartHeading(_S_run& run)
+bool CPelkorInsWorkerThread::F_restartWithChosenHeading(TParameters& parameters, int32_t equipmentType,
+                                                        int32_t systemType, const CProcessingTime& start,
+                                                        const CProcessingTime& ended)
 {
-    TParameters& parameters = *run.m_parameters;
     const auto& filter = parameters.F_getFilterParameters();
-    CVornaInterface& vorna = F_getVorna();
     std::int32_t outcome = 0;
     double heading = 0.0;
     double headingSd = 0.0;
-    if (filter.F_getInitialDirection() == TFilterParameters::s_directionBackward ||
-        vorna.VORNA_GetHeadingHypothesisOutcome(&outcome, &heading, &headingSd) != VORNA_STATUS_OK ||
-        outcome != 1)
-        return true;
-    // The heading hypotheses navigate the pass's start on several headings at once and settle on one
-    // in a single nonlinear step, which leaves the level and the speed behind it (with fixes a minute
-    // apart, metres of error until the next fixes). The fixes' heading, taken from the start, does not.
-    const CProcessingTime& periodStart = filter.F_getProcessingPeriod().F_getFrom().F_getValue();
-    const CProcessingTime& periodEnd = filter.F_getProcessingPeriod().F_getTo().F_getValue();
-    CErrorsOnlyNotifier quiet(m_notifier);
-    CJynImuFwBw feed(*m_settings, quiet, filter, periodStart, vorna);
-    const std::uint16_t cycle = vorna.VORNA_GetKalmanImuCount();
-    if (!m_imuReader || cycle == 0 ||
-        !feed.F_initialize(m_imuReader.get(), m_liveDataReader.get(), run.m_equipmentType, run.m_systemType))
-        return false;
-    m_quietMessages = true;
-    bool ok = F_prepareForwardReading(periodStart);
-    _S_gnssPass gnss;
-    ok = ok && F_startGnssPass(parameters, true, gnss);
-    if (ok && gnss.m_on)
-        P_armGnssPass();
-    if (m_statusWriter)
-        m_statusWriter->P_reset();
-    std::uint16_t counter = 0;
-    CProcessingTime t0;
-    CProcessingTime t1;
-    CProcessingTime lastKalman = CProcessingTime::F_invalid();
-    bool endFlag = false;
-    std::vector<_S_sensorEvent> events;
-    while (ok && !endFlag && outcome == 1 && !F_isStopSignalled())
-    {
-        events.clear();
-        ok = feed.F_readForward(t0, t1, periodEnd, endFlag) &&
-             (!lastKalman.F_isUsable() || F_feedAidingSensors(true, t0, t1, lastKalman, events));
-        P_fetchSigilBuffer(gnss);
-        if (!ok || endFlag)
-            break;
-        ok = F_integrateRecord(feed, true);
-        counter = static_cast<std::uint16_t>((counter + 1) % cycle);
-        // The GNSS engine takes its feedback window before it gives its next epoch.
-        P_collectSigilWindow(gnss, true, t0, t1);
-        if (ok && counter == 0)
-        {
-            lastKalman = t1;
-            const VORNA_Status status = vorna.VORNA_KalmanProcess();
-            if (status != 0)
-            {
-                P_sendMessage(E_error, c_kalmanFailed, {F_getVornaStatusText(status)});
-                ok = false;
-            }
-            else if (vorna.VORNA_GetHeadingHypothesisOutcome(&outcome, &heading, &headingSd) !=
-                     VORNA_STATUS_OK)
-                outcome = 0;
-        }
-        P_fillSigilWindow(gnss, 0);
-    }
-    if (!F_endGnssPass(gnss))
-        ok = false;
-    m_sigilCollector.P_reset();
+    if (F_getVorna().VORNA_GetHeadingHypothesisOutcome(&outcome, &heading, &headingSd) != VORNA_STATUS_OK)
+        outcome = 0;
     // Every reader starts again from the start of its data: the initialisation looks for its position
     // there, the pass reads from there.
+    bool ok = true;
     for (const auto& adapter : m_sensorAdapters)
         ok = adapter->F_rewindPass() && ok;
-    ok = ok && F_prepareForwardReading(periodStart);
-    if (!ok || F_isStopSignalled())
-    {
-        m_quietMessages = false;
+    ok = ok && F_prepareForwardReading(filter.F_getProcessingPeriod().F_getFrom().F_getValue());
+    if (!ok)
         return false;
-    }
     // Without a heading chosen by the fixes the filter starts again as it started.
     m_startHeadingTold = outcome == 2;
     m_startHeading = heading;
     m_startHeadingSd = std::max(headingSd, c_startHeadingSdFloor);
-    ok = F_initializeVorna(parameters, run.m_equipmentType, run.m_sensorFrame,
-                           parameters.F_getIns().F_getVehicleType(), run.m_frequency, run.m_systemType);
+    m_quietMessages = true;
+    ok = F_initializeVorna(parameters, equipmentType, m_vornaStart.m_sensorFrame,
+                           parameters.F_getIns().F_getVehicleType(), m_vornaStart.m_frequency, systemType);
     m_quietMessages = false;
     if (!ok || !m_startHeadingTold)
         return ok;
     const double degrees = 180.0 / 3.14159265358979323846;
     char at[32], value[32], deviation[32];
-    std::snprintf(at, sizeof at, "%.1f", F_seconds(run.m_start, t1));
+    std::snprintf(at, sizeof at, "%.1f", F_seconds(start, ended));
     std::snprintf(value, sizeof value, "%.2f", std::fmod(heading * degrees + 360.0, 360.0));
     std::snprintf(deviation, sizeof deviation, "%.2f", m_startHeadingSd * degrees);
     P_sendMessage(E_info, MessageId::startHeadingTold,

@@ -283,6 +283,7 @@ bool CPelkorInsWorkerThread::F_runSteps(_S_run& run)
     if (parameters.F_getFilterParameters().F_isOutOfStraightness())
         P_sendMessage(E_info, MessageId::outOfStraightnessEnabled);
     // Filter initialisation.
+    m_vornaStart = {run.m_sensorFrame, run.m_frequency};
     if (!F_initializeVorna(parameters, run.m_equipmentType, run.m_sensorFrame,
                            parameters.F_getIns().F_getVehicleType(), run.m_frequency, run.m_systemType))
         return false;
@@ -328,9 +329,6 @@ bool CPelkorInsWorkerThread::F_runSteps(_S_run& run)
         return false;
     // Outputs.
     if (!F_createOutputs(parameters, run.m_frequency, run.m_originDefaulted))
-        return false;
-    // The start's heading, where the fixes must tell it.
-    if (!F_alignStartHeading(run))
         return false;
     return F_runPasses(run);
 }

@@ -478,10 +478,26 @@ class CPelkorInsWorkerThread : public Tools::CThread
         std::chrono::steady_clock::time_point m_startTime;
     };
 
-    // A forward pass that starts on heading hypotheses is first run, writing nothing, until they end;
-    // when the fixes chose a heading, the filter is initialised again with it for the pass that writes.
-    // False when that failed (told) or the run was stopped.
-    bool F_alignStartHeading(_S_run& run);
+    // The forward pass's steps: written, or run without writing anything until the filter's heading
+    // hypotheses end (ended: the time of the last step).
+    enum class E_forwardRun
+    {
+        writing,
+        untilHeadingChosen
+    };
+    bool F_runForwardSteps(TParameters& parameters, int32_t equipmentType, int32_t systemType, bool& aborted,
+                           const Business_Processing::CProcessingTime& start,
+                           const Business_Processing::CProcessingTime& end, E_forwardRun mode,
+                           Business_Processing::CProcessingTime& ended);
+    // After the run that writes nothing: the filter initialised again, with the heading the fixes chose
+    // when they chose one, for the pass that writes. False when that failed (told).
+    bool F_restartWithChosenHeading(TParameters& parameters, int32_t equipmentType, int32_t systemType,
+                                    const Business_Processing::CProcessingTime& start,
+                                    const Business_Processing::CProcessingTime& ended);
+    // The horizontal deviation of a start position found in the data after their start.
+    void P_widenLatePosition(const VORNA_InitStructure& init, VORNA_ExtendedInitStructure& extended,
+                             const Business_Processing::CProcessingTime& start,
+                             const Business_Processing::CProcessingTime& found);
 
     // The result file of a pass (0 forward, 1 backward) with its special channels; none, worded, when
     // it cannot be made.
@@ -642,6 +658,12 @@ class CPelkorInsWorkerThread : public Tools::CThread
     // Messages other than errors are held back while the start's heading is being found: the pass
     // that writes says them.
     bool m_quietMessages = false;
+    // What the filter was initialised with, for a forward pass that initialises it again.
+    struct _S_vornaStart
+    {
+        int32_t m_sensorFrame = 0;
+        uint32_t m_frequency = 0;
+    } m_vornaStart;
     // The start's heading and its standard deviation (rad) that the fixes told.
     bool m_startHeadingTold = false;
     double m_startHeading = 0.0;

@@ -406,8 +406,46 @@ bool CPelkorInsWorkerThread::F_setVornaInitialPosition(TParameters& parameters, 
         vorna.VORNA_SetGeoidHeight(geoidalSeparation);
         if (waitForPosition)
             m_positionWaitStart = found;
+        else if (automatic)
+            P_widenLatePosition(init, extended, start, found);
     }
     return true;
+}
+
+void CPelkorInsWorkerThread::P_widenLatePosition(const VORNA_InitStructure& init,
+                                                 VORNA_ExtendedInitStructure& extended,
+                                                 const CProcessingTime& start, const CProcessingTime& found)
+{
+    // The fastest vehicle of each system, m/s: a bound on the way it may have gone before its first fix.
+    const double fastest =
+        init.systemType == TFilter::s_systemMaritime || init.systemType == TFilter::s_systemHydrographic
+            ? 20.0
+        : init.systemType == TFilter::s_systemLand ? 50.0
+                                                   : 300.0;
+    CProcessingTime dataStart = start;
+    if (!start.F_isUsable() || start.F_getElapsedTime().F_getTicks() == 0)
+    {
+        CProcessingTime first;
+        if (F_readFirstImuTime(first) && first.F_isUsable())
+            dataStart = first;
+    }
+    if (!found.F_isUsable() || !dataStart.F_isUsable())
+        return;
+    const double late = static_cast<double>(found.F_getElapsedTime().F_getTicks() -
+                                            dataStart.F_getElapsedTime().F_getTicks()) /
+                        1.0e7;
+    // A position found later than the start of the data is where the vehicle was then: taken at the
+    // start, it must hold the way the vehicle may have gone in between, or the filter refuses the fixes
+    // that tell where it is.
+    const double sd = fastest * late;
+    if (late > 1.0 && sd > extended.horizontalPositionSd)
+    {
+        extended.horizontalPositionSd = sd;
+        char seconds[32], metres[32];
+        std::snprintf(seconds, sizeof seconds, "%.1f", late);
+        std::snprintf(metres, sizeof metres, "%.0f", sd);
+        P_sendMessage(E_info, MessageId::latePositionWidened, {std::string(seconds), std::string(metres)});
+    }
 }
 
 bool CPelkorInsWorkerThread::F_setVornaInitialMotion(TParameters& parameters, VORNA_InitStructure& init,

@@ -46,6 +46,10 @@ class CReader
     F_createPacket(const Storage_Qdf::CQdfChannel& channel) const = 0;
     // Copies the fields of the packet just read into the reader's record.
     virtual bool F_decodePacket(const Storage_Qdf::CQdfFixedSizePacket& packet) = 0;
+    // Whether the packet, sound as a packet, holds values its sensor can give: a damaged value (not
+    // a number, beyond any such sensor's range) that no frame check can tell. The reading before the
+    // passes leaves out a record that does not. May decode the packet into the reader's record.
+    virtual bool F_holdsSoundValues(const Storage_Qdf::CQdfFixedSizePacket& /*packet*/) { return true; }
 
     // Binds the reader to the channel of the source. An optional reader given no channel or no
     // source stays unbound and answers true; any other reader then fails. Fails, changing

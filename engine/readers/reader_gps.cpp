@@ -3,6 +3,8 @@
 #include "engine/readers/reader_decoding.h"
 #include "qdf/qdf_ins_packets.h"
 
+#include <cmath>
+
 namespace Application_Readers_Ins
 {
 
@@ -59,6 +61,17 @@ bool CReaderGps::F_decodePacket(const Storage_Qdf::CQdfFixedSizePacket& packet)
     payload.P_get(floats + 12, m_data.altitudeSd).P_get(floats + 16, m_data.northEastCovariance);
     payload.P_get(floats + 20, m_data.geoidalSeparation);
     return payload.F_isComplete();
+}
+
+bool CReaderGps::F_holdsSoundValues(const Storage_Qdf::CQdfFixedSizePacket& packet)
+{
+    if (!F_decodePacket(packet))
+        return true;
+    const _S_gpsData& d = m_data;
+    return std::fabs(d.latitude) <= 90.0 && std::fabs(d.longitude) <= 360.0 && std::isfinite(d.altitude) &&
+           d.latitudeSd >= 0.0F && d.longitudeSd >= 0.0F && d.altitudeSd >= 0.0F &&
+           std::isfinite(d.latitudeSd) && std::isfinite(d.longitudeSd) && std::isfinite(d.altitudeSd) &&
+           std::isfinite(d.northEastCovariance) && std::isfinite(d.geoidalSeparation);
 }
 
 } // namespace Application_Readers_Ins

@@ -31,6 +31,8 @@ class CReaderGps : public Application_Readers::CKindReader<CReaderGps>
 
     static std::unique_ptr<Storage_Qdf::CQdfFixedSizePacket> F_create(const Storage_Qdf::CQdfPacketDef& def);
     bool F_decodePacket(const Storage_Qdf::CQdfFixedSizePacket& packet) override;
+    // A position on the globe, and deviations that are numbers of at least 0.
+    bool F_holdsSoundValues(const Storage_Qdf::CQdfFixedSizePacket& packet) override;
     virtual const _S_gpsData& F_getData() const { return m_data; }
 
   protected:

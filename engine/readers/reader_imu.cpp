@@ -3,6 +3,8 @@
 #include "engine/readers/reader_decoding.h"
 #include "qdf/qdf_ins_packets.h"
 
+#include <cmath>
+
 namespace Application_Readers_Ins
 {
 
@@ -80,6 +82,20 @@ bool CReaderImu::F_decodePacket(const Storage_Qdf::CQdfFixedSizePacket& packet)
         }
     }
     return payload.F_isComplete();
+}
+
+bool CReaderImu::F_holdsSoundValues(const Storage_Qdf::CQdfFixedSizePacket& packet)
+{
+    // No IMU turns by half a turn, or changes its speed by 100 m/s, within one sample.
+    constexpr double c_largestAngle = 3.14159265358979323846; // rad
+    constexpr double c_largestSpeed = 100.0;                  // m/s
+    if (!F_decodePacket(packet))
+        return true;
+    for (std::uint32_t axis = 0; axis < 3; ++axis)
+        if (!(std::fabs(m_data.fog[axis]) <= c_largestAngle) ||
+            !(std::fabs(m_data.acc[axis]) <= c_largestSpeed))
+            return false;
+    return true;
 }
 
 } // namespace Application_Readers_Ins

@@ -30,6 +30,8 @@ class CReaderImu : public Application_Readers::CReader
     std::unique_ptr<Storage_Qdf::CQdfFixedSizePacket>
     F_createPacket(const Storage_Qdf::CQdfChannel& channel) const override;
     bool F_decodePacket(const Storage_Qdf::CQdfFixedSizePacket& packet) override;
+    // Every increment a number within what an IMU can measure in one sample at its slowest rate.
+    bool F_holdsSoundValues(const Storage_Qdf::CQdfFixedSizePacket& packet) override;
 
     const _S_imuData& F_getData() const { return m_data; }
     // True unless the bound channel holds version 3 packets.

@@ -301,9 +301,20 @@ constexpr Application::_S_messageText s_texts[] = {
           "processed."},
     {716, "%1 gives no %2 in the processing period, from %3 s to %4 s: its channel %5 of the file %6 %7 "
           "(a file of another mission or another day?); the run goes on without it."},
-    {717, "the heading hypotheses of the alignment ended %1 s into the data, the fixes having chosen a start "
-          "heading of %2 deg (standard deviation %3 deg): the forward pass starts again from the start of "
-          "the data with that heading, so that no part of it is navigated on a hypothesis."},
+    {717,
+     "the heading hypotheses of the alignment ended %1 s into the data, its measurements having chosen "
+     "a start heading of %2 deg (standard deviation %3 deg): the forward pass starts again from the start "
+     "of the data with that heading, so that no part of it is navigated on a hypothesis."},
+    {725,
+     "the input file %1 holds %3 of its channel %2, from %4 s to %5 s, whose values no sensor gives (not "
+     "a number, or beyond any such sensor's range: damaged values in sound packets): they are left out "
+     "of the run%6."},
+    {726, "the first position of the data comes %1 s after their start: the filter takes it at the start "
+          "with a horizontal standard deviation of %2 m, the way the vehicle may have gone in between."},
+    {727, "%1, %2: the filter rejected or left without a verdict %3!u! of the %4!u! measurements offered, "
+          "from %5 to %6 (%7!u! rejected, %8!u! not used, %9!u! without a verdict): the pass's solution is "
+          "not borne out by the sensor. Its start (position, heading) may be wrong, or the model of the "
+          "sensor or of the IMU too optimistic: check %10."},
     {730,
      "the navigation mode '%1' of the parameters is not one the navigation filter runs (None, Traveling, "
      "Firing, Firing on the move, Aero). Nothing is processed."},

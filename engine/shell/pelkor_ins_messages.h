@@ -162,6 +162,9 @@ constexpr uint32_t outputStepTooLong = 714;
 constexpr uint32_t gnssEpochsOutsidePeriod = 715;
 constexpr uint32_t sensorWithoutData = 716;
 constexpr uint32_t startHeadingTold = 717;
+constexpr uint32_t inputValuesDamaged = 725;
+constexpr uint32_t latePositionWidened = 726;
+constexpr uint32_t passMostlyNotTaken = 727;
 constexpr uint32_t navigationModeUnsupported = 730;
 } // namespace MessageId
 

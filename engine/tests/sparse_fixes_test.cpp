@@ -30,7 +30,8 @@ struct _S_passErrors
 };
 
 // The pass file's navigation against the truth, as compare_with_truth takes it.
-_S_passErrors F_passErrors(const Engine_Sample::_S_missionSettings& mission, const std::string& path)
+_S_passErrors F_passErrors(const Engine_Sample::_S_missionSettings& mission, const std::string& path,
+                           double from)
 {
     _S_passErrors errors;
     double squares = 0.0;
@@ -46,7 +47,7 @@ _S_passErrors F_passErrors(const Engine_Sample::_S_missionSettings& mission, con
                         packet.F_get<"longitude">(longitude) && packet.F_get<"speedNorth">(north) &&
                         packet.F_get<"speedEast">(east));
             const double t = static_cast<double>(date.F_getTicks()) / 1.0e7;
-            if (t < mission.restSeconds)
+            if (t < std::max(mission.restSeconds, from))
                 return;
             const Engine_Sample::_S_truth truth = Engine_Sample::F_truthAt(mission, t);
             const double error = std::hypot((latitude - truth.latitude) * c_degree * 6367000.0,
@@ -78,6 +79,8 @@ TEST(SparseFixes, EachPassHoldsItsCourseAndItsSpeedBetweenFixes)
         double restSeconds, motionSeconds, fixInterval;
         std::vector<Engine_Sample::_S_outage> outages;
         _S_limits forward, backward;
+        // The errors are taken from the end of the rest, or from this time when later.
+        double errorsFrom = 0.0;
     };
     // Limits from the runs' figures (RMS / largest / largest speed error, forward then backward), with in
     // brackets those of the filter that pulled the speed of the land vehicle's pitching body towards zero
@@ -146,6 +149,32 @@ TEST(SparseFixes, EachPassHoldsItsCourseAndItsSpeedBetweenFixes)
          {{300.0, 60.0}},
          {0.05, 0.2, 0.05},
          {0.07, 0.25, 0.02}},
+        // The first fix 90 s into the motion: the start position that the alignment takes from it is
+        // 700 m from where the vehicle stood. Errors from the fix after it: 0.097 / 0.26, 0.13 / 0.27 (19.8
+        // / 40.8, 6.8 / 40.7: the start position taken to 50 m, and the correct fixes rejected).
+        {"land, navigation grade, fixes every 30 s, the first 90 s into the motion",
+         false,
+         true,
+         120.0,
+         240.0,
+         30.0,
+         {{0.0, 200.0}},
+         {0.15, 0.5, 0.02},
+         {0.2, 0.5, 0.02},
+         250.0},
+        // At sea, where no ZUPT holds the vessel's rest: the alignment holds it by the relative-speed ZUPT
+        // it forces on a vessel its navigation holds still. 1.09 / 3.41, 0.12 / 0.25 (114 / 243, 83 / 243:
+        // the hypotheses ran unaided until the first fix and chose 37.25 deg for 45).
+        {"sea, navigation grade, fixes every 30 s, the first 90 s into the motion",
+         false,
+         false,
+         120.0,
+         240.0,
+         30.0,
+         {{0.0, 200.0}},
+         {1.6, 5.0, 0.3},
+         {0.2, 0.5, 0.05},
+         250.0},
         // A fix a second: 0.012 / 0.032 / 0.002, 0.016 / 0.053 / 0.016 (0.023 / 0.187 / 0.027; 0.029 / 0.136
         // /
         // 0.032).
@@ -183,8 +212,8 @@ TEST(SparseFixes, EachPassHoldsItsCourseAndItsSpeedBetweenFixes)
             const std::string pass = backward ? "backward pass" : "forward pass";
             SCOPED_TRACE(pass);
             const _S_limits& limits = backward ? c.backward : c.forward;
-            const _S_passErrors errors =
-                F_passErrors(mission, folder.F_path(backward ? "result-bw.qdf" : "result-fw.qdf"));
+            const _S_passErrors errors = F_passErrors(
+                mission, folder.F_path(backward ? "result-bw.qdf" : "result-fw.qdf"), c.errorsFrom);
             std::printf("%s, %s: horizontal RMS %.3f m, largest %.3f m, largest speed error %.3f m/s\n",
                         c.name, pass.c_str(), errors.rms, errors.largest, errors.speed);
             EXPECT_LT(errors.rms, limits.rms);

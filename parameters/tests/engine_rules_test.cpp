@@ -130,6 +130,23 @@ const _S_ruleCase s_ruleCases[] = {
     {"DvlLeverArmAtTheBoundPasses",
      checkOf<CDvl>([](CDvl& s) { s.F_getLeverArm().P_setXv2(TInput("-1000", -1000.0)); }),
      {}},
+    // An angle beyond a turn either way is a slip; one beyond a float would reach the filter infinite.
+    {"OutputMisalignmentHeadingBeyondAFloat",
+     checkOf<COutputParameters>(
+         [](COutputParameters& o)
+         {
+             o.P_setLabel("demo");
+             o.F_getMisalignment().P_setXv1(TInput("1e39", 1e39));
+         }),
+     {{"heading value 1e+39 deg out of range: an angle lies within 360 deg either way.", 4},
+      {"Wrong misalignement values.", 28}}},
+    {"InsFineMisalignmentRollJustBeyondATurn",
+     checkOf<CIns>([](CIns& ins) { ins.F_getFineMisalignment().P_setXv2(TInput("-360.5", -360.5)); }),
+     {{"roll value -360.5 deg out of range: an angle lies within 360 deg either way.", 5},
+      {"Wrong misalignement values.", 28}}},
+    {"DvlMisalignmentAtATurnPasses",
+     checkOf<CDvl>([](CDvl& s) { s.F_getMisalignment().P_setXv2(TInput("360", 360.0)); }),
+     {}},
     {"RangeMeterLabelWithBlank",
      checkOf<CRangeMeter>([](CRangeMeter& s) { s.P_setLabel("a b"); }),
      {{"Wrong sensor label : a b" + s_labelText, 41}}},
@@ -346,6 +363,7 @@ TEST(EngineRules, InitialConditionsGateAccuraciesAndDeviations)
         {[&](auto& c) { c.P_setHorizontalAccuracy(s_blank); }, {}},
         {[&](auto& c) { c.P_setPosition(zero, s_bad, s_blank); }, {10, 11}},
         {[&](auto& c) { c.P_setAttitude(s_bad, s_blank, zero); }, {4}},
+        {[&](auto& c) { c.P_setAttitude(TInput("400", 400.0), zero, TInput("-1e39", -1e39)); }, {4, 6}},
         {[&](auto& c) { c.P_setHeadingAccuracy(s_bad); }, {7}},
         {[&](auto& c) { c.P_setRollPitchAccuracy(s_bad); }, {8}},
         // Accuracies count only after the rest passed and for a complete attitude.

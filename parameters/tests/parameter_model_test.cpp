@@ -283,6 +283,19 @@ TEST_F(ParameterReview, ReplacedLabelIsReportedAndACleanJobPasses)
     EXPECT_TRUE(Engine::F_checkParameters(m_parameters, m_notifier));
 }
 
+TEST_F(ParameterReview, AnInsAngleBeyondAFloatIsRefusedNamed)
+{
+    m_sensors[2]->F_getSensor().P_setLabel("GPS2");
+    m_parameters.F_getIns().F_getFineMisalignment().P_setXv2(
+        Business_UserInterface_Text::CNumericalInput<double>("1e39", 1e39));
+    EXPECT_FALSE(Engine::F_checkParameters(m_parameters, m_notifier));
+    EXPECT_EQ(m_notifier.m_messages,
+              (std::vector<std::pair<int, std::string>>{
+                  {2, "roll value 1e+39 deg out of range: an angle lies within 360 deg either way."},
+                  {2, "Wrong misalignement values."},
+              }));
+}
+
 TEST_F(ParameterReview, EveryViolationIsSentInOrder)
 {
     m_sensors[2]->F_getSensor().P_setLabel("GPS2");

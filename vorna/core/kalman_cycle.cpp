@@ -159,7 +159,17 @@ void aidingTest(VornaState& s) {
   };
   scan(kFirstSpeedSlot, kFirstSpeedSlot + kManagedSpeedCount - 1);
   scan(92, 98);
-  scan(kSlotZupt, kSlotZupt);
+  // The altitude step activates the ZUPT slot on every sample: it aids only where its last measurement
+  // was weighed (a vehicle the detection holds at rest), not at sea, where no ZUPT is in force.
+  const auto weighed = [&](int slot) {
+    const std::int32_t status = s.sensorStatus.status[slot];
+    return fresh(slot) &&
+           (status == kSlotAccepted || status == kSlotAttenuated || status == kSlotKeptInconsistent);
+  };
+  if (!aiding) {
+    anyUsable = anyUsable || usable(cy, kSlotZupt);
+    aiding = weighed(kSlotZupt);
+  }
   if (!aiding) {
     anyUsable = anyUsable || (usable(cy, kSlotOdometer) && usable(cy, kSlotTransverseZupt));
     aiding = fresh(kSlotOdometer) && fresh(kSlotTransverseZupt);
@@ -173,7 +183,7 @@ void aidingTest(VornaState& s) {
   if (!anyUsable || cy.noAidingTime >= kNoAidingLimit) {
     // The forced relative-speed ZUPT holds an unaided vehicle at rest; one that its navigation moves is
     // not held (a land vehicle setting off before its alignment ended lost its speed in ten seconds).
-    if (!fresh(kSlotZupt) && !fresh(kSlotRelativeSpeedZupt) && heldStillRelativeToWater(s)) {
+    if (!weighed(kSlotZupt) && heldStillRelativeToWater(s)) {
       cy.slotModes[kSlotRelativeSpeedZupt] = 1;
       s.core.aidingData.persistent.resolvedModes[kSlotRelativeSpeedZupt - kFirstZeroUpdateSlot] = 1;
       s.sensorActive.flags[kSlotRelativeSpeedZupt] = 1;

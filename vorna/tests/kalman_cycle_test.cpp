@@ -134,8 +134,13 @@ TEST(KalmanCycle, AFallbackOrAnAlignmentNotStartedLeavesTheFilterAsItWas) {
 }
 
 TEST(KalmanCycle, WithNoAidingSensorTheRelativeSpeedZuptIsForcedOnAVehicleHeldStillAndNeverOnOneThatMoves) {
-  for (const bool moving : {false, true}) {
-    SCOPED_TRACE(moving ? "moving" : "at rest");
+  // At sea the ZUPT slot is active on every sample but no ZUPT is weighed: it aids nothing.
+  for (const int variant : {0, 1, 2}) {
+    const bool moving = variant == 1;
+    const bool zuptSlotActive = variant == 2;
+    SCOPED_TRACE(variant == 0 ? "at rest"
+                 : moving     ? "moving"
+                              : "at rest, the ZUPT slot active, never weighed");
     Mission mission(moving ? vorna_sim::constantTurnTrajectory(45 * kDeg, 7 * kDeg, 100.0, 10.0, 0.5 * kDeg)
                            : vorna_sim::restTrajectory(45 * kDeg, 7 * kDeg, 100.0, 30 * kDeg, 0.0, 0.0),
                     true);
@@ -144,11 +149,14 @@ TEST(KalmanCycle, WithNoAidingSensorTheRelativeSpeedZuptIsForcedOnAVehicleHeldSt
     s.configuration.alignmentState = 1;
     s.core.kalman.hypothesisForm = 1;  // holds the coarse alignment: it waits for a heading hypothesis
     for (ZuptKindConfiguration& kind : s.zupt.kinds) kind.mode = 2;  // no zero update configured
+    // The speed ZUPT configured, as at sea, where no detection ever holds the vehicle at rest.
+    if (zuptSlotActive) s.zupt.kinds[0].mode = 0;
     for (int cycle = 1; cycle <= 10; ++cycle) {
       mission.run(1.0);
       EXPECT_EQ(s.core.kalmanCycle.noAidingTime, cycle);
-      // A zero speed weighed against a vehicle moving at 10 m/s would pull its speed to nothing.
-      EXPECT_EQ(s.core.kalmanCycle.slotModes[57] == 1, !moving) << cycle;
+      // A zero speed weighed against a vehicle moving at 10 m/s would pull its speed to nothing. With a
+      // ZUPT configured the forced one waits for ten seconds without aiding.
+      EXPECT_EQ(s.core.kalmanCycle.slotModes[57] == 1, !moving && (!zuptSlotActive || cycle >= 10)) << cycle;
     }
     EXPECT_EQ(s.core.kalmanCycle.aidingPresent, 0);
     if (!moving) {

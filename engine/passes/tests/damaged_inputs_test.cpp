@@ -99,7 +99,7 @@ class DamagedInputs : public ::testing::Test
     std::string m_mission;
 };
 
-TEST_F(DamagedInputs, ADamagedDateIsLeftOutWarnedAndTheRunEndsWithFour)
+TEST_F(DamagedInputs, ADamagedDateOrValueIsLeftOutWarnedAndTheRunEndsWithFour)
 {
     const std::vector<std::uint64_t> imu = Qdf_Test::F_packetPositions(m_mission, "IMU");
     const std::vector<std::uint64_t> gps = Qdf_Test::F_packetPositions(m_mission, "GPS_1");
@@ -182,6 +182,58 @@ TEST_F(DamagedInputs, ADamagedDateIsLeftOutWarnedAndTheRunEndsWithFour)
         }
         EXPECT_LT(run.smoothedRms, 0.02);
         EXPECT_LT(std::fabs(run.smoothedRms - sound.smoothedRms), 0.005);
+    }
+
+    // A value damaged in a sound packet (the high byte of its exponent, and the next one for a value
+    // that is not a number): the record is left out as a damaged date leaves it out. The payloads: IMU date,
+    // frame counter, two bytes, three gyro then three accelerometer floats; GPS (V3) date, four bytes,
+    // latitude and longitude doubles, altitude then the three deviations as floats.
+    const struct
+    {
+        const char* name;
+        const char* channel;
+        std::size_t record;
+        std::uint64_t offset; // of the byte in the payload
+        std::uint8_t value;   // or-ed into it
+    } values[] = {
+        {"an IMU gyro increment beyond any IMU's range", "IMU", 40400, 15, 0x78},
+        {"an IMU accelerometer increment not a number", "IMU", 41200, 27, 0x7F},
+        {"a fix whose latitude is not a number", "GPS_1", 200, 21, 0x7F},
+        {"a fix whose latitude deviation is negative", "GPS_1", 220, 37, 0x80},
+    };
+    for (const auto& c : values)
+    {
+        SCOPED_TRACE(c.name);
+        Qdf_Test::F_overwrite(m_mission, 0, original);
+        const bool isImu = std::string(c.channel) == "IMU";
+        const std::vector<std::uint64_t>& positions = isImu ? imu : gps;
+        const std::uint64_t at = positions[c.record] + Storage_Qdf::_S_qdfPacketHead::kSize + c.offset;
+        const std::uint8_t was = original[at];
+        ASSERT_TRUE(Qdf_Test::F_overwrite(m_mission, at, {static_cast<std::uint8_t>(was | c.value)}));
+        if (std::string(c.name).find("not a number") != std::string::npos)
+        {
+            ASSERT_TRUE(Qdf_Test::F_overwrite(m_mission, at - 1, {0xFF}));
+        }
+        const std::int64_t date = F_dateAt(m_mission, positions[c.record]);
+
+        const _S_run run = F_run();
+        std::printf("%s: exit code %d, smoothed horizontal RMS %.4f m\n", c.name, run.exitCode,
+                    run.smoothedRms);
+        EXPECT_EQ(run.exitCode, 4) << run.output;
+        const std::string warning =
+            "warning : the input file " + m_mission + " holds 1 record of its channel " + c.channel +
+            ", from " + F_seconds(date) + " s to " + F_seconds(date) + " s, whose values no sensor gives";
+        EXPECT_NE(run.output.find(warning), std::string::npos) << warning << "\n" << run.output;
+        EXPECT_NE(run.output.find("processing completed"), std::string::npos) << run.output;
+        if (isImu)
+        {
+            EXPECT_NE(run.output.find(
+                          "1 missing IMU frame(s) detected at processing time = " + F_seconds(date) + " s."),
+                      std::string::npos)
+                << run.output;
+        }
+        // The record left out changes the solution by no more than a millimetre.
+        EXPECT_LT(std::fabs(run.smoothedRms - sound.smoothedRms), 0.001);
     }
 }
 

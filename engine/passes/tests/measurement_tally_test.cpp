@@ -255,6 +255,51 @@ TEST(MeasurementTally, ShortOrSparseRejectionsAndCleanPassesDrawNoWarning)
     }
 }
 
+// Fixes a minute apart never fill a span: a pass that took few of them says so, whether the filter
+// rejected them or stopped weighing them.
+TEST(MeasurementTally, APassThatTakesFewOfItsSparseFixesIsWarned)
+{
+    const struct
+    {
+        const char* name;
+        std::function<E_outcome(int)> outcomeAt; // of the fix of that minute
+        const char* warning;                     // none when empty
+    } cases[] = {
+        {"two of three rejected", [](int k) { return k % 3 == 0 ? E_outcome::taken : E_outcome::rejected; },
+         "1 gps 'GNSS', forward pass: the filter rejected or left without a verdict 16 of the 24 "
+         "measurements "
+         "offered, from 00:01:59.000 to 00:23:59.000 (16 rejected, 0 not used, 0 without a verdict)"},
+        {"taken, then no longer weighed", [](int k) { return k < 6 ? E_outcome::taken : E_outcome::none; },
+         "1 gps 'GNSS', forward pass: the filter rejected or left without a verdict 18 of the 24 "
+         "measurements "
+         "offered, from 00:06:59.000 to 00:23:59.000 (0 rejected, 0 not used, 18 without a verdict)"},
+        {"one in three rejected", [](int k) { return k % 3 == 0 ? E_outcome::rejected : E_outcome::taken; },
+         ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Engine_Test::CRecordingNotifier notifier;
+        CMeasurementTally tally(notifier);
+        const std::size_t sensor = tally.F_addSensor("gps 'GNSS'", "its model");
+        tally.P_startPass("forward pass");
+        for (int k = 0; k < 24; ++k)
+        {
+            tally.P_offered(sensor, F_at(60.0 * k + 59.0));
+            tally.P_judged(sensor, F_at(60.0 * k + 59.0), c.outcomeAt(k));
+        }
+        tally.P_finishPass();
+        const auto warnings = F_warnings(notifier);
+        if (std::string(c.warning).empty())
+        {
+            EXPECT_TRUE(warnings.empty()) << ::testing::PrintToString(warnings);
+            continue;
+        }
+        ASSERT_EQ(warnings.size(), 1u) << ::testing::PrintToString(notifier.F_messages());
+        EXPECT_EQ(warnings[0].rfind(c.warning, 0), 0u) << warnings[0];
+    }
+}
+
 TEST(MeasurementTally, ABackwardPassReportsItsSpanInTimeOrderAndEachPassCountsAlone)
 {
     Engine_Test::CRecordingNotifier notifier;

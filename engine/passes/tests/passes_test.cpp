@@ -41,6 +41,13 @@ class CScriptedVorna : public CVornaInterface
         return VORNA_STATUS_OK;
     }
     uint16_t VORNA_GetKalmanImuCount() override { return m_cycle; }
+    // A filter that starts without heading hypotheses: the pass runs once.
+    VORNA_Status VORNA_GetHeadingHypothesisOutcome(int32_t* outcome, double* heading, double* sd) override
+    {
+        *outcome = 0;
+        *heading = *sd = 0.0;
+        return VORNA_STATUS_OK;
+    }
     VORNA_Status VORNA_ImuProcess(const double* angle, const double*, int32_t) override
     {
         // The record's own number is its first angle increment, negated backwards.

@@ -831,15 +831,26 @@ TEST_F(VornaInitialization, AutomaticPositionFromTheDataWithTheGeoidKeptApart)
     EXPECT_DOUBLE_EQ(m_vorna.m_init.longitude, -4.25 * c_degree);
     EXPECT_DOUBLE_EQ(m_vorna.m_init.altitude, 10.5);
     EXPECT_TRUE(m_vorna.F_called("SetGeoidHeight 50.25"));
-    // The accuracies keep the library's defaults on this path.
-    EXPECT_DOUBLE_EQ(m_vorna.m_extended.horizontalPositionSd, 100.0);
+    // The position found 42 s after the start of the data is where the vessel was then: taken at the
+    // start, its deviation holds the way a vessel may go in between, at 20 m/s.
+    EXPECT_DOUBLE_EQ(m_vorna.m_extended.horizontalPositionSd, 840.0);
     std::string latitude, longitude;
     Business_UserInterface_Text::CLatitudeLongitudeAdaptor(true).F_format(48.5, latitude);
     Business_UserInterface_Text::CLatitudeLongitudeAdaptor(false).F_format(-4.25, longitude);
-    EXPECT_EQ(F_messages(),
-              (std::vector<std::string>{"0 initial position automatically set ( " + latitude + ", " +
-                                        longitude + ",   60.75 m, sensor GPS antenna )"}));
+    const std::string found = "0 initial position automatically set ( " + latitude + ", " + longitude +
+                              ",   60.75 m, sensor GPS antenna )";
+    EXPECT_EQ(
+        F_messages(),
+        (std::vector<std::string>{
+            found, "0 the first position of the data comes 42.0 s after their start: the filter takes it "
+                   "at the start with a horizontal standard deviation of 840 m, the way the vehicle may "
+                   "have gone in between."}));
     EXPECT_TRUE(m_worker.F_getPositionWaitStart().F_isUndefined());
+    // Found at the start, the accuracies keep the library's defaults.
+    m_worker.m_foundAt = CProcessingTime(CDateTimeSpan(0));
+    ASSERT_TRUE(F_run());
+    EXPECT_DOUBLE_EQ(m_vorna.m_extended.horizontalPositionSd, 100.0);
+    EXPECT_EQ(F_messages().back(), found);
 
     m_worker.m_positionFound = false;
     EXPECT_FALSE(F_run());

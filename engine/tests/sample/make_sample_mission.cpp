@@ -5,6 +5,7 @@
 // MINUTES of motion after the rest (25 by default); the one-minute GNSS outage starts OUTAGE seconds
 // after the start of the file (900 by default). Options:
 //   --tactical          a tactical-grade IMU on a land vehicle, its figures given in the job
+//   --land              a land vehicle (the job's system "land"), with the navigation-grade IMU
 //   --given-start       the job gives the true start position and attitude (no alignment)
 //   --rest SECONDS      the time at rest before the motion (300 by default)
 //   --outage START:SECONDS   a GNSS outage; repeated, they replace the default one
@@ -46,7 +47,7 @@ bool F_number(const char* text, double& value)
 int F_usage(const char* why)
 {
     std::fprintf(stderr, "make_sample_mission: %s\n", why);
-    std::fprintf(stderr, "usage: make_sample_mission [--tactical] [--given-start] [--rest SECONDS] "
+    std::fprintf(stderr, "usage: make_sample_mission [--tactical] [--land] [--given-start] [--rest SECONDS] "
                          "[--outage START:SECONDS]... [--gnss-files] [--gnss-interval S] [--base-interval S] "
                          "[--fix-interval S] [--heave A:T] [--sensors LIST] [--imu-bias-scale F] "
                          "[--imu-noise-scale F] [--gnss-noise-scale "
@@ -60,6 +61,7 @@ int main(int argc, char** argv)
 {
     Engine_Sample::_S_missionSettings settings;
     bool tactical = false;
+    bool land = false;
     bool givenStart = false;
     bool gnssFiles = false;
     double rest = settings.restSeconds;
@@ -76,6 +78,8 @@ int main(int argc, char** argv)
         const std::string option = argv[next];
         if (option == "--tactical")
             tactical = true;
+        else if (option == "--land")
+            land = true;
         else if (option == "--given-start")
             givenStart = true;
         else if (option == "--gnss-files")
@@ -144,6 +148,8 @@ int main(int argc, char** argv)
         return F_usage("a folder is needed");
     if (tactical)
         settings = Engine_Sample::F_tacticalSettings();
+    if (land)
+        settings.land = true;
     std::vector<std::string> aidingSensors;
     for (const std::string& sensor : sensors)
     {
