@@ -1,6 +1,6 @@
-// The rough-misalignment chooser as a user reaches it: from the INS's rough misalignment row in the
-// processing view, the sides chosen with the mouse, a picture for each orientation over the
-// vehicle, then OK.
+// The rough-misalignment chooser as a user reaches it: the INS's rough misalignment row in the
+// processing view selected, F2, its "..." button clicked, the sides chosen with the mouse, a picture
+// for each orientation over the vehicle, then OK.
 #include "gui/app/view_processing/qor_itm_ins.h"
 #include "gui/app/view_processing/qor_rough_misalignment_chooser.h"
 #include "gui/app/view_processing/qor_view_processing.h"
@@ -14,15 +14,17 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
-#include <QElapsedTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidgetItemIterator>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
@@ -91,7 +93,8 @@ void P_click(QWidget* widget)
 // On its round mark: a radio button takes a click only on its mark and its text.
 void P_click(QRadioButton* button)
 {
-    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(button->height() / 2, button->height() / 2));
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(button->height() / 2, button->height() / 2));
 }
 
 // Waits inside the chooser's own event loop. Unlike QTest::qWaitFor it deletes nothing that waits
@@ -114,7 +117,8 @@ void P_chooseEveryOrientation(CRoughMisalignmentChooser& chooser, int& lastChose
     for (int index = 0; index < CRoughMisalignmentChooser::c_orientationCount; ++index)
     {
         SCOPED_TRACE(index);
-        const auto& [logo, connector] = CRoughMisalignmentChooser::F_getTable(true)[static_cast<std::size_t>(index)];
+        const auto& [logo, connector] =
+            CRoughMisalignmentChooser::F_getTable(true)[static_cast<std::size_t>(index)];
         P_click(chooser.F_getLogoButton(logo));
         P_click(chooser.F_getConnectorButton(connector));
         EXPECT_TRUE(F_waitUntil([&] { return chooser.F_getPictureId() == 2096 + index; }, 5000));
@@ -126,8 +130,8 @@ void P_chooseEveryOrientation(CRoughMisalignmentChooser& chooser, int& lastChose
     }
     // The AUV's background under the last orientation.
     P_click(chooser.F_getVehicleButton(CRoughMisalignmentChooser::E_auv));
-    EXPECT_TRUE(F_waitUntil([&] { return chooser.F_getBackground() == CRoughMisalignmentChooser::c_backgroundAuv; },
-                                5000));
+    EXPECT_TRUE(F_waitUntil(
+        [&] { return chooser.F_getBackground() == CRoughMisalignmentChooser::c_backgroundAuv; }, 5000));
     EXPECT_NE(chooser.F_getPicture()->pixmap().toImage(), previous);
     P_click(chooser.F_getVehicleButton(CRoughMisalignmentChooser::E_vessel));
     // Orientation 9 (logo left, connector downward) for the screenshot and the answer.
@@ -138,8 +142,9 @@ void P_chooseEveryOrientation(CRoughMisalignmentChooser& chooser, int& lastChose
     QDir().mkpath(SCREENSHOT_DIR);
     // The whole screen once the window system shows the picture there; else the dialog alone.
     const QImage shown = chooser.F_getPicture()->pixmap().toImage();
-    const QPoint inPicture = chooser.F_getPicture()->mapToGlobal(QPoint(shown.width() / 2, shown.height() / 2)) -
-                             chooser.screen()->geometry().topLeft();
+    const QPoint inPicture =
+        chooser.F_getPicture()->mapToGlobal(QPoint(shown.width() / 2, shown.height() / 2)) -
+        chooser.screen()->geometry().topLeft();
     QImage screen;
     const bool onScreen = F_waitUntil(
         [&]
@@ -168,15 +173,20 @@ void P_chooseEveryOrientation(CRoughMisalignmentChooser& chooser, int& lastChose
     }
 }
 
+// The whole route of a user: the row selected with the mouse, F2, a click on "...", the chooser
+// driven with the mouse, OK; the choice reaches the project as an edit, and its saved file.
 TEST_F(QorRoughMisalignmentScreen, EachOrientationChosenWithTheMouseShowsItsPicture)
 {
+    m_document->P_setModified(false);
     m_view->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_view.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_view.get()));
     auto* grid = m_view->F_getGrid();
     CQorItmIns* ins = nullptr;
     for (QTreeWidgetItemIterator it(grid); *it != nullptr && ins == nullptr; ++it)
         ins = dynamic_cast<CQorItmIns*>(*it);
     ASSERT_NE(ins, nullptr);
+    const Business_Inertial::CIns& insObject = m_document->F_getCormalInsProject()->F_getIns();
+    ASSERT_NE(insObject.F_getRoughMisalignment(), 9);
     CQorItmRoughMisalignment* row = ins->F_getRoughRow(1);
     ASSERT_NE(row, nullptr);
     grid->P_ensureVisible(row);
@@ -188,10 +198,17 @@ TEST_F(QorRoughMisalignmentScreen, EachOrientationChosenWithTheMouseShowsItsPict
             return cell.isValid() && grid->viewport()->rect().contains(cell.center());
         },
         5000));
-    // The row selected with the mouse. Its browse is called as its "..." button would call it: the
-    // grid's editor does not live through a modal dialog yet.
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
     ASSERT_TRUE(QTest::qWaitFor([&] { return grid->currentItem() == row; }, 5000));
+    QTest::keyClick(grid, Qt::Key_F2);
+    QToolButton* browse = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&]
+        {
+            browse = grid->viewport()->findChild<QToolButton*>(QStringLiteral("browseButton"));
+            return browse != nullptr && browse->isVisible();
+        },
+        5000));
 
     // The chooser runs modally: it is driven from its own event loop.
     bool driven = false;
@@ -201,20 +218,33 @@ TEST_F(QorRoughMisalignmentScreen, EachOrientationChosenWithTheMouseShowsItsPict
     QObject::connect(&driver, &QTimer::timeout,
                      [&]
                      {
-                         auto* chooser = dynamic_cast<CRoughMisalignmentChooser*>(QApplication::activeModalWidget());
+                         auto* chooser =
+                             dynamic_cast<CRoughMisalignmentChooser*>(QApplication::activeModalWidget());
                          if (chooser == nullptr || driven || !chooser->isVisible())
                              return;
                          driven = true;
                          P_chooseEveryOrientation(*chooser, lastChosen);
                      });
     driver.start();
-    std::string text;
-    EXPECT_TRUE(row->F_browse(text));
+    P_click(browse);
     driver.stop();
     EXPECT_TRUE(driven);
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeModalWidget() == nullptr; }, 5000));
     EXPECT_EQ(lastChosen, 9);
+    // The edit ended, the project took the choice as an edit of the document.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return grid->viewport()->findChild<QLineEdit*>() == nullptr; }, 5000));
+    EXPECT_EQ(insObject.F_getRoughMisalignment(), 9);
+    EXPECT_TRUE(m_document->F_isModified());
     // The row shows the chosen orientation's side along XV1.
-    EXPECT_EQ(text, "Left side");
+    EXPECT_EQ(ins->F_getRoughRow(1)->F_getValueText(), "Left side");
+
+    const std::string path = (m_temporary.F_folder() / "rough.tkprjx").string();
+    ASSERT_TRUE(m_document->F_saveProject(path)) << ::testing::PrintToString(m_document->m_messages);
+    EXPECT_FALSE(m_document->F_isModified());
+    Business_Project::CAdaptorLibrary library;
+    std::unique_ptr<Storage_Xml::CStorageXmlException> error;
+    auto reread = Storage_Xml::F_loadProjectFile(error, library, path, m_temporary.F_folder().string());
+    ASSERT_TRUE(reread) << (error ? error->F_getMessage() : "");
+    EXPECT_EQ(reread->F_getIns().F_getRoughMisalignment(), 9);
 }
 } // namespace
