@@ -258,6 +258,24 @@ TEST_F(QorItmInsTest, TheRoughMisalignmentChangesThroughItsChooserOnly)
     EXPECT_FALSE(row.F_browse(text));
     EXPECT_EQ(row.F_getCode(), 23);
 
+    // The grid commits a chosen code that differs from the INS's, even where this axis keeps its
+    // side and so its text; a stored code out of range is the 0 the row shows.
+    insObject.P_setRoughMisalignment(3);
+    int32_t sameSide = 0;
+    while (sameSide == 3 || Ins_Tables::F_roughSide(sameSide, 2) != Ins_Tables::F_roughSide(3, 2))
+        ++sameSide;
+    row.P_setCode(3);
+    const std::string before = row.F_getValueText();
+    EXPECT_TRUE(row.F_keepsValue(before));
+    row.m_ok = true;
+    row.m_chosen = sameSide;
+    ASSERT_TRUE(row.F_browse(text));
+    EXPECT_EQ(text, before);
+    EXPECT_FALSE(row.F_keepsValue(text));
+    insObject.P_setRoughMisalignment(40);
+    row.P_setCode(40);
+    EXPECT_TRUE(row.F_keepsValue(row.F_getValueText()));
+
     insObject.P_setGyro(2);
     CQorItmIns* ins = F_showIns();
     ins->F_getRoughRow(3)->P_setCode(23);

@@ -3,6 +3,8 @@
 #include "gui/framework/gui_application.h"
 
 #include <QGroupBox>
+#include <QImage>
+#include <QLabel>
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
@@ -108,5 +110,38 @@ TEST_F(QorRoughMisalignmentChooserTest, NamesAndVehicleFollowTheModel)
     EXPECT_EQ(m_dialog.F_getBackground(), S::c_backgroundVessel);
     m_dialog.F_getVehicleButton(S::E_auv)->click();
     EXPECT_EQ(m_dialog.F_getBackground(), S::c_backgroundAuv);
+}
+
+// Every model's set of pictures is compiled in: each orientation shows its own picture over the
+// model's background, never the text in its place.
+TEST_F(QorRoughMisalignmentChooserTest, EachOrientationOfEachModelShowsItsPicture)
+{
+    struct SCase
+    {
+        int32_t model;
+        int32_t surveyMode;
+    } cases[] = {{1, 0}, {6, 0}, {10, 0}, {11, 0}, {12, 0}, {14, 0}, {13, 0}, {18, 4}, {8, 0}};
+    for (const SCase& test : cases)
+    {
+        SCOPED_TRACE(test.model);
+        QImage previous;
+        for (int index = 0; index < S::c_orientationCount; ++index)
+        {
+            SCOPED_TRACE(index);
+            m_dialog.P_configure(test.model, test.surveyMode, index);
+            const QPixmap picture = m_dialog.F_getPicture()->pixmap();
+            ASSERT_FALSE(picture.isNull());
+            EXPECT_TRUE(m_dialog.F_getPicture()->text().isEmpty());
+            EXPECT_EQ(picture.size(), QSize(380, 330));
+            const QImage image = picture.toImage();
+            EXPECT_NE(image, previous);
+            previous = image;
+        }
+    }
+    // The AUV's background differs from the vessel's under the same orientation.
+    m_dialog.P_configure(8, 0, 0);
+    const QImage vessel = m_dialog.F_getPicture()->pixmap().toImage();
+    m_dialog.F_getVehicleButton(S::E_auv)->click();
+    EXPECT_NE(m_dialog.F_getPicture()->pixmap().toImage(), vessel);
 }
 } // namespace

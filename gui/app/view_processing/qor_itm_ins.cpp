@@ -472,6 +472,15 @@ bool CQorItmRoughMisalignment::F_browse(std::string& text)
     return true;
 }
 
+bool CQorItmRoughMisalignment::F_keepsValue(const std::string& text) const
+{
+    if (m_ins == nullptr)
+        return CQorItmEdit::F_keepsValue(text);
+    // A stored code outside 0..23 is shown as 0: the row as it opened changes nothing.
+    const int32_t stored = m_ins->F_getRoughMisalignment();
+    return m_code == (stored < 0 || stored > 23 ? 0 : stored);
+}
+
 bool CQorItmRoughMisalignment::F_chooseCode(int32_t& code)
 {
     const Business_Project::CCormalInsProject* project = Qor_Items::F_getProject(*this);

@@ -221,6 +221,8 @@ class CQorItmRoughMisalignment : public CQorItmEdit
     int32_t F_getCode() const { return m_code; }
     int32_t F_getAxis() const { return m_axis; }
     bool F_browse(std::string& text) override;
+    // The chooser's code is a change even where this axis keeps its side (and so its text).
+    bool F_keepsValue(const std::string& text) const override;
 
   protected:
     // Runs the chooser on the current code; false on Cancel. Tests replace it.

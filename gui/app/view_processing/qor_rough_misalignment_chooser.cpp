@@ -13,15 +13,20 @@
 #include <algorithm>
 #include <initializer_list>
 
+// At file scope: the resource's initialiser is declared where it is used.
+static void P_registerChooserPictures()
+{
+    Q_INIT_RESOURCE(rough_misalignment);
+}
+
 namespace Application_CormalIns
 {
 namespace
 {
 using S = CRoughMisalignmentChooser;
 
-const char* const c_marineTexts[S::E_sideCount] = {"Upward",           "Downward",    "Right (starboard)",
-                                                   "Left (port side)", "Front (bow)", "Back (stern)"};
-const char* const c_plainTexts[S::E_sideCount] = {"Upward", "Downward", "Right", "Left", "Front", "Back"};
+const auto& c_marineTexts = Rough_Misalignment::c_marineNames;
+const auto& c_plainTexts = Rough_Misalignment::c_plainNames;
 
 bool F_isOneOf(int32_t code, std::initializer_list<int32_t> codes)
 {
@@ -31,21 +36,7 @@ bool F_isOneOf(int32_t code, std::initializer_list<int32_t> codes)
 
 const CRoughMisalignmentChooser::TTable& CRoughMisalignmentChooser::F_getTable(bool tableA)
 {
-    static const TTable a = {
-        {{E_upward, E_back},  {E_left, E_back},     {E_downward, E_back},  {E_right, E_back},
-         {E_upward, E_front}, {E_left, E_front},    {E_downward, E_front}, {E_right, E_front},
-         {E_upward, E_left},  {E_left, E_downward}, {E_downward, E_right}, {E_right, E_upward},
-         {E_upward, E_right}, {E_left, E_upward},   {E_downward, E_left},  {E_right, E_downward},
-         {E_front, E_right},  {E_front, E_upward},  {E_front, E_left},     {E_front, E_downward},
-         {E_back, E_left},    {E_back, E_downward}, {E_back, E_right},     {E_back, E_upward}}};
-    static const TTable b = {
-        {{E_front, E_upward}, {E_front, E_left},     {E_front, E_downward}, {E_front, E_right},
-         {E_back, E_upward},  {E_back, E_left},      {E_back, E_downward},  {E_back, E_right},
-         {E_right, E_upward}, {E_upward, E_left},    {E_left, E_downward},  {E_downward, E_right},
-         {E_left, E_upward},  {E_downward, E_left},  {E_right, E_downward}, {E_upward, E_right},
-         {E_left, E_front},   {E_downward, E_front}, {E_right, E_front},    {E_upward, E_front},
-         {E_right, E_back},   {E_upward, E_back},    {E_left, E_back},      {E_downward, E_back}}};
-    return tableA ? a : b;
+    return tableA ? Rough_Misalignment::c_tableA : Rough_Misalignment::c_tableB;
 }
 
 int CRoughMisalignmentChooser::F_findIndex(bool tableA, int logoSide, int connectorSide)
@@ -96,6 +87,9 @@ CRoughMisalignmentChooser::CRoughMisalignmentChooser(QWidget* parent)
       m_vessel(new QRadioButton(QStringLiteral("Vessel"), m_vehicleGroup)),
       m_auv(new QRadioButton(QStringLiteral("AUV"), m_vehicleGroup)), m_picture(new QLabel(this))
 {
+    // The pictures are compiled into this library, which may be linked statically.
+    static const bool registered = (P_registerChooserPictures(), true);
+    (void)registered;
     setWindowTitle(QStringLiteral("Define rough misalignment"));
     auto* sides = new QGridLayout;
     auto* logoBox = new QGroupBox(QStringLiteral("Logo side"), this);
@@ -145,7 +139,7 @@ void CRoughMisalignmentChooser::P_configure(int32_t model, int32_t surveyMode, i
     m_logo[static_cast<std::size_t>(logo)]->setChecked(true);
     m_connector[static_cast<std::size_t>(connector)]->setChecked(true);
     m_vehicleGroup->setVisible(model == 8 || model == 9);
-    const char* const* texts = m_configuration.marineNames ? c_marineTexts : c_plainTexts;
+    const auto& texts = m_configuration.marineNames ? c_marineTexts : c_plainTexts;
     for (int side = 0; side < E_sideCount; ++side)
     {
         m_logo[static_cast<std::size_t>(side)]->setText(QString::fromLatin1(texts[side]));
@@ -203,6 +197,7 @@ void CRoughMisalignmentChooser::P_updatePicture()
     if (!orientation.isNull())
         painter.drawPixmap(0, 0, orientation);
     painter.end();
+    m_picture->setMinimumSize(image.size());
     m_picture->setPixmap(image);
 }
 

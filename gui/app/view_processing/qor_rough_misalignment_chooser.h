@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/app/view_processing/qor_rough_misalignment_tables.h"
+
 #include <QDialog>
 #include <array>
 #include <cstdint>
@@ -19,28 +21,19 @@ class CRoughMisalignmentChooser : public QDialog
     Q_OBJECT
 
   public:
-    enum E_side
-    {
-        E_upward,
-        E_downward,
-        E_right,
-        E_left,
-        E_front,
-        E_back,
-        E_sideCount
-    };
+    using enum Rough_Misalignment::E_side;
     // The vehicle choice (shown for the models that fit both).
     enum E_vehicle
     {
         E_vessel,
         E_auv
     };
-    static constexpr int c_orientationCount = 24;
+    static constexpr int c_orientationCount = Rough_Misalignment::c_orientationCount;
     static constexpr int c_backgroundVessel = 661;
     static constexpr int c_backgroundAuv = 669;
 
     // (logo side, connector side) of each orientation index.
-    using TTable = std::array<std::pair<int, int>, c_orientationCount>;
+    using TTable = Rough_Misalignment::TTable;
     static const TTable& F_getTable(bool tableA);
     // The first orientation of the table with that pair; -1 for none.
     static int F_findIndex(bool tableA, int logoSide, int connectorSide);
@@ -73,6 +66,8 @@ class CRoughMisalignmentChooser : public QDialog
     int F_getBackground() const { return m_configuration.background; }
     // The picture shown: first picture + orientation, or -1 when none matches.
     int F_getPictureId() const { return m_pictureId; }
+    // The control that shows the picture.
+    QLabel* F_getPicture() const { return m_picture; }
 
   private:
     int F_checkedSide(const QButtonGroup* group) const;

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
@@ -62,7 +63,11 @@ class CHGItmEditCtrl : public QLineEdit
         connect(m_button, &QToolButton::clicked, this, [this] { P_browse(); });
     }
     QToolButton* F_getButton() const { return m_button; }
-    void P_setEnd(std::function<void(bool commit)> end) { m_end = std::move(end); }
+    // Told the browse's answer and text; the editor is null when it did not live through the browse.
+    using TEnd = std::function<void(CHGItmEditCtrl* editor, bool commit, const std::string& text)>;
+    void P_setEnd(TEnd end) { m_end = std::move(end); }
+    // While the browse's dialog runs, the focus it takes does not end the edit.
+    bool F_isBrowsing() const { return m_browsing; }
 
   protected:
     void keyPressEvent(QKeyEvent* event) override
@@ -92,17 +97,28 @@ class CHGItmEditCtrl : public QLineEdit
     }
     void P_browse()
     {
+        const QPointer<CHGItmEditCtrl> self(this);
+        const TEnd end = m_end;
         std::string text = this->text().toStdString();
+        m_browsing = true;
         const bool browsed = m_item.F_browse(text);
+        if (self == nullptr)
+        {
+            if (end)
+                end(nullptr, browsed, text);
+            return;
+        }
+        m_browsing = false;
         if (browsed)
             setText(QString::fromStdString(text));
         setFocus();
-        if (m_end)
-            m_end(browsed);
+        if (end)
+            end(this, browsed, text);
     }
 
     CHGItmEdit& m_item;
-    std::function<void(bool commit)> m_end;
+    TEnd m_end;
+    bool m_browsing = false;
     QToolButton* m_button = nullptr;
 };
 
@@ -146,14 +162,24 @@ class CHGItemDelegate : public QStyledItemDelegate
             auto* editor = new CHGItmEditCtrl(*edit, parent);
             editor->setProperty(c_rowProperty, QVariant::fromValue(QPersistentModelIndex(index)));
             // The browse ends the edit as Enter (commit) or Escape (cancel) would.
+            // Without its editor, the browse's text is committed to the row, when it is still there.
             auto* delegate = const_cast<CHGItemDelegate*>(this);
             editor->P_setEnd(
-                [delegate, editor](bool commit)
+                [delegate, row = QPersistentModelIndex(index)](CHGItmEditCtrl* open, bool commit,
+                                                               const std::string& text)
                 {
+                    if (open == nullptr)
+                    {
+                        auto* item = dynamic_cast<CHGItmStatic*>(delegate->m_grid.F_getItem(row));
+                        if (commit && item != nullptr)
+                            delegate->P_commit(item, text, false);
+                        delegate->m_committedItem = nullptr;
+                        return;
+                    }
                     if (commit)
-                        emit delegate->commitData(editor);
-                    emit delegate->closeEditor(editor, commit ? QAbstractItemDelegate::NoHint
-                                                              : QAbstractItemDelegate::RevertModelCache);
+                        emit delegate->commitData(open);
+                    emit delegate->closeEditor(open, commit ? QAbstractItemDelegate::NoHint
+                                                            : QAbstractItemDelegate::RevertModelCache);
                 });
             editor->setReadOnly(edit->m_readOnly || !edit->m_typingAllowed);
             editor->setFrame(false);
@@ -189,9 +215,16 @@ class CHGItemDelegate : public QStyledItemDelegate
         // Asked already when Enter was pressed.
         const bool approved = m_approvedItem == item && m_approvedText == text;
         m_approvedItem = nullptr;
+        P_commit(item, text, approved);
+    }
+
+    // The edit's text becomes the row's value, unless it leaves the value as it was or the owner
+    // refuses it.
+    void P_commit(CHGItmStatic* item, const std::string& text, bool approved) const
+    {
         if (auto* edit = dynamic_cast<CHGItmEdit*>(item); edit != nullptr && edit->m_readOnly)
             return;
-        if (text == item->F_getValueText() || (!approved && !item->F_notify(false, text)) ||
+        if (item->F_keepsValue(text) || (!approved && !item->F_notify(false, text)) ||
             !item->F_textToValue(text))
             return;
         m_committedItem = item;
@@ -213,6 +246,12 @@ class CHGItemDelegate : public QStyledItemDelegate
     bool eventFilter(QObject* object, QEvent* event) override
     {
         auto* editor = qobject_cast<QWidget*>(object);
+        if (event->type() == QEvent::FocusOut)
+        {
+            // Passed to the editor without closing it.
+            if (auto* edit = dynamic_cast<CHGItmEditCtrl*>(object); edit != nullptr && edit->F_isBrowsing())
+                return false;
+        }
         if (editor != nullptr && event->type() == QEvent::KeyPress)
         {
             const int key = static_cast<QKeyEvent*>(event)->key();
@@ -223,7 +262,7 @@ class CHGItemDelegate : public QStyledItemDelegate
                 (edit == nullptr || !edit->m_readOnly))
             {
                 const std::string text = F_editorText(editor);
-                if (text != item->F_getValueText())
+                if (!item->F_keepsValue(text))
                 {
                     if (!item->F_notify(false, text))
                     {

@@ -97,6 +97,8 @@ class CHGItmStatic : public CHGItem
         P_setValueText(text);
         return true;
     }
+    // Whether an edit that ends with this text leaves the row as it was: nothing is committed then.
+    virtual bool F_keepsValue(const std::string& text) const { return text == m_value; }
     void P_setPlaceholder(const std::string& text);
 
   private:

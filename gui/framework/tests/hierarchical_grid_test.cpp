@@ -2,12 +2,14 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
 #include <QWheelEvent>
@@ -230,6 +232,81 @@ TEST_F(HierarchicalGridTest, TheBrowseButtonEndsTheEdit)
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->findChild<QToolButton*>(QStringLiteral("browseButton")), nullptr);
+}
+
+// A browse that runs a modal dialog, as the owners' choosers do; the dialog takes the focus from the
+// editor. Or one during which the editor goes.
+struct SModalBrowse
+{
+    bool deleteEditor = false;
+    QWidget* grid = nullptr;
+};
+
+bool F_browseInDialog(void* context, std::string& text, CHGItem*)
+{
+    auto* browse = static_cast<SModalBrowse*>(context);
+    if (browse->deleteEditor)
+    {
+        delete browse->grid->findChild<QLineEdit*>();
+        text = "/data/after-delete.qdf";
+        return true;
+    }
+    QDialog dialog(browse->grid);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &dialog,
+                     [&dialog]
+                     {
+                         if (dialog.isActiveWindow() && QApplication::focusWidget() != nullptr &&
+                             QApplication::focusWidget()->window() == &dialog)
+                             dialog.accept();
+                     });
+    QTimer bound;
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, &dialog, &QDialog::accept);
+    poll.start(10);
+    bound.start(5000);
+    auto* focus = new QLineEdit(&dialog);
+    focus->setFocus();
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    text = "/data/from-dialog.qdf";
+    return true;
+}
+
+// The edit's end follows the browse's answer whether or not the editor lived through it.
+TEST_F(HierarchicalGridTest, ABrowseThroughADialogCommitsItsText)
+{
+    SLog log;
+    m_grid->m_changeHandler = &P_logChange;
+    m_grid->m_changeContext = &log;
+    auto* path = new CHGItmEdit("File", "/data/old.qdf");
+    path->m_browseButton = true;
+    ASSERT_TRUE(m_section->F_insertChild(path));
+    SModalBrowse browse;
+    browse.grid = m_grid.get();
+    m_grid->m_browseHandler = &F_browseInDialog;
+    m_grid->m_browseContext = &browse;
+    m_grid->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_grid.get()));
+    for (const auto& [deleteEditor, expected] :
+         {std::pair{false, "/data/from-dialog.qdf"}, std::pair{true, "/data/after-delete.qdf"}})
+    {
+        SCOPED_TRACE(expected);
+        browse.deleteEditor = deleteEditor;
+        m_grid->P_selectItem(path);
+        m_grid->editItem(path, 1);
+        QLineEdit* editor = nullptr;
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return (editor = m_grid->findChild<QLineEdit*>()) != nullptr; }, 5000));
+        auto* button = editor->findChild<QToolButton*>(QStringLiteral("browseButton"));
+        ASSERT_NE(button, nullptr);
+        button->click();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m_grid->findChild<QLineEdit*>() == nullptr; }, 5000));
+        EXPECT_EQ(path->F_getValueText(), expected);
+        ASSERT_FALSE(log.changes.empty());
+        EXPECT_EQ(log.changes.back(), expected);
+    }
+    EXPECT_EQ(log.changes.size(), 2u);
 }
 
 TEST_F(HierarchicalGridTest, ComboSelectionOutsideTheList)
