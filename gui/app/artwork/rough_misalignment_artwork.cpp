@@ -34,12 +34,30 @@ struct SVec
 {
     double x = 0, y = 0, z = 0;
 };
-SVec operator+(SVec a, SVec b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-SVec operator-(SVec a, SVec b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-SVec operator*(SVec a, double k) { return {a.x * k, a.y * k, a.z * k}; }
-double F_dot(SVec a, SVec b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-SVec F_cross(SVec a, SVec b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-SVec F_unit(SVec a) { return a * (1.0 / std::sqrt(F_dot(a, a))); }
+SVec operator+(SVec a, SVec b)
+{
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+SVec operator-(SVec a, SVec b)
+{
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+SVec operator*(SVec a, double k)
+{
+    return {a.x * k, a.y * k, a.z * k};
+}
+double F_dot(SVec a, SVec b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+SVec F_cross(SVec a, SVec b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+SVec F_unit(SVec a)
+{
+    return a * (1.0 / std::sqrt(F_dot(a, a)));
+}
 
 // The viewer looks from the front right, above the vehicle: its front points to the right.
 const SVec c_toViewer = F_unit({0.3, -0.8, 0.5});
@@ -134,7 +152,8 @@ TSolid F_bodyAlongX(const std::vector<std::pair<double, double>>& profile, doubl
 {
     std::vector<std::vector<SVec>> rings;
     for (const auto& [x, r] : profile)
-        rings.push_back(F_ring({x, 0, 0}, {0, 1, 0}, {0, 0, 1}, std::max(r, 0.01), std::max(r, 0.01) * zScale, 16));
+        rings.push_back(
+            F_ring({x, 0, 0}, {0, 1, 0}, {0, 0, 1}, std::max(r, 0.01), std::max(r, 0.01) * zScale, 16));
     return F_loft(rings);
 }
 
@@ -148,7 +167,8 @@ TSolid F_wheel(SVec centre, double radius, double width)
 QColor F_shade(const QColor& colour, SVec normal)
 {
     const double light = 0.55 + 0.45 * std::max(0.0, F_dot(normal, c_light));
-    return QColor::fromRgbF(static_cast<float>(colour.redF() * light), static_cast<float>(colour.greenF() * light),
+    return QColor::fromRgbF(static_cast<float>(colour.redF() * light),
+                            static_cast<float>(colour.greenF() * light),
                             static_cast<float>(colour.blueF() * light), colour.alphaF());
 }
 
@@ -200,7 +220,8 @@ void P_drawPlane(QPainter& painter, const SView& view, double z, double size, co
 {
     painter.setPen(Qt::NoPen);
     painter.setBrush(colour);
-    painter.drawPolygon(F_polygon(view, {{size, size, z}, {-size, size, z}, {-size, -size, z}, {size, -size, z}}));
+    painter.drawPolygon(
+        F_polygon(view, {{size, size, z}, {-size, size, z}, {-size, -size, z}, {size, -size, z}}));
 }
 
 void P_drawArrow(QPainter& painter, QPointF from, QPointF to, const QColor& colour, double width)
@@ -239,7 +260,8 @@ void P_drawVehicleAxes(QPainter& painter)
         const QPointF away = tip - view.centre;
         const QPointF label = tip + away * (9.0 / std::hypot(away.x(), away.y()));
         painter.setPen(grey);
-        painter.drawText(QRectF(label.x() - 14, label.y() - 7, 28, 14), Qt::AlignCenter, QString::fromLatin1(name));
+        painter.drawText(QRectF(label.x() - 14, label.y() - 7, 28, 14), Qt::AlignCenter,
+                         QString::fromLatin1(name));
     }
     painter.setPen(grey);
     painter.drawText(QRectF(c_width - 130.0, c_height - 16.0, 126, 14), Qt::AlignRight | Qt::AlignVCenter,
@@ -263,8 +285,11 @@ void P_drawVessel(QPainter& painter)
     P_drawPlane(painter, view, -0.25, 3.2, QColor(70, 120, 170, 150));
     auto deck = [](double z, double k)
     {
-        return std::vector<SVec>{{2.3 * k + (1 - k) * 1.9, 0, z}, {1.3, 0.75 * k, z}, {-1.9, 0.75 * k, z},
-                                 {-1.9, -0.75 * k, z}, {1.3, -0.75 * k, z}};
+        return std::vector<SVec>{{2.3 * k + (1 - k) * 1.9, 0, z},
+                                 {1.3, 0.75 * k, z},
+                                 {-1.9, 0.75 * k, z},
+                                 {-1.9, -0.75 * k, z},
+                                 {1.3, -0.75 * k, z}};
     };
     P_drawParts(painter, view,
                 {{F_loft({deck(-0.7, 0.45), deck(0.1, 1.0)}), QColor(190, 60, 50)},
@@ -278,7 +303,8 @@ void P_drawAuv(QPainter& painter)
     P_fillBackground(painter, QColor(96, 150, 190), QColor(20, 60, 100));
     const SView view{c_centre, 62.0};
     std::vector<SPart> parts{
-        {F_bodyAlongX({{-2.1, 0.05}, {-1.8, 0.25}, {-1.3, 0.42}, {1.2, 0.42}, {1.7, 0.35}, {2.0, 0.2}, {2.15, 0.02}}),
+        {F_bodyAlongX(
+             {{-2.1, 0.05}, {-1.8, 0.25}, {-1.3, 0.42}, {1.2, 0.42}, {1.7, 0.35}, {2.0, 0.2}, {2.15, 0.02}}),
          QColor(240, 200, 40)},
         {F_box({-1.75, 0, 0.45}, {0.18, 0.02, 0.25}), QColor(60, 60, 60)},
         {F_box({-1.75, 0, -0.45}, {0.18, 0.02, 0.25}), QColor(60, 60, 60)},
@@ -295,7 +321,8 @@ void P_drawLandVehicle(QPainter& painter)
     P_drawPlane(painter, view, -0.75, 3.0, QColor(150, 150, 140, 160));
     auto cabin = [](double z, double k)
     {
-        return std::vector<SVec>{{0.9 - 0.5 * k, 0.7, z}, {-1.3, 0.7, z}, {-1.3, -0.7, z}, {0.9 - 0.5 * k, -0.7, z}};
+        return std::vector<SVec>{
+            {0.9 - 0.5 * k, 0.7, z}, {-1.3, 0.7, z}, {-1.3, -0.7, z}, {0.9 - 0.5 * k, -0.7, z}};
     };
     std::vector<SPart> parts{{F_box({0, 0, -0.2}, {1.9, 0.75, 0.3}), QColor(70, 110, 170)},
                              {F_loft({cabin(0.1, 0.0), cabin(0.75, 1.0)}), QColor(170, 200, 225)}};
@@ -341,12 +368,13 @@ void P_drawSubseaVehicle(QPainter& painter)
 
 // ---------------------------------------------------------------------------------------------------
 // The sides the chooser offers, in its order: Upward, Downward, Right, Left, Front, Back.
-const std::array<SVec, 6> c_sideDirections = {{{0, 0, 1}, {0, 0, -1}, {0, -1, 0}, {0, 1, 0}, {1, 0, 0}, {-1, 0, 0}}};
+const std::array<SVec, 6> c_sideDirections = {
+    {{0, 0, 1}, {0, 0, -1}, {0, -1, 0}, {0, 1, 0}, {1, 0, 0}, {-1, 0, 0}}};
 using Application_CormalIns::Rough_Misalignment::c_marineNames;
 using Application_CormalIns::Rough_Misalignment::c_plainNames;
-using Application_CormalIns::Rough_Misalignment::TTable;
 using Application_CormalIns::Rough_Misalignment::c_tableA;
 using Application_CormalIns::Rough_Misalignment::c_tableB;
+using Application_CormalIns::Rough_Misalignment::TTable;
 
 struct SModelSet
 {
@@ -456,9 +484,9 @@ void P_drawHousing(QPainter& painter, const SModelSet& set, int logo, int connec
 
     // Each face with u x v along its outward normal, so that its marks read unmirrored from outside.
     std::vector<SHousingFace> faces = {
-        {{half.x, 0, 0}, {0, half.y, 0}, {0, 0, half.z}},   {{-half.x, 0, 0}, {0, -half.y, 0}, {0, 0, half.z}},
-        {{0, half.y, 0}, {-half.x, 0, 0}, {0, 0, half.z}},  {{0, -half.y, 0}, {half.x, 0, 0}, {0, 0, half.z}},
-        {{0, 0, half.z}, {half.x, 0, 0}, {0, half.y, 0}},   {{0, 0, -half.z}, {half.x, 0, 0}, {0, -half.y, 0}},
+        {{half.x, 0, 0}, {0, half.y, 0}, {0, 0, half.z}},  {{-half.x, 0, 0}, {0, -half.y, 0}, {0, 0, half.z}},
+        {{0, half.y, 0}, {-half.x, 0, 0}, {0, 0, half.z}}, {{0, -half.y, 0}, {half.x, 0, 0}, {0, 0, half.z}},
+        {{0, 0, half.z}, {half.x, 0, 0}, {0, half.y, 0}},  {{0, 0, -half.z}, {half.x, 0, 0}, {0, -half.y, 0}},
     };
     if (set.logoOnTop)
     {
@@ -578,9 +606,10 @@ void P_drawHousing(QPainter& painter, const SModelSet& set, int logo, int connec
     for (std::size_t i = 0; i < axes.size(); ++i)
     {
         painter.setPen(axes[i].second);
-        painter.drawText(QRectF(12, 9 + 17.0 * static_cast<double>(i), 174, 17), Qt::AlignLeft | Qt::AlignVCenter,
-                         QStringLiteral("X%1: %2").arg(i + 1).arg(QString::fromLatin1(
-                             names[static_cast<std::size_t>(F_sideOf(axes[i].first))])));
+        painter.drawText(QRectF(12, 9 + 17.0 * static_cast<double>(i), 174, 17),
+                         Qt::AlignLeft | Qt::AlignVCenter,
+                         QStringLiteral("X%1: %2").arg(i + 1).arg(
+                             QString::fromLatin1(names[static_cast<std::size_t>(F_sideOf(axes[i].first))])));
     }
 }
 
