@@ -108,6 +108,19 @@ bool F_checkProcessingPeriod(const Business_Processing::CProcessingPeriod& perio
     return true;
 }
 
+bool F_checkLeverArmMemberRange(double value, const char* name, uint32_t code,
+                                const Business::CBusinessObject& object,
+                                Business::TRuleViolationList& violations)
+{
+    // No vehicle is a kilometre long: a larger offset is a typing or unit slip, which the filter
+    // would only meet, far from its cause, as a failure of its passes.
+    if (value >= -c_maxLeverArm && value <= c_maxLeverArm)
+        return true;
+    const std::string insert = std::string(name) + " value " + F_numberText(value);
+    P_addViolation(MessageId::leverArmOutOfRange, code, object, violations, &insert);
+    return false;
+}
+
 bool F_checkLeverArm(const Business_Installation::CLeverArm& leverArm,
                      Business::TRuleViolationList& violations)
 {
@@ -131,15 +144,9 @@ bool F_checkLeverArm(const Business_Installation::CLeverArm& leverArm,
             ok = false;
             continue;
         }
-        // No vehicle is a kilometre long: a larger offset is a typing or unit slip, which the filter
-        // would only meet, far from its cause, as a failure of its passes.
-        const double value = member.input.F_getValue();
-        if (!(value >= -c_maxLeverArm && value <= c_maxLeverArm))
-        {
-            const std::string insert = std::string(member.name) + " value " + F_numberText(value);
-            P_addViolation(MessageId::leverArmOutOfRange, member.code, leverArm, violations, &insert);
-            ok = false;
-        }
+        ok = F_checkLeverArmMemberRange(member.input.F_getValue(), member.name, member.code, leverArm,
+                                        violations) &&
+             ok;
     }
     return ok;
 }
