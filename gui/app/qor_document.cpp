@@ -198,12 +198,19 @@ void CQorDocument::P_watchDataFiles(bool watch)
     CBaseApplication* application = CBaseApplication::F_getInstance();
     if (application == nullptr || !m_project)
         return;
+    // Watched too, so that a file missing or replaced is read again as it comes.
     for (const auto& file : m_project->F_getDataFiles())
     {
         if (watch)
+        {
+            application->P_watchDataFile(file->F_getPath());
             application->P_startDataFileAnalysis(file->F_getPath());
+        }
         else
+        {
             application->P_stopDataFileAnalysis(file->F_getPath());
+            application->P_unwatchDataFile(file->F_getPath());
+        }
     }
 }
 
@@ -379,10 +386,13 @@ bool CQorDocument::F_adoptNewProject(std::unique_ptr<Business_Project::CCormalIn
 
 void CQorDocument::P_reportMissingDataFiles()
 {
+    // A result not written yet is not missing.
+    const std::vector<const Business_Processing::CQdfDataFile*> results = F_getResultFiles();
     for (const auto& file : m_project->F_getDataFiles())
     {
         std::error_code code;
-        if (!fs::exists(file->F_getPath(), code))
+        if (std::find(results.begin(), results.end(), file.get()) == results.end() &&
+            !fs::exists(file->F_getPath(), code))
             P_appendOutput(CBaseApplication::F_formatOutputMessage(
                 CBaseApplication::E_warning,
                 Platform::F_formatMessage(c_dataFileMissingAtOpening, {file->F_getPath()})));
@@ -399,8 +409,12 @@ void CQorDocument::P_onDataFileChanged(const std::string& path, int kind)
         F_isInsDataFileMissing(*m_project))
         return;
     SImuSettings imu;
-    if (F_detectImuSettings(*m_project, imu))
-        P_applyImuSettings(imu);
+    if (!F_detectImuSettings(*m_project, imu))
+        return;
+    P_applyImuSettings(imu);
+    // The grid shows the equipment's own rows and the data set's period now.
+    P_refreshUserPeriods();
+    P_updateAllViews(Application_Base::E_hintRebuildProcessing, nullptr);
 }
 
 bool CQorDocument::F_isInsDataFileMissing(const Business_Project::CCormalInsProject& project)

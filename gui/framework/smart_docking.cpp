@@ -8,7 +8,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QRegion>
+#include <QTimer>
 
 #include <algorithm>
 #include <utility>
@@ -155,7 +157,22 @@ void P_dockOutermost(QMainWindow& window, QDockWidget* pane, Qt::DockWidgetArea 
         lineFirsts.push_back(line.front().tabs.front());
         lineSizes.push_back(horizontal ? line.front().rect.width() : line.front().rect.height());
     }
-    window.resizeDocks(lineFirsts, lineSizes, orientation);
+    // Once the layout holds the new arrangement: sizes given before are spread again by Qt.
+    QTimer::singleShot(0, &window,
+                       [window = &window,
+                        panes = QList<QPointer<QDockWidget>>(lineFirsts.begin(), lineFirsts.end()), lineSizes,
+                        orientation]
+                       {
+                           QList<QDockWidget*> docked;
+                           QList<int> sizes;
+                           for (qsizetype i = 0; i < panes.size(); ++i)
+                               if (panes[i] != nullptr && !panes[i]->isFloating())
+                               {
+                                   docked.push_back(panes[i]);
+                                   sizes.push_back(lineSizes[i]);
+                               }
+                           window->resizeDocks(docked, sizes, orientation);
+                       });
 }
 } // namespace
 
