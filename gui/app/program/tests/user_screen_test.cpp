@@ -602,6 +602,10 @@ TEST_F(UserScreen, TheSampleMissionsChannelsDropOntoTheViews)
 
     // The data file moved away: the project opens all the same with the file said missing, its plan
     // views empty; put back, the file is read again and every plan view draws its track again.
+    // The projects opened before let their files go, as a closed project does: the file is watched
+    // from this opening on.
+    document.DeleteContents();
+    reopened.DeleteContents();
     std::filesystem::rename(F_path("mission.qdf"), F_path("mission.moved"));
     CUserDocument missing;
     frame.P_setDocument(&missing);
@@ -645,6 +649,25 @@ TEST_F(UserScreen, TheSampleMissionsChannelsDropOntoTheViews)
         << "the IMU settings read once the file is back";
     F_waitUntil([] { return false; }, 500);
     P_saveScreen(QStringLiteral("missing-data-file-back.png"));
+
+    // Opening a damaged project (what File > Open does with the chosen file): refused, and the open project
+    // stays open as it was, its views drawn.
+    const std::string damaged = F_path("damaged.tkprjx");
+    std::ofstream(damaged) << "<project";
+    const Business_Project::CProject* open = missing.F_getProject();
+    const QString title = frame.windowTitle();
+    missing.m_messages.clear();
+    EXPECT_FALSE(missing.F_openProject(damaged));
+    F_waitUntil([] { return false; }, 500);
+    ASSERT_EQ(missing.m_messages.size(), 1u);
+    EXPECT_EQ(missing.m_messages[0].rfind("Failed to load the project", 0), 0u) << missing.m_messages[0];
+    EXPECT_EQ(missing.F_getProject(), open);
+    EXPECT_EQ(frame.windowTitle(), title);
+    EXPECT_EQ(missing.F_getPathName(), F_path("mission.tkprjx"));
+    ASSERT_EQ(plans().size(), 2u);
+    for (auto* plan : plans())
+        EXPECT_TRUE(drawn(plan));
+    P_saveScreen(QStringLiteral("failed-open-keeps-the-project.png"));
     frame.P_setDocument(nullptr);
 }
 
