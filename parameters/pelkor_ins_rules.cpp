@@ -45,15 +45,21 @@ std::string F_numberText(double value)
 
 // A valid input must also lie within limit either way, else one violation that names the member and
 // its value (what a typing or unit slip gives, which the filter would only meet, far from its cause).
-bool F_requireWithin(const TInput& input, double limit, const char* name, uint32_t messageId, uint32_t code,
-                     const Business::CBusinessObject& object, TRuleViolationList& violations)
+bool F_requireValueWithin(double value, double limit, const char* name, uint32_t messageId, uint32_t code,
+                          const Business::CBusinessObject& object, TRuleViolationList& violations)
 {
-    const double value = input.F_getValue();
-    if (!input.F_isValid() || (value >= -limit && value <= limit))
+    if (value >= -limit && value <= limit)
         return true;
     const std::string insert = std::string(name) + " value " + F_numberText(value);
     P_addViolation(messageId, code, object, violations, &insert);
     return false;
+}
+
+bool F_requireWithin(const TInput& input, double limit, const char* name, uint32_t messageId, uint32_t code,
+                     const Business::CBusinessObject& object, TRuleViolationList& violations)
+{
+    return !input.F_isValid() ||
+           F_requireValueWithin(input.F_getValue(), limit, name, messageId, code, object, violations);
 }
 
 // The three members of a lever arm or a misalignment: each valid, then within limit either way.
@@ -139,6 +145,14 @@ bool F_checkProcessingPeriod(const Business_Processing::CProcessingPeriod& perio
         return false;
     }
     return true;
+}
+
+bool F_checkLeverArmMemberRange(double value, const char* name, uint32_t code,
+                                const Business::CBusinessObject& object,
+                                Business::TRuleViolationList& violations)
+{
+    return F_requireValueWithin(value, c_maxLeverArm, name, MessageId::leverArmOutOfRange, code, object,
+                                violations);
 }
 
 bool F_checkLeverArm(const Business_Installation::CLeverArm& leverArm,

@@ -114,6 +114,10 @@ bool F_checkProcessingPeriod(const Business_Processing::CProcessingPeriod& perio
 
 // The largest lever arm member taken, in metres either way.
 inline constexpr double c_maxLeverArm = 1000.0;
+// One member's value within c_maxLeverArm, or a violation of the code naming the member ("XV1").
+bool F_checkLeverArmMemberRange(double value, const char* name, uint32_t code,
+                                const Business::CBusinessObject& object,
+                                Business::TRuleViolationList& violations);
 // Each member valid and within c_maxLeverArm.
 bool F_checkLeverArm(const Business_Installation::CLeverArm& leverArm,
                      Business::TRuleViolationList& violations);

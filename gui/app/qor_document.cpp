@@ -198,12 +198,19 @@ void CQorDocument::P_watchDataFiles(bool watch)
     CBaseApplication* application = CBaseApplication::F_getInstance();
     if (application == nullptr || !m_project)
         return;
+    // Watched too, so that a file missing or replaced is read again as it comes.
     for (const auto& file : m_project->F_getDataFiles())
     {
         if (watch)
+        {
+            application->P_watchDataFile(file->F_getPath());
             application->P_startDataFileAnalysis(file->F_getPath());
+        }
         else
+        {
             application->P_stopDataFileAnalysis(file->F_getPath());
+            application->P_unwatchDataFile(file->F_getPath());
+        }
     }
 }
 
@@ -219,21 +226,30 @@ void CQorDocument::DeleteContents()
 
 bool CQorDocument::F_openProject(const std::string& path)
 {
-    CBaseDocument::OnOpenDocument(path);
     CBaseApplication* application = CBaseApplication::F_getInstance();
     Business_Project::CAdaptorLibrary fileLibrary;
     const std::string separator = application != nullptr && application->F_getAdaptorLibrary() != nullptr
                                       ? application->F_getAdaptorLibrary()->F_getDecimalSeparator()
                                       : std::string(".");
+    // The project open so far stays whole until the new one is known to open.
     std::unique_ptr<Storage_Xml::CStorageXmlException> error;
     std::unique_ptr<Business_Project::CCormalInsProject> project =
         Storage_Xml::F_loadProjectFile(error, fileLibrary, path, separator);
     if (!project)
     {
         P_showMessage(F_errorText(error, c_projectLoadFailed, c_projectLoadFailedUnknown));
-        DeleteContents();
         return false;
     }
+    // A main data file that is not where the project says opens marked missing: its settings are
+    // read once the user gives its new place or puts it back.
+    SImuSettings imu;
+    const bool insMissing = F_isInsDataFileMissing(*project);
+    if (!insMissing && !F_detectImuSettings(*project, imu))
+    {
+        P_showMessage(c_imuDetectionFailedOpen);
+        return false;
+    }
+    CBaseDocument::OnOpenDocument(path);
     m_project = std::move(project);
     m_pathName = path;
     P_setModified(false);
@@ -244,30 +260,19 @@ bool CQorDocument::F_openProject(const std::string& path)
     if (application != nullptr && application->F_getSettings() != nullptr)
         application->F_getSettings()->exportDialog->targetFolder->F_setString(
             fs::path(path).parent_path().string());
-    int32_t equipmentType = 0;
-    int32_t generation = 0;
-    uint32_t rate = 0;
-    if (!F_detectImuSettings(equipmentType, generation, rate))
-    {
-        P_showMessage(c_imuDetectionFailedOpen);
-        DeleteContents();
-        m_pathName.clear();
-        emit titleChanged();
-        return false;
-    }
-    m_project->P_setImuFrequency(rate);
-    m_project->P_setInsEquipmentCode(equipmentType);
-    m_project->P_setImuReferenceFrame(generation);
-    if (generation == 0)
-        P_showMessage(c_firmwareTooOld);
+    if (!insMissing)
+        P_applyImuSettings(imu);
     P_refreshUserPeriods();
     P_watchDataFiles(true);
+    P_reportMissingDataFiles();
     emit titleChanged();
     return true;
 }
 
-void CQorDocument::P_prepareWizard(CQorNewProjectWizard& wizard) const
+void CQorDocument::P_prepareWizard(CQorNewProjectWizard& wizard)
 {
+    // The additional data file goes through the same import as one added to an open project.
+    wizard.P_setDataFileImport([this](std::string& path) { return F_importDataFile(path); });
     const CCormalInsApplication* application = F_getApplication();
     if (application == nullptr || application->F_getCormalInsSettings() == nullptr)
         return;
@@ -352,26 +357,19 @@ bool CQorDocument::F_adoptNewProject(std::unique_ptr<Business_Project::CCormalIn
 {
     if (!project)
         return false;
+    SImuSettings imu;
+    if (!F_detectImuSettings(*project, imu))
+    {
+        P_showMessage(c_imuDetectionFailedNew);
+        return false;
+    }
     CBaseDocument::OnNewDocument();
     m_project = std::move(project);
     m_pathName.clear();
-    int32_t equipmentType = 0;
-    int32_t generation = 0;
-    uint32_t rate = 0;
-    if (!F_detectImuSettings(equipmentType, generation, rate))
-    {
-        P_showMessage(c_imuDetectionFailedNew);
-        DeleteContents();
-        return false;
-    }
-    m_project->P_setImuFrequency(rate);
-    m_project->P_setInsEquipmentCode(equipmentType);
-    m_project->P_setImuReferenceFrame(generation);
-    const bool durak = equipmentType == 6 || equipmentType == 20 || equipmentType == 24;
+    const bool durak = imu.equipmentType == 6 || imu.equipmentType == 20 || imu.equipmentType == 24;
     if (durak && m_project->F_getIns().F_getAccelerometer() == 0 && m_project->F_getIns().F_getGyro() == 0)
         P_showMessage(c_durakTypesUndefined);
-    if (generation == 0)
-        P_showMessage(c_firmwareTooOld);
+    P_applyImuSettings(imu);
     P_watchDataFiles(true);
     Business_Processing::CProcessingPeriod period;
     if (F_getMainDataFilePeriod(period))
@@ -386,9 +384,51 @@ bool CQorDocument::F_adoptNewProject(std::unique_ptr<Business_Project::CCormalIn
     return F_saveProject(path);
 }
 
-bool CQorDocument::F_detectImuSettings(int32_t& equipmentType, int32_t& generation, uint32_t& rate)
+void CQorDocument::P_reportMissingDataFiles()
 {
+    // A result not written yet is not missing.
+    const std::vector<const Business_Processing::CQdfDataFile*> results = F_getResultFiles();
+    for (const auto& file : m_project->F_getDataFiles())
+    {
+        std::error_code code;
+        if (std::find(results.begin(), results.end(), file.get()) == results.end() &&
+            !fs::exists(file->F_getPath(), code))
+            P_appendOutput(CBaseApplication::F_formatOutputMessage(
+                CBaseApplication::E_warning,
+                Platform::F_formatMessage(c_dataFileMissingAtOpening, {file->F_getPath()})));
+    }
+}
+
+void CQorDocument::P_onDataFileChanged(const std::string& path, int kind)
+{
+    CBaseDocument::P_onDataFileChanged(path, kind);
+    // The main data file back (or found at its new place) after the project opened without it.
     const Business_Processing::CQdfDataSource* source = m_project ? m_project->F_getInsDataSource() : nullptr;
+    if (kind != c_dataFileAppeared || source == nullptr || source->F_getDataFile() == nullptr ||
+        source->F_getDataFile()->F_getPath() != path || m_project->F_getImuFrequency() != 0 ||
+        F_isInsDataFileMissing(*m_project))
+        return;
+    SImuSettings imu;
+    if (!F_detectImuSettings(*m_project, imu))
+        return;
+    P_applyImuSettings(imu);
+    // The grid shows the equipment's own rows and the data set's period now.
+    P_refreshUserPeriods();
+    P_updateAllViews(Application_Base::E_hintRebuildProcessing, nullptr);
+}
+
+bool CQorDocument::F_isInsDataFileMissing(const Business_Project::CCormalInsProject& project)
+{
+    const Business_Processing::CQdfDataSource* source = project.F_getInsDataSource();
+    std::error_code code;
+    return source != nullptr && source->F_getDataFile() != nullptr &&
+           !fs::exists(source->F_getDataFile()->F_getPath(), code);
+}
+
+bool CQorDocument::F_detectImuSettings(const Business_Project::CCormalInsProject& project,
+                                       SImuSettings& settings)
+{
+    const Business_Processing::CQdfDataSource* source = project.F_getInsDataSource();
     if (source == nullptr || source->F_getDataFile() == nullptr)
         return false;
     uint32_t minCount = 20;
@@ -400,7 +440,6 @@ bool CQorDocument::F_detectImuSettings(int32_t& equipmentType, int32_t& generati
         minCount = detection.minPacketCount->F_getUInt();
         maxCount = detection.maxPacketCount->F_getUInt();
     }
-    SImuSettings settings;
     std::string message;
     if (!CImuSettingsDetection::F_detect(source->F_getDataFile()->F_getPath(), source->F_getChannelLabel(),
                                          minCount, maxCount, settings, message))
@@ -409,10 +448,16 @@ bool CQorDocument::F_detectImuSettings(int32_t& equipmentType, int32_t& generati
             m_mainFrame->P_appendOutputText(message + "\n");
         return false;
     }
-    equipmentType = settings.equipmentType;
-    generation = settings.generation;
-    rate = settings.rate;
     return true;
+}
+
+void CQorDocument::P_applyImuSettings(const SImuSettings& settings)
+{
+    m_project->P_setImuFrequency(settings.rate);
+    m_project->P_setInsEquipmentCode(settings.equipmentType);
+    m_project->P_setImuReferenceFrame(settings.generation);
+    if (settings.generation == 0)
+        P_showMessage(c_firmwareTooOld);
 }
 
 bool CQorDocument::F_getMainDataFilePeriod(Business_Processing::CProcessingPeriod& period)

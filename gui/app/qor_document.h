@@ -4,6 +4,7 @@
 #include "business/time/processing_period.h"
 #include "console/exit_codes.h"
 #include "foundation/process_rizevarcessor.h"
+#include "gui/app/imu_settings_detection.h"
 #include "gui/framework/base_document.h"
 #include "storage_xml/job/pelkor_ins_parameters_writer.h"
 
@@ -92,9 +93,16 @@ class CQorDocument : public Application_Base::CBaseDocument
     };
     void DeleteContents() override;
 
-    // The IMU rate, equipment type and generation from the main data file's IMU channel; false,
-    // with the reason in the output pane when it was the rate, when they cannot be found.
-    bool F_detectImuSettings(int32_t& equipmentType, int32_t& generation, uint32_t& rate);
+    // The IMU rate, equipment type and generation from the project's main data file's IMU channel;
+    // false, with the reason in the output pane when it was the rate, when they cannot be found.
+    bool F_detectImuSettings(const Business_Project::CCormalInsProject& project, SImuSettings& settings);
+    static bool F_isInsDataFileMissing(const Business_Project::CCormalInsProject& project);
+    // The detected settings given to the open project (a firmware too old is said).
+    void P_applyImuSettings(const SImuSettings& settings);
+    // Each data file of the open project that is not where the project says, in the output pane.
+    void P_reportMissingDataFiles();
+    // The main data file that comes back after an opening without it has its settings read then.
+    void P_onDataFileChanged(const std::string& path, int kind) override;
     // The period the main data file's IMU records cover.
     bool F_getMainDataFilePeriod(Business_Processing::CProcessingPeriod& period);
 
@@ -243,7 +251,7 @@ class CQorDocument : public Application_Base::CBaseDocument
     virtual std::chrono::steady_clock::time_point F_now() const { return std::chrono::steady_clock::now(); }
 
   private:
-    void P_prepareWizard(class CQorNewProjectWizard& wizard) const;
+    void P_prepareWizard(class CQorNewProjectWizard& wizard);
     struct SResultBackup
     {
         std::string path;

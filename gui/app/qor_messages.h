@@ -64,6 +64,9 @@ inline constexpr const char* c_imuDetectionFailedOpen =
     "Failed to detect IMU settings from the data file (logging frequency, equipment type and reference "
     "frame). Check that the main datafile is existing and not corrupted.\n\nThis operation cannot be "
     "completed.";
+inline constexpr const char* c_dataFileMissingAtOpening =
+    "The data file %1 is missing: nothing of it can be shown or processed until it is back. Put it back, "
+    "or give its new place in the file's properties (Properties, Locate...).";
 inline constexpr const char* c_firmwareTooOld =
     "The IMU data have been acquired with a too old INS firmware version. It will not be possible to process "
     "it.";

@@ -361,6 +361,15 @@ bool CQorNewProjectWizard::F_build()
         if (!Storage::F_detectDataFileType(m_inputs.additionalDataFile, kind))
             return F_fail(Platform::F_formatMessage(c_textUnknownType, {m_inputs.additionalDataFile}),
                           m_additional);
+        if (kind != Storage::E_qdfDataFile && m_import)
+        {
+            // Imported or not, the user confirms again with the file the field then shows.
+            std::string imported = m_inputs.additionalDataFile;
+            if (m_import(imported))
+                m_additional->setText(QString::fromStdString(imported));
+            m_additional->setFocus();
+            return false;
+        }
         if (kind != Storage::E_qdfDataFile)
         {
             // Converted or not, the user confirms again with the file the field then shows.

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +53,9 @@ class CQorNewProjectWizard : public QDialog
 
     // The settings of the completion (the application's when it runs).
     void P_setCompletionSettings(const SCompletionSettings& settings) { m_settings = settings; }
+    // The document's import of a data file that is not a QDF one (the type dialog, the generic-text
+    // definitions, the converters): true with path set to the QDF file made.
+    void P_setDataFileImport(std::function<bool(std::string& path)> import) { m_import = std::move(import); }
 
   protected:
     void accept() override;
@@ -85,6 +89,7 @@ class CQorNewProjectWizard : public QDialog
     SNewProjectInputs m_inputs;
     std::string m_configurationFile;
     SCompletionSettings m_settings;
+    std::function<bool(std::string& path)> m_import;
     std::unique_ptr<Business_Project::CCormalInsProject> m_project;
 };
 } // namespace Application_CormalIns

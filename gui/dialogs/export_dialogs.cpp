@@ -37,16 +37,22 @@ void CExportChannelDlg::P_refillChannels(const std::string& select)
 {
     const QSignalBlocker blocker(m_channelItem);
     m_channelItem->clear();
+    m_channelIndexes.clear();
     int selected = -1;
     if (const S_exportDataFile* file = F_dataFile())
-        for (const S_exportChannel& channel : file->channels)
+        for (std::size_t i = 0; i < file->channels.size(); ++i)
         {
+            const S_exportChannel& channel = file->channels[i];
+            if (m_positionChannelsOnly && F_positionCandidates(channel.fields).empty())
+                continue;
             if (channel.name == select && selected < 0)
                 selected = m_channelItem->count();
             m_channelItem->addItem(QString::fromStdString(channel.displayName));
+            m_channelIndexes.push_back(i);
         }
-    // A refill after a change of source has no preselection: the first channel is taken.
-    if (select.empty() && m_channelItem->count() > 0)
+    // A refill after a change of source (or a channel not offered) has no preselection: the first
+    // channel is taken.
+    if ((select.empty() || (m_positionChannelsOnly && selected < 0)) && m_channelItem->count() > 0)
         selected = 0;
     m_channelItem->setCurrentIndex(selected);
 }
@@ -66,11 +72,10 @@ void CExportChannelDlg::P_refillFields(const std::string& select)
     m_candidates.clear();
     m_fieldItem->addItem("Automatic");
     m_fieldItem->setCurrentIndex(0);
-    const S_exportDataFile* file = F_dataFile();
-    const int index = m_channelItem->currentIndex();
-    if (file == nullptr || index < 0 || static_cast<std::size_t>(index) >= file->channels.size())
+    const S_exportChannel* channel = F_selectedChannel();
+    if (channel == nullptr)
         return;
-    const auto& fields = file->channels[static_cast<std::size_t>(index)].fields;
+    const auto& fields = channel->fields;
     const std::vector<std::size_t> candidates = F_positionCandidates(fields);
     // A single triple is what "Automatic" finds anyway.
     if (candidates.size() < 2)
@@ -96,9 +101,9 @@ const S_exportChannel* CExportChannelDlg::F_selectedChannel() const
 {
     const S_exportDataFile* file = F_dataFile();
     const int index = m_channelItem->currentIndex();
-    if (file == nullptr || index < 0 || static_cast<std::size_t>(index) >= file->channels.size())
+    if (file == nullptr || index < 0 || static_cast<std::size_t>(index) >= m_channelIndexes.size())
         return nullptr;
-    return &file->channels[static_cast<std::size_t>(index)];
+    return &file->channels[m_channelIndexes[static_cast<std::size_t>(index)]];
 }
 
 void CExportChannelDlg::P_addDecimationGroup(const QString& description, bool decimate, unsigned value)
@@ -116,14 +121,10 @@ void CExportChannelDlg::P_addDecimationGroup(const QString& description, bool de
 
 const S_exportChannel* CExportChannelDlg::F_validateChannel(const QString& refusal)
 {
-    const S_exportDataFile* file = F_dataFile();
-    const int index = m_channelItem->currentIndex();
-    if (file == nullptr || index < 0 || static_cast<std::size_t>(index) >= file->channels.size())
-    {
+    const S_exportChannel* channel = F_selectedChannel();
+    if (channel == nullptr)
         F_refuse(m_channelItem, refusal);
-        return nullptr;
-    }
-    return &file->channels[static_cast<std::size_t>(index)];
+    return channel;
 }
 
 bool CExportChannelDlg::F_validateDecimation(bool& decimate, unsigned& value)
@@ -165,8 +166,12 @@ void CExportGisDlg::P_initialize()
 std::string CExportGisDlg::F_getDefaultTarget(const std::string& sourcePath)
 {
     const std::string target = CExportDlg::F_getDefaultTarget(sourcePath);
+    // The target that follows a new source takes the format chosen in the list.
+    const int chosen = m_formatItem != nullptr ? m_formatItem->currentIndex() : -1;
     const Application_Base::SGisOutputFormat* format =
-        Application_Base::F_findGisOutputFormat(m_formats, m_settings.format);
+        chosen >= 0 && static_cast<std::size_t>(chosen) < m_formats.size()
+            ? &m_formats[static_cast<std::size_t>(chosen)]
+            : Application_Base::F_findGisOutputFormat(m_formats, m_settings.format);
     return format != nullptr ? F_replaceExtension(target, format->extension) : target;
 }
 
@@ -197,6 +202,8 @@ void CExportGisDlg::P_fillProperties()
                         F_replaceExtension(F_targetItem()->text().toStdString(),
                                            m_formats[static_cast<std::size_t>(index)].extension)));
             });
+    // A GIS feature needs a position: a channel without one is not offered.
+    P_setPositionChannelsOnly();
     P_addChannelItem(form, "Channel in the source file containing the data to be exported.",
                      m_settings.channel);
     P_addFieldItem(form, "Fields used to extract geographic information", m_settings.latitudeField);

@@ -32,6 +32,8 @@ class CExportChannelDlg : public CExportDlg
     // The channel choice over the source's channels, selecting the named one when listed.
     void P_addChannelItem(QFormLayout* form, const QString& description, const std::string& select);
     void P_refillChannels(const std::string& select);
+    // Only the channels that hold a position are offered (before the channel item is added).
+    void P_setPositionChannelsOnly() { m_positionChannelsOnly = true; }
     // The geographic-field choice: "Automatic", then the position triples of the chosen channel when
     // it has more than one, selecting the one of the named latitude field.
     void P_addFieldItem(QFormLayout* form, const QString& description, const std::string& select);
@@ -52,6 +54,9 @@ class CExportChannelDlg : public CExportDlg
     QLineEdit* m_decimationValueItem = nullptr;
     QComboBox* m_fieldItem = nullptr;
     std::vector<std::string> m_candidates;
+    bool m_positionChannelsOnly = false;
+    // The source's channel of each entry of the channel item.
+    std::vector<std::size_t> m_channelIndexes;
 };
 
 // Runs Mapwright on one channel, writing a vector file in one of the GIS formats.

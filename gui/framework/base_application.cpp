@@ -360,6 +360,11 @@ void CBaseApplication::P_postVersionCheckResult(int result, const std::string& f
     QCoreApplication::postEvent(this, new CHandOverEvent(E_versionCheckResult, result, failure));
 }
 
+void CBaseApplication::P_postVersionCheckAnswered()
+{
+    QCoreApplication::postEvent(this, new QEvent(static_cast<QEvent::Type>(E_versionCheckAnswered)));
+}
+
 void CBaseApplication::P_addDocument(IDataFileEventTarget* document)
 {
     if (document != nullptr &&
@@ -442,6 +447,14 @@ bool CBaseApplication::event(QEvent* event)
         }
         return true;
     }
+    case E_versionCheckAnswered:
+        // An automatic check counts once its address answered: one that could not reach it is
+        // tried again at the next start.
+        if (m_versionCheckAutomatic && m_settings)
+            Application_Base_Configuration::P_recordAutomaticVersionCheck(
+                *m_settings->general->newVersionChecking, F_getCurrentTime());
+        m_versionCheckAutomatic = false;
+        return true;
     case E_versionCheckResult:
     {
         const auto* handOver = static_cast<CHandOverEvent*>(event);
@@ -494,6 +507,7 @@ std::unique_ptr<Tools::CThread> CBaseApplication::F_createVersionCheckerThread(c
     checker->P_setSilent(silent);
     checker->P_setOwner([this](int result, const std::string& failure)
                         { P_postVersionCheckResult(result, failure); });
+    checker->P_setAnswered([this] { P_postVersionCheckAnswered(); });
     return checker;
 }
 
@@ -633,12 +647,10 @@ bool CBaseApplication::P_checkVersion(const std::string& address, bool manual, b
     std::unique_ptr<Tools::CThread> checker = F_createVersionCheckerThread(address, silent);
     if (!checker)
         return false;
-    if (!manual)
-        Application_Base_Configuration::P_recordAutomaticVersionCheck(
-            *m_settings->general->newVersionChecking, F_getCurrentTime());
     // The former checker has ended (it is not running), so replacing it joins nothing that runs.
     m_versionChecker = std::move(checker);
     m_versionCheckManual = manual;
+    m_versionCheckAutomatic = !manual;
     if (!m_versionChecker->F_start())
         return false;
     emit versionCheckStarted(manual);

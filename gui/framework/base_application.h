@@ -82,7 +82,8 @@ class CBaseApplication : public Application::CGuiApplication, public IDataFileAn
         E_channelTimeRange = 1027,
         E_utcSynchronisation = 1028,
         E_analysisEnded = 1029,
-        E_versionCheckResult = 1030
+        E_versionCheckResult = 1030,
+        E_versionCheckAnswered = 1031
     };
     enum E_level
     {
@@ -177,6 +178,8 @@ class CBaseApplication : public Application::CGuiApplication, public IDataFileAn
     // Posted by the version checker: 0 newer release, 1 latest release, 2 failure (with what failed,
     // told after the failure's message).
     void P_postVersionCheckResult(int result, const std::string& failure = {});
+    // The running check read the version document at its address (told or silent alike).
+    void P_postVersionCheckAnswered();
     // Where the monitor's queued (path, kind) events are popped from; false when none is left.
     // Without one, they come from the application's own monitor thread.
     void P_setMonitorEventSource(std::function<bool(std::string&, int&)> source)
@@ -305,6 +308,8 @@ class CBaseApplication : public Application::CGuiApplication, public IDataFileAn
     std::unique_ptr<Tools::CThread> m_versionChecker;
     // The running check was asked for by the user.
     bool m_versionCheckManual = false;
+    // The running check is the automatic one, recorded when it answers.
+    bool m_versionCheckAutomatic = false;
     std::vector<IDataFileEventTarget*> m_documents;
     // Last: destroyed (stopped and joined) first, before the queue its notifications post to.
     std::unique_ptr<CDataFileMonitorThread> m_monitor;

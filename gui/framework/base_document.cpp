@@ -373,6 +373,8 @@ constexpr const char* c_textReallyDelete =
 constexpr const char* c_textConvert =
     "You must convert this file to the Qdf data file format before using it. "
     "Do you want to start the conversion?";
+constexpr const char* c_textRelocatedTwice =
+    "The file %1 is already a data file of the project: a file is added to a project once.";
 constexpr const char* c_textUnknownType = "The type of the file %1 is unknown";
 constexpr const char* c_textRawLogNotSupported = "The post-processing file type is not supported here.";
 constexpr const char* c_textDecodedNotSupported = "The INS decoded file type is not supported here.";
@@ -718,6 +720,33 @@ void CBaseDocument::P_changeDataFileLabel(Business_Processing::CQdfDataFile* dat
                                           const std::string& label)
 {
     F_doUserAction(new Application_Base_UserActions::CChangeDataFileLabel(this, dataFile, label));
+}
+
+bool CBaseDocument::F_relocateDataFile(Business_Processing::CQdfDataFile& dataFile, const std::string& path)
+{
+    Business_Project::CProject* project = F_getProject();
+    if (project == nullptr || path.empty() || path == dataFile.F_getPath())
+        return false;
+    if (project->F_findDataFile(path) != nullptr)
+    {
+        P_showMessage(Platform::F_formatMessage(c_textRelocatedTwice, {path}));
+        return false;
+    }
+    CBaseApplication* application = F_getApplication();
+    const std::string former = dataFile.F_getPath();
+    if (application != nullptr)
+    {
+        application->P_stopDataFileAnalysis(former);
+        application->P_unwatchDataFile(former);
+    }
+    dataFile.P_setPath(path);
+    if (application != nullptr)
+        application->P_watchDataFile(path);
+    P_setModified(true);
+    P_updateAllViews(E_hintDataFilePath, &dataFile);
+    // Read at its new place as a file that appeared.
+    P_onDataFileChanged(path, 0);
+    return true;
 }
 
 void CBaseDocument::P_changeStatistics(Business_Project::CStatistics* statistics, const std::string& title)

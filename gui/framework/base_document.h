@@ -177,6 +177,9 @@ class CBaseDocument : public Tools_Application::CDocumentEx, public IDataFileEve
     void P_changeSheet(Business_Graphics::C1DGraphicSheet* sheet, const std::string& title);
     void P_changeSheet(Business_Plan::CPlanSheet* sheet, const std::string& title);
     void P_changeDataFileLabel(Business_Processing::CQdfDataFile* dataFile, const std::string& label);
+    // A data file the project names at a place where it no longer is, given its new place: read
+    // there and drawn again by every view. False, with the reason said, when the place is refused.
+    bool F_relocateDataFile(Business_Processing::CQdfDataFile& dataFile, const std::string& path);
     void P_changeStatistics(Business_Project::CStatistics* statistics, const std::string& title);
     void P_moveLayerForward(Business_Plan::CPlanLayer* layer);
     void P_moveLayerBackward(Business_Plan::CPlanLayer* layer);

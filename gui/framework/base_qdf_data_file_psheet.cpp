@@ -11,8 +11,12 @@
 #include "gui/framework/dialogs/base_qdf_data_file_pp_general.h"
 
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <filesystem>
+#include <system_error>
 
 namespace Application_Base
 {
@@ -51,6 +55,23 @@ CBaseQdfDataFilePSheet::CBaseQdfDataFilePSheet(CBaseDocument& document,
         F_timeAdaptor(), m_pages);
     m_general->m_apply = [owner, file](const std::string& label)
     { owner->P_changeDataFileLabel(file, label); };
+    m_general->m_locate = [this, owner, file]
+    {
+        const std::filesystem::path former(file->F_getPath());
+        std::error_code code;
+        const std::filesystem::path folder = std::filesystem::is_directory(former.parent_path(), code)
+                                                 ? former.parent_path()
+                                                 : std::filesystem::path();
+        const QString extension = QString::fromStdString(former.extension().string());
+        const QString filter = extension.isEmpty()
+                                   ? QStringLiteral("All files (*)")
+                                   : QStringLiteral("Data file (*%1);;All files (*)").arg(extension);
+        const QString chosen =
+            F_askNewPlace(QStringLiteral("Locate %1").arg(QString::fromStdString(former.filename().string())),
+                          QString::fromStdString(folder.string()), filter);
+        if (!chosen.isEmpty())
+            owner->F_relocateDataFile(*file, chosen.toStdString());
+    };
     m_pages->addTab(m_general, "General");
 
     bool expert = false;
@@ -79,6 +100,12 @@ CBaseQdfDataFilePSheet::CBaseQdfDataFilePSheet(CBaseDocument& document,
 }
 
 CBaseQdfDataFilePSheet::~CBaseQdfDataFilePSheet() = default;
+
+QString CBaseQdfDataFilePSheet::F_askNewPlace(const QString& title, const QString& folder,
+                                              const QString& filter)
+{
+    return QFileDialog::getOpenFileName(this, title, folder, filter);
+}
 
 void CBaseQdfDataFilePSheet::OnOK()
 {

@@ -31,6 +31,10 @@ class CBaseQdfDataFilePSheet : public QDialog
     QTabWidget* F_getPages() const { return m_pages; }
     void OnOK();
 
+  protected:
+    // The file dialog of "Locate..."; the chosen path, empty on Cancel.
+    virtual QString F_askNewPlace(const QString& title, const QString& folder, const QString& filter);
+
   private:
     QTabWidget* m_pages;
     CBaseQdfDataFilePPGeneral* m_general;

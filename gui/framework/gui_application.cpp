@@ -2,9 +2,11 @@
 
 #include "gui/framework/command_icons.h"
 #include "gui/framework/dialogs/wheel_focus_guard.h"
+#include "gui/framework/splash_wnd.h"
 
 #include <QDialog>
 #include <QEvent>
+#include <QMessageBox>
 #include <QScreen>
 #include <QSocketNotifier>
 #include <algorithm>
@@ -74,8 +76,24 @@ bool CGuiApplication::eventFilter(QObject* watched, QEvent* event)
         auto* dialog = qobject_cast<QDialog*>(watched);
         if (dialog != nullptr && dialog->isWindow())
             P_placeDialog(*dialog);
+        // A message is read at once: the splash, kept in front of everything else, gives way to it.
+        if (qobject_cast<QMessageBox*>(watched) != nullptr)
+            P_closeSplashes();
     }
     return QApplication::eventFilter(watched, event);
+}
+
+void CGuiApplication::P_closeSplashes()
+{
+    for (QWidget* window : topLevelWidgets())
+    {
+        auto* splash = qobject_cast<Tools_Application::CSplashWnd*>(window);
+        if (splash == nullptr || !splash->isVisible())
+            continue;
+        // Closed without raising the main window over the message.
+        splash->P_setMainWindow(nullptr);
+        splash->close();
+    }
 }
 
 void CGuiApplication::P_quitOnTerminationSignals()

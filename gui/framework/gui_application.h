@@ -23,7 +23,10 @@ class CGuiApplication : public QApplication
     static void P_placeDialog(QWidget& dialog);
 
   protected:
-    // Every dialog is placed as P_placeDialog says whenever it is shown.
+    // Closes the start-up splash at once, if it shows.
+    void P_closeSplashes();
+    // Every dialog is placed as P_placeDialog says whenever it is shown; a message box closes the
+    // splash.
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 } // namespace Application

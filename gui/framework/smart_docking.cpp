@@ -1,5 +1,6 @@
 #include "gui/framework/smart_docking.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDockWidget>
 #include <QKeyEvent>
@@ -7,9 +8,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QRegion>
+#include <QTimer>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace Tools_Application
 {
@@ -65,6 +70,110 @@ class CDockPreview : public QWidget
         setMask(inner.isValid() ? QRegion(rect()).subtracted(QRegion(inner)) : QRegion(rect()));
     }
 };
+
+// Docks the pane along the window's left or top edge, outside the panes docked there already. Qt
+// only appends a pane after those of its area (inside them at the left and top), so the panes
+// already there are docked again after it: line by line across the area, each line's stack and tabs
+// kept, with their widths (heights).
+void P_dockOutermost(QMainWindow& window, QDockWidget* pane, Qt::DockWidgetArea area,
+                     Qt::Orientation orientation)
+{
+    const bool horizontal = orientation == Qt::Horizontal;
+    struct S_group
+    {
+        std::vector<QDockWidget*> tabs;
+        QDockWidget* shown = nullptr;
+        QRect rect;
+    };
+    std::vector<S_group> groups;
+    std::vector<QDockWidget*> seen;
+    for (QDockWidget* other : window.findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    {
+        if (other == pane || other->isFloating() || window.dockWidgetArea(other) != area ||
+            !other->toggleViewAction()->isChecked() ||
+            std::find(seen.begin(), seen.end(), other) != seen.end())
+            continue;
+        S_group group;
+        group.tabs.push_back(other);
+        for (QDockWidget* tab : window.tabifiedDockWidgets(other))
+            if (tab != pane && std::find(seen.begin(), seen.end(), tab) == seen.end())
+                group.tabs.push_back(tab);
+        for (QDockWidget* member : group.tabs)
+        {
+            seen.push_back(member);
+            if (member->isVisible())
+                group.shown = member;
+        }
+        if (group.shown == nullptr)
+            group.shown = group.tabs.front();
+        group.rect = group.shown->geometry();
+        groups.push_back(std::move(group));
+    }
+    // Lines across the area (columns at the left, rows at the top), outer first; groups of a line from
+    // its start.
+    std::vector<std::vector<S_group>> lines;
+    std::sort(groups.begin(), groups.end(),
+              [horizontal](const S_group& a, const S_group& b)
+              {
+                  return horizontal
+                             ? std::pair(a.rect.left(), a.rect.top()) < std::pair(b.rect.left(), b.rect.top())
+                             : std::pair(a.rect.top(), a.rect.left()) <
+                                   std::pair(b.rect.top(), b.rect.left());
+              });
+    for (S_group& group : groups)
+    {
+        const int start = horizontal ? group.rect.left() : group.rect.top();
+        if (lines.empty() ||
+            start >= (horizontal ? lines.back().front().rect.right() : lines.back().front().rect.bottom()))
+            lines.emplace_back();
+        lines.back().push_back(std::move(group));
+    }
+    window.addDockWidget(area, pane, orientation);
+    QList<QDockWidget*> lineFirsts;
+    QList<int> lineSizes;
+    lineFirsts.push_back(pane);
+    lineSizes.push_back(horizontal ? pane->width() : pane->height());
+    for (const std::vector<S_group>& line : lines)
+    {
+        QDockWidget* previous = nullptr;
+        for (const S_group& group : line)
+        {
+            QDockWidget* first = group.tabs.front();
+            window.removeDockWidget(first);
+            if (previous == nullptr)
+                window.addDockWidget(area, first, orientation);
+            else
+                window.splitDockWidget(previous, first, horizontal ? Qt::Vertical : Qt::Horizontal);
+            first->show();
+            for (std::size_t i = 1; i < group.tabs.size(); ++i)
+            {
+                window.removeDockWidget(group.tabs[i]);
+                window.tabifyDockWidget(first, group.tabs[i]);
+                group.tabs[i]->show();
+            }
+            group.shown->raise();
+            previous = first;
+        }
+        lineFirsts.push_back(line.front().tabs.front());
+        lineSizes.push_back(horizontal ? line.front().rect.width() : line.front().rect.height());
+    }
+    // Once the layout holds the new arrangement: sizes given before are spread again by Qt.
+    QTimer::singleShot(0, &window,
+                       [window = &window,
+                        panes = QList<QPointer<QDockWidget>>(lineFirsts.begin(), lineFirsts.end()), lineSizes,
+                        orientation]
+                       {
+                           QList<QDockWidget*> docked;
+                           QList<int> sizes;
+                           for (qsizetype i = 0; i < panes.size(); ++i)
+                               if (panes[i] != nullptr && !panes[i]->isFloating())
+                               {
+                                   docked.push_back(panes[i]);
+                                   sizes.push_back(lineSizes[i]);
+                               }
+                           window->resizeDocks(docked, sizes, orientation);
+                       });
+}
 } // namespace
 
 CDockingGuide::CDockingGuide(E_dockGuide guide) : QWidget(nullptr, c_overlayFlags), m_guide(guide)
@@ -396,13 +505,13 @@ bool CSmartDocking::F_dock(QDockWidget* pane, E_dockGuide guide, QDockWidget* ta
     switch (guide)
     {
     case E_dockGuide::windowLeft:
-        m_window.addDockWidget(Qt::LeftDockWidgetArea, pane, Qt::Horizontal);
+        P_dockOutermost(m_window, pane, Qt::LeftDockWidgetArea, Qt::Horizontal);
         break;
     case E_dockGuide::windowRight:
         m_window.addDockWidget(Qt::RightDockWidgetArea, pane, Qt::Horizontal);
         break;
     case E_dockGuide::windowTop:
-        m_window.addDockWidget(Qt::TopDockWidgetArea, pane, Qt::Vertical);
+        P_dockOutermost(m_window, pane, Qt::TopDockWidgetArea, Qt::Vertical);
         break;
     case E_dockGuide::windowBottom:
         m_window.addDockWidget(Qt::BottomDockWidgetArea, pane, Qt::Vertical);

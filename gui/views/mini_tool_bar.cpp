@@ -4,9 +4,13 @@
 #include "gui/framework/panel_frames.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace Application_Base_Views
 {
@@ -91,7 +95,25 @@ void P_showAbove(QToolBar& bar, const QPoint& globalPoint)
 {
     bar.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     bar.adjustSize();
-    bar.move(globalPoint - QPoint(0, bar.height() + 2));
+    // Wholly on the screen: a bar wider than it shows the buttons with their images only (their
+    // texts in their tooltips), then is moved in from the screen's edges.
+    const QScreen* screen = QGuiApplication::screenAt(globalPoint);
+    const QRect room = screen != nullptr ? screen->availableGeometry() : QRect();
+    if (room.isValid() && bar.width() > room.width())
+    {
+        for (QToolButton* button : bar.findChildren<QToolButton*>())
+            if (button->defaultAction() != nullptr && !button->defaultAction()->icon().isNull())
+                button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        bar.adjustSize();
+    }
+    QPoint place = globalPoint - QPoint(0, bar.height() + 2);
+    if (room.isValid())
+    {
+        bar.resize(std::min(bar.width(), room.width()), bar.height());
+        place.setX(std::clamp(place.x(), room.left(), std::max(room.left(), room.right() + 1 - bar.width())));
+        place.setY(std::clamp(place.y(), room.top(), std::max(room.top(), room.bottom() + 1 - bar.height())));
+    }
+    bar.move(place);
     bar.show();
 }
 } // namespace Application_Base_Views

@@ -969,6 +969,15 @@ void CBaseViewPlan::P_onUpdate(int hint, const void* object)
                 }
         m_window.update();
         break;
+    case E_hintDataFileReloaded:
+    case E_hintDataFilePath:
+        // A file read again (back at its place, given a new one, grown) is drawn again by its layers.
+        if (m_sheet)
+            for (const auto& layer : m_sheet->F_getLayers())
+                if (auto* track = dynamic_cast<Business_Plan::CPlanLayerQdfTrack*>(layer.get());
+                    track && track->F_getDataFile() == object && m_layerMap.count(layer.get()))
+                    P_startLayerQuery(layer.get());
+        break;
     case E_hintDataFileTimeOffset:
     case E_hintChannelTimeOffset:
     case E_hintUtcOriginFound:

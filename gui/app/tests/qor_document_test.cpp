@@ -211,13 +211,39 @@ TEST_F(QorDocumentTest, SaveAsGivesTheResultsTheNewNameAndCopiesThoseThatExist)
     EXPECT_EQ(reopened.F_getCormalInsProject()->F_getImuFrequency(), 200u);
     EXPECT_EQ(reopened.F_getCormalInsProject()->F_getInsEquipmentCode(), 20);
 
-    // A project whose main data file cannot be read does not open.
+    // A project whose main data file moved opens with the file missing; given its new place, the
+    // file is read there and its IMU settings with it.
     fs::rename(F_path("mission.qdf"), F_path("elsewhere.qdf"));
-    CTestDocument failed;
-    EXPECT_FALSE(failed.F_openProject(F_path("survey 2.tkprjx")));
-    EXPECT_EQ(failed.F_getProject(), nullptr);
-    ASSERT_EQ(failed.m_messages.size(), 1u);
-    EXPECT_EQ(failed.m_messages[0].rfind("Failed to detect IMU settings from the data file", 0), 0u);
+    CTestDocument moved;
+    ASSERT_TRUE(moved.F_openProject(F_path("survey 2.tkprjx"))) << ::testing::PrintToString(moved.m_messages);
+    EXPECT_TRUE(moved.m_messages.empty()) << ::testing::PrintToString(moved.m_messages);
+    EXPECT_EQ(moved.F_getCormalInsProject()->F_getImuFrequency(), 0u);
+    Business_Processing::CQdfDataFile* ins =
+        moved.F_getCormalInsProject()->F_findDataFile(F_path("mission.qdf"));
+    ASSERT_NE(ins, nullptr);
+    EXPECT_TRUE(moved.F_relocateDataFile(*ins, F_path("elsewhere.qdf")));
+    EXPECT_EQ(ins->F_getPath(), F_path("elsewhere.qdf"));
+    EXPECT_EQ(moved.F_getCormalInsProject()->F_getImuFrequency(), 200u);
+    EXPECT_EQ(moved.F_getCormalInsProject()->F_getInsEquipmentCode(), 20);
+    fs::rename(F_path("elsewhere.qdf"), F_path("mission.qdf"));
+
+    // A main data file that is there but cannot be read: the project does not open, and the one
+    // open so far stays open as it was.
+    fs::rename(F_path("mission.qdf"), F_path("elsewhere.qdf"));
+    P_write(F_path("mission.qdf"), "not a data file");
+    const Business_Project::CProject* open = reopened.F_getProject();
+    reopened.m_messages.clear();
+    EXPECT_FALSE(reopened.F_openProject(F_path("survey 2.tkprjx")));
+    EXPECT_EQ(reopened.F_getProject(), open);
+    EXPECT_EQ(reopened.F_getTitle(), "survey 2.tkprjx");
+    ASSERT_EQ(reopened.m_messages.size(), 1u);
+    EXPECT_EQ(reopened.m_messages[0].rfind("Failed to detect IMU settings from the data file", 0), 0u);
+    // Nor does a project file that does not load.
+    P_write(F_path("damaged.tkprjx"), "<project");
+    EXPECT_FALSE(reopened.F_openProject(F_path("damaged.tkprjx")));
+    EXPECT_EQ(reopened.F_getProject(), open);
+    EXPECT_EQ(reopened.F_getPathName(), F_path("survey 2.tkprjx"));
+    fs::remove(F_path("mission.qdf"));
     fs::rename(F_path("elsewhere.qdf"), F_path("mission.qdf"));
 
     // A failed save changes neither the file on disk nor the names.

@@ -14,6 +14,7 @@
 #include "gui/app/qor_user_actions_change.h"
 #include "gui/app/view_processing/qor_rough_misalignment_chooser.h"
 #include "gui/app/view_processing/qor_view_processing.h"
+#include "parameters/pelkor_ins_rules.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -345,14 +346,15 @@ Tools_Controls_HierarchicalGrid::CHGStringList* F_listWithExtra(CHierarchicalGri
 CQorItmThreeAxisValues::CQorItmThreeAxisValues(CQorViewProcessing* view, const std::string& label,
                                                Business_Installation::CThreeAxisValues* object,
                                                const std::array<const char*, 3>& rowLabels,
-                                               const char* adaptorName, const std::array<uint32_t, 3>& codes)
+                                               const char* adaptorName, const std::array<uint32_t, 3>& codes,
+                                               CQorItmNumericValueEdit::TRule rule)
     : CQorItmSection(view, label), m_object(object), m_codes(codes)
 {
     auto* adaptor = Qor_Items::F_findAdaptor(view, adaptorName);
     for (std::size_t i = 0; i < 3; ++i)
     {
-        m_rows[i] = Qor_Items::F_newNumericRow(view, rowLabels[i], m_object->F_getValue(i), adaptor,
-                                               &Business::F_checkValidInput, codes[i]);
+        m_rows[i] =
+            Qor_Items::F_newNumericRow(view, rowLabels[i], m_object->F_getValue(i), adaptor, rule, codes[i]);
         F_insertChild(m_rows[i]);
     }
     P_register(m_object, this);
@@ -399,10 +401,26 @@ void CQorItmThreeAxisValues::P_setReadOnly(bool readOnly)
         row->m_readOnly = readOnly;
 }
 
+namespace
+{
+// A member typed is refused when invalid, and when beyond the range the engine takes.
+bool F_checkLeverArmInput(const TInput& input, uint32_t code, Business::TRuleViolationList& violations,
+                          const Business::CBusinessObject& object)
+{
+    if (!Business::F_checkValidInput(input, code, violations, object))
+        return false;
+    const char* name = code == Code::leverArmXv1Invalid   ? "XV1"
+                       : code == Code::leverArmXv2Invalid ? "XV2"
+                                                          : "XV3";
+    return PelkorIns::F_checkLeverArmMemberRange(input.F_getValue(), name, code, object, violations);
+}
+} // namespace
+
 CQorItmLeverArm::CQorItmLeverArm(CQorViewProcessing* view, const std::string& label,
                                  Business_Installation::CLeverArm* leverArm)
     : CQorItmThreeAxisValues(view, label, leverArm, {"XV1", "XV2", "XV3"}, "lever-arm",
-                             {Code::leverArmXv1Invalid, Code::leverArmXv2Invalid, Code::leverArmXv3Invalid})
+                             {Code::leverArmXv1Invalid, Code::leverArmXv2Invalid, Code::leverArmXv3Invalid},
+                             &F_checkLeverArmInput)
 {
 }
 

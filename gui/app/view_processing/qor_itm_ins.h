@@ -1,5 +1,6 @@
 #pragma once
 
+#include "business/rules/input_rules.h"
 #include "gui/app/view_processing/qor_itm_base.h"
 
 #include <array>
@@ -163,7 +164,8 @@ class CQorItmThreeAxisValues : public CQorItmSection
     CQorItmThreeAxisValues(CQorViewProcessing* view, const std::string& label,
                            Business_Installation::CThreeAxisValues* object,
                            const std::array<const char*, 3>& rowLabels, const char* adaptorName,
-                           const std::array<uint32_t, 3>& codes);
+                           const std::array<uint32_t, 3>& codes,
+                           CQorItmNumericValueEdit::TRule rule = &Business::F_checkValidInput);
     using TInput = CQorItmNumericValueEdit::TInput;
     virtual std::unique_ptr<Tools_Application::CUserAction>
     F_makeAction(const TInput& first, const TInput& second, const TInput& third) const = 0;

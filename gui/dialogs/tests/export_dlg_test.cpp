@@ -128,6 +128,15 @@ S_exportChannel F_navigation(const std::string& name, int triples)
     return channel;
 }
 
+// The demo mission's navigation channel, with its position.
+S_exportChannel F_demoNav()
+{
+    S_exportChannel channel = F_navigation("demo-nav", 1);
+    channel.displayName = "demo nav";
+    channel.timeOffset = 0.0;
+    return channel;
+}
+
 } // namespace
 
 class ExportDlgTest : public ::testing::Test
@@ -152,7 +161,7 @@ TEST_F(ExportDlgTest, SbetDialogRunsTrajexAndLeavesItsFiles)
     ASSERT_TRUE(F_writeDemoResult(source, 1000));
     // A file of the other accuracy convention is not the run's and must survive it.
     std::ofstream(folder.F_path("smrmsg_result.out")) << "mine";
-    CRecorded<CExportSbetDlg> dialog({{source, {{"demo-nav", "demo nav", {}, 0.0}}, 0.0, ""}}, 0, "demo-nav");
+    CRecorded<CExportSbetDlg> dialog({{source, {F_demoNav()}, 0.0, ""}}, 0, "demo-nav");
     // The program is the one the settings name.
     Application_Base_Configuration::CBaseConfigFile settings;
     settings.process->trajex->F_setText(F_nameOf(TRAJEX_PROGRAM));
@@ -186,7 +195,7 @@ TEST_F(ExportDlgTest, OpeningTheTargetWithoutAProgramSaysSo)
     const Framework_Test::CDesktopEnvironment desktop(folder.F_path("desktop"));
     const std::string source = folder.F_path("result.qdf");
     ASSERT_TRUE(F_writeDemoResult(source, 30));
-    CRecorded<CExportSbetDlg> dialog({{source, {{"demo-nav", "demo nav", {}, 0.0}}, 0.0, ""}}, 0, "demo-nav");
+    CRecorded<CExportSbetDlg> dialog({{source, {F_demoNav()}, 0.0, ""}}, 0, "demo-nav");
     dialog.P_prepare(F_folderOf(TRAJEX_PROGRAM));
     dialog.F_openAtEndItem()->setChecked(true);
     dialog.F_startButton()->click();
@@ -342,8 +351,7 @@ TEST_F(ExportDlgTest, MapwrightStoppedByTheUserIsTakenAsStopped)
     CScratchFolder folder("mapwright_stopped");
     const std::string source = folder.F_path("result.qdf");
     ASSERT_TRUE(F_writeDemoResult(source, 200000));
-    CRecorded<CExportGisDlg> dialog({{source, {{"demo-nav", "demo nav", {}, 0.0}}, 0.0, ""}}, 0, "demo-nav",
-                                    "");
+    CRecorded<CExportGisDlg> dialog({{source, {F_demoNav()}, 0.0, ""}}, 0, "demo-nav", "");
     dialog.P_prepare(F_folderOf(MAPWRIGHT_PROGRAM));
     dialog.F_formatItem()->setCurrentIndex(2);
     const std::string target = dialog.F_targetItem()->text().toStdString();
@@ -377,8 +385,7 @@ TEST_F(ExportDlgTest, EveryGisFormatOfferedIsWrittenByMapwright)
     {
         const Application_Base::SGisOutputFormat& format = formats[index];
         SCOPED_TRACE(format.driver);
-        CRecorded<CExportGisDlg> dialog({{source, {{"demo-nav", "demo nav", {}, 0.0}}, 0.0, ""}}, 0,
-                                        "demo-nav", "");
+        CRecorded<CExportGisDlg> dialog({{source, {F_demoNav()}, 0.0, ""}}, 0, "demo-nav", "");
         dialog.P_prepare(F_folderOf(MAPWRIGHT_PROGRAM));
         ASSERT_EQ(dialog.F_formatItem()->count(), static_cast<int>(formats.size()));
         dialog.F_formatItem()->setCurrentIndex(static_cast<int>(index));
@@ -517,7 +524,7 @@ TEST_F(ExportDlgTest, GisDialogBuildsItsCommandFromTheItems)
     const std::string other = folder.F_path("y.qdf");
     std::ofstream(other) << "qdf";
     CRecorded<CExportGisDlg> dialog({{source, {F_navigation("ONE", 1), F_navigation("TWO", 2)}, 1.0, ""},
-                                     {other, {F_navigation("Y", 0)}, 0.0, ""}},
+                                     {other, {F_navigation("IMU", 0), F_navigation("Y", 1)}, 0.0, ""}},
                                     0, "TWO", "lat1");
     dialog.F_settings().format = "geojson"; // differs in case: the default format
     dialog.P_prepare("/gui");
@@ -541,7 +548,8 @@ TEST_F(ExportDlgTest, GisDialogBuildsItsCommandFromTheItems)
               (std::vector<std::string>{"/gui/Mapwright", "/remote", "/f", "GeoJSON", "/c", "ONE", "/from",
                                         "10.000", source, F_beside(source, ".geojson")}));
 
-    // A new source lists its own channels and gives a new default target.
+    // A new source lists its own channels that hold a position (not its IMU channel) and gives a
+    // new default target, of the format chosen.
     dialog.F_sourceItem()->setCurrentIndex(1);
     EXPECT_EQ(dialog.F_channelItem()->count(), 1);
     EXPECT_EQ(dialog.F_channelItem()->currentText(), "Y (display)");
@@ -692,9 +700,7 @@ TEST_F(ExportDlgTest, TemplateDialogBindsTheDataSourcesAndRunsTemplex)
     CSettingsFile file;
     file.exportDialog->udt->templateFileName->F_setText(TEST_DATA_DIR "/latitude.tkpudt");
     CRecorded<CExportUdtDlg> dialog(
-        {{source, {{"UTC", "UTC", {}, 0.0}, {"demo-nav", "demo nav", {}, 0.0}}, 0.0, ""},
-         {other, {}, 0.0, ""}},
-        0, "");
+        {{source, {{"UTC", "UTC", {}, 0.0}, F_demoNav()}, 0.0, ""}, {other, {}, 0.0, ""}}, 0, "");
     dialog.P_setSettings(file.exportDialog);
     dialog.P_prepare(F_folderOf(TEMPLEX_PROGRAM));
     EXPECT_EQ(dialog.F_targetPath(), F_beside(source, ".lat"));
@@ -1046,8 +1052,8 @@ TEST_F(ExportDlgTest, TheSampleTemplateExportsTheProcessedNavigation)
         Application_Base_Export::F_sampleTemplateFolder(CORMAL_INS_FOLDER) + "/navigation-csv.tkpudt";
     CSettingsFile file;
     file.exportDialog->udt->templateFileName->F_setText(sample);
-    CRecorded<CExportUdtDlg> dialog(
-        {{source, {{"UTC", "UTC", {}, 0.0}, {"demo-nav", "demo nav", {}, 0.0}}, 0.0, ""}}, 0, "demo-nav");
+    CRecorded<CExportUdtDlg> dialog({{source, {{"UTC", "UTC", {}, 0.0}, F_demoNav()}, 0.0, ""}}, 0,
+                                    "demo-nav");
     dialog.P_setSettings(file.exportDialog);
     dialog.P_prepare(F_folderOf(TEMPLEX_PROGRAM));
     ASSERT_EQ(dialog.F_sourceItems().size(), 1u);
@@ -1138,7 +1144,8 @@ TEST_F(ExportDlgTest, AStoppedOrFailedExportLeavesTheEarlierOutputsByteForByte)
 {
     CScratchFolder folder("earlier_kept");
     const std::string source = folder.F_path("result.qdf");
-    ASSERT_TRUE(F_writeDemoResult(source, 1000));
+    // Long enough that no exporter ends before the Stop button, however loaded the machine.
+    ASSERT_TRUE(F_writeDemoResult(source, 200000));
     // The outputs in a folder of their own.
     const auto output = [&folder](const char* name) { return folder.F_path(std::string("out/") + name); };
     // Written again before each run, so that each run finds them whatever the one before left.
@@ -1159,13 +1166,15 @@ TEST_F(ExportDlgTest, AStoppedOrFailedExportLeavesTheEarlierOutputsByteForByte)
         Application_Base_Export::F_sampleTemplateFolder(CORMAL_INS_FOLDER) + "/navigation-csv.tkpudt");
     const std::vector<S_exportDataFile> files{
         {source, {{"UTC", "UTC", {}, 0.0}, {"demo-nav", "demo nav", {}, 0.0}}, 0.0, ""}};
+    // The GIS export offers the channels that hold a position.
+    const std::vector<S_exportDataFile> gisFiles{{source, {{"UTC", "UTC", {}, 0.0}, F_demoNav()}, 0.0, ""}};
     for (const bool stopped : {true, false})
     {
         SCOPED_TRACE(stopped ? "stopped" : "failed write");
         {
             SCOPED_TRACE("Mapwright");
             writeEarlier();
-            CRecorded<CExportGisDlg> dialog(files, 0, "demo-nav", "");
+            CRecorded<CExportGisDlg> dialog(gisFiles, 0, "demo-nav", "");
             dialog.P_prepare(F_folderOf(MAPWRIGHT_PROGRAM));
             dialog.F_formatItem()->setCurrentIndex(static_cast<int>(shapefile - formats.begin()));
             P_checkEarlierKept(dialog, output("result.shp"), stopped, "export");

@@ -7,6 +7,7 @@
 #include "business/sensors/wpd_definition.h"
 #include "gui/framework/base_config_file.h"
 #include "gui/framework/scintilla_ctrl.h"
+#include "gui/framework/tests/event_wait.h"
 #include "storage_xml/files/water_profile_definition_file.h"
 
 #include <QApplication>
@@ -26,6 +27,7 @@ using Application_Base_Configuration::CBaseConfigFile;
 using Business_DataIO::CWpdDefinition;
 using Business_Project::CAdaptorLibrary;
 using Dialogs_Test::CScratchFolder;
+using Framework_Test::F_waitUntil;
 namespace fs = std::filesystem;
 
 namespace
@@ -322,10 +324,16 @@ TEST_F(WaterProfileTest, EditorHidesThePreviewInANarrowWindow)
     CRecordedEditor editor(m_settings);
     editor.P_open();
     editor.show();
-    QApplication::processEvents();
-    EXPECT_FALSE(editor.F_previewControl()->isHidden());
-    const int gridWidth = editor.F_gridWidth();
-    EXPECT_EQ(editor.F_grid()->width(), gridWidth);
+    // The window manager maps and sizes the window when it answers (the grid's width follows the
+    // window's): wait for the laid-out editor.
+    ASSERT_TRUE(F_waitUntil(
+        [&]
+        {
+            return editor.isVisible() && !editor.F_previewControl()->isHidden() &&
+                   editor.F_grid()->width() == editor.F_gridWidth();
+        }))
+        << "preview hidden " << editor.F_previewControl()->isHidden() << ", grid " << editor.F_grid()->width()
+        << " of " << editor.F_gridWidth();
     // Every name and every value shows whole beside the preview, "Celsius" spelled as the user reads it.
     const QTreeWidget& grid = *editor.F_grid();
     const QFontMetrics metrics(grid.font());
@@ -346,16 +354,27 @@ TEST_F(WaterProfileTest, EditorHidesThePreviewInANarrowWindow)
     EXPECT_TRUE(celsius);
 
     // Narrower than the grid's least width and the smallest preview: the grid takes the whole width.
-    editor.setMinimumSize(0, 0);
+    // A minimum of its own (zero would hand the minimum back to the layout, which holds the preview).
+    editor.setMinimumSize(1, 1);
     editor.resize(260 + 60, 400);
-    QApplication::processEvents();
-    EXPECT_TRUE(editor.F_previewControl()->isHidden());
-    EXPECT_GT(editor.F_grid()->width(), 260);
+    EXPECT_TRUE(F_waitUntil(
+        [&]
+        {
+            return editor.width() == 260 + 60 && editor.F_previewControl()->isHidden() &&
+                   editor.F_grid()->width() > 260;
+        }))
+        << "window " << editor.width() << ", preview hidden " << editor.F_previewControl()->isHidden()
+        << ", grid " << editor.F_grid()->width();
 
     editor.resize(800, 500);
-    QApplication::processEvents();
-    EXPECT_FALSE(editor.F_previewControl()->isHidden());
-    EXPECT_EQ(editor.F_grid()->width(), gridWidth);
+    EXPECT_TRUE(F_waitUntil(
+        [&]
+        {
+            return editor.width() == 800 && !editor.F_previewControl()->isHidden() &&
+                   editor.F_grid()->width() == editor.F_gridWidth();
+        }))
+        << "window " << editor.width() << ", preview hidden " << editor.F_previewControl()->isHidden()
+        << ", grid " << editor.F_grid()->width() << " of " << editor.F_gridWidth();
     editor.hide();
 }
 

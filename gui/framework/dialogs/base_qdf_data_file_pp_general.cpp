@@ -13,6 +13,8 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -70,6 +72,7 @@ CBaseQdfDataFilePPGeneral::F_read(const Business_Processing::CQdfDataFile& dataF
         dateAdaptor.F_format(dataFile.F_getUtcOrigin(), contents.utcOrigin, dateAdaptor.F_getDecimals());
     }
     contents.source = dataFile.F_isUtcOriginGiven() ? 1 : 0;
+    contents.missing = !exists;
     if (exists)
     {
         const Business_Processing::CProcessingPeriod period = dataFile.F_getProcessingPeriod();
@@ -100,10 +103,16 @@ CBaseQdfDataFilePPGeneral::CBaseQdfDataFilePPGeneral(const Business_Processing::
                                                      QWidget* parent)
     : QWidget(parent), m_dataFile(dataFile), m_label(std::move(label)), m_adaptor(adaptor),
       m_labelEdit(new QLineEdit(this)), m_source(new QComboBox(this)), m_begin(new QLineEdit(this)),
-      m_end(new QLineEdit(this))
+      m_end(new QLineEdit(this)), m_missingNote(new QLabel(this)),
+      m_locateButton(new QPushButton("Locate...", this))
 {
     setWindowTitle("General");
     auto* layout = new QVBoxLayout(this);
+    m_missingNote->setText("The file is missing from this place: put it back, or give its new place with "
+                           "Locate...");
+    m_missingNote->setWordWrap(true);
+    m_missingNote->setStyleSheet(QStringLiteral("color: #a00000; font-weight: bold"));
+    layout->addWidget(m_missingNote);
     auto* form = new QFormLayout;
     layout->addLayout(form);
     m_labelEdit->setPlaceholderText("Leave empty to display the file name");
@@ -127,9 +136,20 @@ CBaseQdfDataFilePPGeneral::CBaseQdfDataFilePPGeneral(const Business_Processing::
     form->addRow("End time:", m_end);
     form->addRow(captions[E_duration], m_fields[E_duration]);
     auto* refresh = new QPushButton("Refresh", this);
-    layout->addWidget(refresh, 0, Qt::AlignRight);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_locateButton);
+    buttons->addWidget(refresh);
+    layout->addLayout(buttons);
     layout->addStretch(1);
     connect(refresh, &QPushButton::clicked, this, [this] { P_fill(); });
+    connect(m_locateButton, &QPushButton::clicked, this,
+            [this]
+            {
+                if (m_locate)
+                    m_locate();
+                P_fill();
+            });
     P_fill();
 }
 
@@ -143,6 +163,8 @@ void CBaseQdfDataFilePPGeneral::P_fill()
     for (int i = 0; i < E_fieldCount; ++i)
         m_fields[i]->setText(QString::fromStdString(*texts[i]));
     m_source->setCurrentIndex(m_contents.source);
+    m_missingNote->setVisible(m_contents.missing);
+    m_locateButton->setVisible(m_contents.missing);
     // Both times, or neither.
     if (!m_contents.begin.F_isUsable() || !m_contents.end.F_isUsable())
     {

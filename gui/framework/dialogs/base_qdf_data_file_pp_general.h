@@ -8,6 +8,7 @@
 #include <string>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -42,6 +43,8 @@ class CBaseQdfDataFilePPGeneral : public QWidget
         Business_Processing::CProcessingTime begin{Business_Processing::CProcessingTime::E_undefined};
         Business_Processing::CProcessingTime end{Business_Processing::CProcessingTime::E_undefined};
         std::string duration;
+        // Not at its place: nothing of it can be read until it is back or given its new place.
+        bool missing = false;
     };
 
     // label: the project's label of the file, read at each filling. The adaptor writes the times and
@@ -61,12 +64,16 @@ class CBaseQdfDataFilePPGeneral : public QWidget
     const S_contents& F_getContents() const { return m_contents; }
 
     std::function<void(const std::string& label)> m_apply;
+    // "Locate...", offered while the file is missing: asks its new place and gives it to the project.
+    std::function<void()> m_locate;
 
     QLineEdit* F_getLabelEdit() const { return m_labelEdit; }
     QLineEdit* F_getField(int index) const { return m_fields[index]; }
     QLineEdit* F_getBeginEdit() const { return m_begin; }
     QLineEdit* F_getEndEdit() const { return m_end; }
     QComboBox* F_getSourceList() const { return m_source; }
+    QLabel* F_getMissingNote() const { return m_missingNote; }
+    QPushButton* F_getLocateButton() const { return m_locateButton; }
 
     // The read-only fields, in page order.
     enum E_field
@@ -92,5 +99,7 @@ class CBaseQdfDataFilePPGeneral : public QWidget
     QComboBox* m_source;
     QLineEdit* m_begin;
     QLineEdit* m_end;
+    QLabel* m_missingNote;
+    QPushButton* m_locateButton;
 };
 } // namespace Application_Base

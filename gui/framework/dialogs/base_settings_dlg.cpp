@@ -11,7 +11,10 @@
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -468,6 +471,42 @@ void CBaseSettingsDlg::OnInitDialog()
         return;
     m_built = true;
     F_buildGrid();
+    P_fitToContents();
+}
+
+void CBaseSettingsDlg::P_fitToContents()
+{
+    // Every name and value whole and every row shown, as far as the screen leaves room (the
+    // placement of dialogs then keeps the window on the screen).
+    QFont bold = m_grid->font();
+    bold.setBold(true);
+    const QFontMetrics names(bold);
+    const QFontMetrics values(m_grid->font());
+    int nameWidth = 0;
+    int valueWidth = 0;
+    int rows = 0;
+    for (QTreeWidgetItemIterator it(m_grid); *it != nullptr; ++it)
+    {
+        int depth = 0;
+        for (const QTreeWidgetItem* parent = (*it)->parent(); parent != nullptr; parent = parent->parent())
+            ++depth;
+        nameWidth = std::max(nameWidth,
+                             (depth + 1) * m_grid->indentation() + names.horizontalAdvance((*it)->text(0)));
+        valueWidth = std::max(valueWidth, values.horizontalAdvance((*it)->text(1)));
+        ++rows;
+    }
+    const int firstColumn = std::max(m_grid->columnWidth(0), nameWidth + 16);
+    m_grid->P_setFirstColumnWidth(firstColumn);
+    const int rowHeight = std::max(values.height(), names.height()) + 8;
+    const QMargins margins = layout()->contentsMargins();
+    const int scrollBar = m_grid->verticalScrollBar()->sizeHint().width();
+    const int width = margins.left() + margins.right() + 2 * m_grid->frameWidth() + firstColumn + valueWidth +
+                      40 + scrollBar;
+    const int height = margins.top() + margins.bottom() + layout()->spacing() + 2 * m_grid->frameWidth() +
+                       rows * rowHeight + layout()->itemAt(1)->sizeHint().height();
+    const QScreen* screen = parentWidget() != nullptr ? parentWidget()->screen() : this->screen();
+    const QSize room = screen != nullptr ? screen->availableGeometry().size() * 9 / 10 : QSize(1200, 700);
+    resize(QSize(std::max(width, 440), std::max(height, 350)).boundedTo(room));
 }
 
 int CBaseSettingsDlg::DoModal()

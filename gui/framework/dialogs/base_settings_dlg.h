@@ -98,6 +98,8 @@ class CBaseSettingsDlg : public QDialog
 
     void OnInitDialog();
     int DoModal();
+    // The size the grid's names, values and rows need, within the screen.
+    void P_fitToContents();
     void OnOK();
     void P_onRestoreMessages();
 

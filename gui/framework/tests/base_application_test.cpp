@@ -275,6 +275,10 @@ TEST_F(BaseApplicationTest, AutomaticVersionCheckFollowsTheSettings)
     checking.lastCheckDate->F_setText("2026-03-02T09:05:00");
     application.P_checkVersion("http://127.0.0.1/last", false, true);
     EXPECT_EQ(application.m_created, 1);
+    // Counted once the address answered: a check that could not reach it is tried at the next start.
+    EXPECT_EQ(checking.lastCheckDate->F_getText(), "2026-03-02T09:05:00");
+    application.P_postVersionCheckAnswered();
+    QCoreApplication::processEvents();
     EXPECT_EQ(checking.lastCheckDate->F_getText(), "2026-03-10T09:05:00");
 
     // With a check running, a second request does nothing and stores no date.

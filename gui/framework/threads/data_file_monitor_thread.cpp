@@ -121,8 +121,13 @@ int CDataFileMonitorThread::Run()
                 {
                     auto found = std::find_if(m_watched.begin(), m_watched.end(),
                                               [&path](const SWatched& entry) { return entry.path == path; });
+                    // A new watcher hears the file's state at the next check, as the first did:
+                    // a file missing when it came is told when it comes back.
                     if (found != m_watched.end())
+                    {
                         ++found->watchCount;
+                        found->firstCheck = true;
+                    }
                     else
                         m_watched.push_back(SWatched{path});
                 }

@@ -198,6 +198,8 @@ int CVersionCheckerThread::Run()
             m_owner(checkFailed, failure);
         return 0;
     }
+    if (m_answered)
+        m_answered();
     if (F_compareRelease(version, published, m_ownVersion, m_releaseDate) == newerRelease)
         m_owner(newerRelease, {});
     else if (!m_silent)

@@ -39,6 +39,8 @@ class CVersionCheckerThread : public Tools::CThread
     void P_setSilent(bool silent) { m_silent = silent; }
     // While no owner is set, a run does nothing.
     void P_setOwner(T_owner owner) { m_owner = std::move(owner); }
+    // Told, silent or not, when the address answered with a version document.
+    void P_setAnswered(std::function<void()> answered) { m_answered = std::move(answered); }
     void P_setReleaseDate(const Tools_DateTime::CDateTime& date) { m_releaseDate = date; }
     void P_setOwnVersion(const std::string& version) { m_ownVersion = version; }
     void P_setTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
@@ -69,6 +71,7 @@ class CVersionCheckerThread : public Tools::CThread
     std::string m_address;
     std::atomic<bool> m_silent{false};
     T_owner m_owner;
+    std::function<void()> m_answered;
     Tools_DateTime::CDateTime m_releaseDate;
     std::string m_ownVersion;
     std::chrono::milliseconds m_timeout{15000};

@@ -316,6 +316,26 @@ TEST_F(FrameScreen, ADraggedPaneShowsTheDockingGuidesAndDocksOnTheOneItIsDropped
     EXPECT_TRUE(F_waitUntil([&] { return !instant->isFloating(); }, 3000));
     EXPECT_EQ(frame.dockWidgetArea(instant), Qt::RightDockWidgetArea);
     P_saveScreen("CormalIns-screen-docked-panes.png");
+
+    // A second pane on the window's left guide docks at that edge, outside the column docked there,
+    // which keeps its width and its stack.
+    const int columnWidth = paneRect(variables).width();
+    instant->raise(); // the tab shown among the right-hand panes
+    ASSERT_TRUE(
+        F_waitUntil([&] { return instant->isVisible() && instant->titleBarWidget()->isVisible(); }, 3000));
+    ASSERT_TRUE(startDrag(instant));
+    ASSERT_TRUE(moveTo(docking.F_getGuideRect(E_dockGuide::windowLeft).center(), E_dockGuide::windowLeft));
+    const QRect outline = docking.F_getPreview()->geometry();
+    ASSERT_TRUE(release());
+    EXPECT_EQ(frame.dockWidgetArea(instant), Qt::LeftDockWidgetArea);
+    EXPECT_TRUE(F_waitUntil([&] { return paneRect(instant).right() < paneRect(variables).left(); }, 3000))
+        << "outside the panes docked there";
+    EXPECT_LE(std::abs(paneRect(instant).left() - outline.left()), 8) << "where the outline showed it";
+    EXPECT_TRUE(F_waitUntil([&] { return paneRect(variables).width() >= columnWidth - 8; }, 3000))
+        << paneRect(variables).width() << " of " << columnWidth;
+    EXPECT_GT(paneRect(output).top(), paneRect(variables).top());
+    EXPECT_LE(std::abs(paneRect(output).left() - paneRect(variables).left()), 2) << "one column still";
+    P_saveScreen("CormalIns-screen-docked-at-left-edge.png");
     frame.P_setDocument(nullptr);
 }
 

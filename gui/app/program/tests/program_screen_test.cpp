@@ -45,6 +45,7 @@
 #include "gui/framework/grid/hierarchical_grid.h"
 #include "gui/framework/panel_frames.h"
 #include "gui/framework/settings_lists.h"
+#include "gui/framework/tests/event_wait.h"
 #include "gui/views/view_1d.h"
 #include "platform/tests/support/temporary_folder.h"
 #include "storage_xml/dom/storage_xml_exception.h"
@@ -134,21 +135,6 @@ std::string F_run(const std::string& command)
         ::pclose(pipe);
     }
     return output;
-}
-
-// Keeps the event loop running until the condition holds or the time is up; true when it held.
-bool F_waitFor(const std::function<bool()>& condition, int milliseconds)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition())
-    {
-        if (clock.elapsed() > milliseconds)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
 }
 
 // The shown windows of the programs of the suite (their class) whose title matches the pattern.
@@ -274,7 +260,7 @@ class ProgramScreenTest : public ::testing::Test
         const std::string mission = (m_folder / "data").string();
         Communication_Process::CProcess maker;
         EXPECT_TRUE(maker.F_start({MAKE_SAMPLE_MISSION_PROGRAM, mission, "2", "300"}, false));
-        EXPECT_TRUE(F_waitFor([&] { return !maker.F_isRunning(); }, 120000));
+        EXPECT_TRUE(Framework_Test::F_waitUntil([&] { return !maker.F_isRunning(); }, 120000));
         EXPECT_EQ(maker.F_getExitCode(), 0);
         const std::string projectPath = F_path("mission.tkprjx");
         std::unique_ptr<Storage_Xml::CStorageXmlException> error;
@@ -320,7 +306,7 @@ class ProgramScreenTest : public ::testing::Test
     std::string F_waitForMainWindow(const Communication_Process::CProcess& child, int milliseconds)
     {
         std::vector<std::string> windows;
-        F_waitFor(
+        Framework_Test::F_waitUntil(
             [&]
             {
                 windows = F_findWindows(" - CORMAL INS$");
@@ -367,7 +353,8 @@ TEST_F(ProgramScreenTest, MainWindowFitsTheScreenAndItsRibbonAnswersTheMouse)
     EXPECT_LE(std::stoi(minimum[2]), 600) << hints;
     EXPECT_LE(frame.minimumSizeHint().width(), 1024);
     EXPECT_LE(frame.minimumSizeHint().height(), 600);
-    ASSERT_TRUE(F_waitFor([&] { return frame.frameGeometry().height() > frame.height(); }, 2000));
+    ASSERT_TRUE(
+        Framework_Test::F_waitUntil([&] { return frame.frameGeometry().height() > frame.height(); }, 2000));
     EXPECT_TRUE(QGuiApplication::primaryScreen()->geometry().contains(frame.frameGeometry()))
         << frame.frameGeometry().width() << "x" << frame.frameGeometry().height();
     EXPECT_TRUE(F_saveScreen("CormalIns-screen-main-window.png"));
@@ -378,7 +365,7 @@ TEST_F(ProgramScreenTest, MainWindowFitsTheScreenAndItsRibbonAnswersTheMouse)
     QTabBar* tabs = ribbon->tabBar();
     QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(1).center());
     ASSERT_EQ(ribbon->currentIndex(), 1);
-    ASSERT_TRUE(F_waitFor([&] { return ribbon->widget(1)->isVisible(); }, 2000));
+    ASSERT_TRUE(Framework_Test::F_waitUntil([&] { return ribbon->widget(1)->isVisible(); }, 2000));
     QToolButton* gps = frame.F_getRibbonButton(CQorDocument::E_commandAddGps);
     ASSERT_NE(gps, nullptr);
     if (!gps->isVisible())
@@ -390,7 +377,7 @@ TEST_F(ProgramScreenTest, MainWindowFitsTheScreenAndItsRibbonAnswersTheMouse)
                 QTest::mouseClick(panel->F_getCollapsedButton(), Qt::LeftButton);
         }
     }
-    ASSERT_TRUE(F_waitFor([&] { return gps->isVisible(); }, 2000));
+    ASSERT_TRUE(Framework_Test::F_waitUntil([&] { return gps->isVisible(); }, 2000));
     EXPECT_TRUE(F_saveScreen("CormalIns-screen-ribbon-parameters.png"));
     const std::size_t sensors = document.F_getCormalInsProject()->F_getAidingSensors().size();
     QTest::mouseClick(gps, Qt::LeftButton);
@@ -409,14 +396,15 @@ TEST_F(ProgramScreenTest, MainWindowFitsTheScreenAndItsRibbonAnswersTheMouse)
                                                       "Frame counter", nullptr),
               nullptr);
     view->P_rebuildPortlets();
-    EXPECT_TRUE(F_waitFor([&] { return view->F_getPendingQueries().empty(); }, 60000));
+    EXPECT_TRUE(Framework_Test::F_waitUntil([&] { return view->F_getPendingQueries().empty(); }, 60000));
     EXPECT_TRUE(F_saveScreen("CormalIns-screen-time-plot.png"));
 
     // The wizard over the window fits the screen too.
     CTestWizard wizard(&frame);
     wizard.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&wizard));
-    EXPECT_TRUE(F_waitFor([&] { return wizard.frameGeometry().height() > wizard.height(); }, 2000));
+    EXPECT_TRUE(
+        Framework_Test::F_waitUntil([&] { return wizard.frameGeometry().height() > wizard.height(); }, 2000));
     EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(wizard.frameGeometry()));
     EXPECT_TRUE(F_saveScreen("CormalIns-screen-wizard.png"));
     wizard.reject();
@@ -497,7 +485,7 @@ TEST_F(ProgramScreenTest, PanesShowTheirRowsWholeAndTheShownTabIsTheActiveViews)
     };
     ASSERT_EQ(frame.F_getSheetFrames().size(), 1u);
     QMdiSubWindow* timeFrame = frame.F_getSheetFrames()[0];
-    EXPECT_TRUE(F_waitFor([&] { return shownIs(timeFrame); }, 2000));
+    EXPECT_TRUE(Framework_Test::F_waitUntil([&] { return shownIs(timeFrame); }, 2000));
     // The View menu's new views: the new one's tab is shown.
     const auto openView = [&](const char* action, bool plan) -> QMdiSubWindow*
     {
@@ -505,7 +493,7 @@ TEST_F(ProgramScreenTest, PanesShowTheirRowsWholeAndTheShownTabIsTheActiveViews)
         frame.F_getAction(action)->trigger();
         const auto frames = plan ? frame.F_getPlanFrames() : frame.F_getSheetFrames();
         QMdiSubWindow* opened = frames.empty() ? nullptr : frames.back();
-        EXPECT_TRUE(opened != nullptr && F_waitFor([&] { return shownIs(opened); }, 2000))
+        EXPECT_TRUE(opened != nullptr && Framework_Test::F_waitUntil([&] { return shownIs(opened); }, 2000))
             << action << ": " << tabs->tabText(tabs->currentIndex()).toStdString();
         return opened;
     };
@@ -520,19 +508,19 @@ TEST_F(ProgramScreenTest, PanesShowTheirRowsWholeAndTheShownTabIsTheActiveViews)
         const int index = static_cast<int>(area->subWindowList().indexOf(target));
         ASSERT_GE(index, 0);
         QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(index).center());
-        EXPECT_TRUE(F_waitFor([&] { return shownIs(target); }, 2000))
+        EXPECT_TRUE(Framework_Test::F_waitUntil([&] { return shownIs(target); }, 2000))
             << tabs->tabText(tabs->currentIndex()).toStdString();
     }
     // A view activated while a floating pane has the keyboard: its tab is shown too.
     Tools_Application::CPanelWithView* pane = frame.F_getPane(E_paneView::variables);
     pane->setFloating(true);
     pane->activateWindow();
-    EXPECT_TRUE(F_waitFor([&] { return pane->isActiveWindow(); }, 2000));
+    EXPECT_TRUE(Framework_Test::F_waitUntil([&] { return pane->isActiveWindow(); }, 2000));
     for (QMdiSubWindow* target : {planFrame, timeFrame})
     {
         SCOPED_TRACE(target->windowTitle().toStdString());
         area->setActiveSubWindow(target);
-        EXPECT_TRUE(F_waitFor([&] { return shownIs(target); }, 2000))
+        EXPECT_TRUE(Framework_Test::F_waitUntil([&] { return shownIs(target); }, 2000))
             << tabs->tabText(tabs->currentIndex()).toStdString();
     }
     openView("newPlanViewAction", true);
@@ -546,12 +534,12 @@ TEST_F(ProgramScreenTest, PanesShowTheirRowsWholeAndTheShownTabIsTheActiveViews)
     frame.activateWindow();
     ASSERT_TRUE(document.F_openProject(F_path("survey.tkprjx")));
     ASSERT_EQ(frame.F_getPlanFrames().size(), 2u);
-    EXPECT_TRUE(F_waitFor([&] { return shownIs(frame.F_getActiveChildFrame()); }, 2000))
+    EXPECT_TRUE(Framework_Test::F_waitUntil([&] { return shownIs(frame.F_getActiveChildFrame()); }, 2000))
         << tabs->tabText(tabs->currentIndex()).toStdString();
     QMdiSubWindow* closing = frame.F_getActiveChildFrame();
     ASSERT_NE(closing, nullptr);
     closing->close();
-    EXPECT_TRUE(F_waitFor(
+    EXPECT_TRUE(Framework_Test::F_waitUntil(
         [&]
         {
             QMdiSubWindow* active = frame.F_getActiveChildFrame();
@@ -590,7 +578,7 @@ TEST_F(ProgramScreenTest, AProjectOpenedAtStartUpShowsTheTabOfItsActiveView)
     QMdiArea* area = frame.F_getMdiArea();
     auto* tabs = area->findChild<QTabBar*>();
     ASSERT_NE(tabs, nullptr);
-    F_waitFor([] { return false; }, 500);
+    Framework_Test::F_waitUntil([] { return false; }, 500);
     QMdiSubWindow* active = frame.F_getActiveChildFrame();
     ASSERT_NE(active, nullptr);
     ASSERT_GE(tabs->currentIndex(), 0);
@@ -763,7 +751,8 @@ TEST_F(ProgramScreenTest, EveryDialogFitsTheScreen)
         EXPECT_LE(minimum.height(), room.height()) << minimum.width() << "x" << minimum.height();
         dialog->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
-        F_waitFor([&] { return dialog->frameGeometry().height() > dialog->height(); }, 1000);
+        Framework_Test::F_waitUntil([&] { return dialog->frameGeometry().height() > dialog->height(); },
+                                    1000);
         EXPECT_TRUE(available.contains(dialog->frameGeometry()))
             << dialog->frameGeometry().x() << "," << dialog->frameGeometry().y() << " "
             << dialog->frameGeometry().width() << "x" << dialog->frameGeometry().height();
@@ -790,7 +779,7 @@ TEST_F(ProgramScreenTest, ExitEndsTheProgramWithAFloatingPaneAndAPlanView)
         Tools_Application::CPanelWithView* pane = frame.F_getPane(E_paneView::variables);
         ASSERT_NE(pane, nullptr);
         QTest::mouseDClick(pane, Qt::LeftButton, Qt::NoModifier, QPoint(pane->width() / 2, 6));
-        ASSERT_TRUE(F_waitFor([&] { return pane->isFloating(); }, 2000));
+        ASSERT_TRUE(Framework_Test::F_waitUntil([&] { return pane->isFloating(); }, 2000));
         // Left half off the screen's bottom right corner, as on a larger screen.
         pane->setGeometry(1200, 600, 320, 400);
         QSettings kept(QString::fromStdString((userConfig / "Morvane" / "CormalIns.conf").string()),
@@ -802,7 +791,7 @@ TEST_F(ProgramScreenTest, ExitEndsTheProgramWithAFloatingPaneAndAPlanView)
     ASSERT_TRUE(F_startProgram(child, CORMAL_INS_PROGRAM, project, userConfig));
     const std::string window = F_waitForMainWindow(child, 60000);
     ASSERT_FALSE(window.empty()) << "the program showed no window";
-    EXPECT_TRUE(F_waitFor([] { return !F_findWindows("^Variables$").empty(); }, 10000))
+    EXPECT_TRUE(Framework_Test::F_waitUntil([] { return !F_findWindows("^Variables$").empty(); }, 10000))
         << "the floating pane was not restored";
     // Mapped, whole on the screen and in front of the main window.
     const std::vector<std::string> floating = F_findWindows("^Variables$");
@@ -826,7 +815,7 @@ TEST_F(ProgramScreenTest, ExitEndsTheProgramWithAFloatingPaneAndAPlanView)
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
 
     P_type(window, "ctrl+q");
-    const bool ended = F_waitFor([&] { return !child.F_isRunning(); }, 2000);
+    const bool ended = Framework_Test::F_waitUntil([&] { return !child.F_isRunning(); }, 2000);
     if (!ended)
     {
         // What was left on the screen, for the failure's record.
@@ -855,7 +844,7 @@ TEST_F(ProgramScreenTest, TheSplashShowsAtStartAndGoesAfterTheMainWindow)
     Communication_Process::CProcess child;
     ASSERT_TRUE(F_startProgram(child, CORMAL_INS_PROGRAM, project, m_folder / "user-config"));
     std::vector<std::string> splash;
-    EXPECT_TRUE(F_waitFor(
+    EXPECT_TRUE(Framework_Test::F_waitUntil(
         [&]
         {
             splash = F_findWindows("^Welcome$");
@@ -877,13 +866,15 @@ TEST_F(ProgramScreenTest, TheSplashShowsAtStartAndGoesAfterTheMainWindow)
         EXPECT_GT(F_stackingIndex(splash.front()), F_stackingIndex(window))
             << "the splash is behind the window";
     }
-    EXPECT_TRUE(F_waitFor([] { return F_findWindows("^Welcome$").empty(); }, 6000)) << "the splash stayed";
+    EXPECT_TRUE(Framework_Test::F_waitUntil([] { return F_findWindows("^Welcome$").empty(); }, 6000))
+        << "the splash stayed";
     EXPECT_GE(shown.elapsed(), 1000);
-    EXPECT_TRUE(F_waitFor([&] { return F_run("xdotool getactivewindow") == window + "\n"; }, 3000))
+    EXPECT_TRUE(
+        Framework_Test::F_waitUntil([&] { return F_run("xdotool getactivewindow") == window + "\n"; }, 3000))
         << "the main window is not active after the splash";
     F_saveScreen("CormalIns-screen-after-splash.png");
     P_type(window, "ctrl+q");
-    if (!F_waitFor([&] { return !child.F_isRunning(); }, 10000))
+    if (!Framework_Test::F_waitUntil([&] { return !child.F_isRunning(); }, 10000))
         child.P_kill();
 }
 
@@ -897,7 +888,7 @@ TEST_F(ProgramScreenTest, TheSplashStaysInFrontOfTheWizardForItsTime)
     ASSERT_TRUE(F_startProgram(child, CORMAL_INS_PROGRAM, "", m_folder / "user-config"));
     std::vector<std::string> splash;
     std::vector<std::string> wizard;
-    ASSERT_TRUE(F_waitFor(
+    ASSERT_TRUE(Framework_Test::F_waitUntil(
         [&]
         {
             splash = F_findWindows("^Welcome$");
@@ -924,19 +915,20 @@ TEST_F(ProgramScreenTest, TheSplashStaysInFrontOfTheWizardForItsTime)
             if (checks++ == 0)
                 F_saveScreen("CormalIns-screen-splash-over-wizard.png");
         }
-        F_waitFor([] { return false; }, 200);
+        Framework_Test::F_waitUntil([] { return false; }, 200);
     }
     EXPECT_GT(checks, 0) << "the splash went before it could be seen";
     EXPECT_TRUE(F_findWindows("^Welcome$").empty()) << "the splash stayed";
-    EXPECT_TRUE(F_waitFor([&] { return F_run("xdotool getactivewindow") == wizard.front() + "\n"; }, 3000))
+    EXPECT_TRUE(Framework_Test::F_waitUntil(
+        [&] { return F_run("xdotool getactivewindow") == wizard.front() + "\n"; }, 3000))
         << "the wizard is not active after the splash";
     EXPECT_GT(F_stackingIndex(wizard.front()), F_stackingIndex(window))
         << "the wizard went behind the window";
     F_saveScreen("CormalIns-screen-wizard-after-splash.png");
     P_type(wizard.front(), "Escape");
-    F_waitFor([] { return false; }, 500);
+    Framework_Test::F_waitUntil([] { return false; }, 500);
     P_type(window, "ctrl+q");
-    if (!F_waitFor([&] { return !child.F_isRunning(); }, 10000))
+    if (!Framework_Test::F_waitUntil([&] { return !child.F_isRunning(); }, 10000))
         child.P_kill();
 }
 
@@ -961,7 +953,7 @@ TEST_F(ProgramScreenTest, ACopyWithoutItsToolsNamesTheMissingEngine)
             start = button;
     ASSERT_NE(start, nullptr);
     frame.P_updateCommands();
-    ASSERT_TRUE(F_waitFor([&] { return start->isVisible() && start->isEnabled(); }, 2000))
+    ASSERT_TRUE(Framework_Test::F_waitUntil([&] { return start->isVisible() && start->isEnabled(); }, 2000))
         << start->isVisible() << start->isEnabled();
     document.m_messages.clear();
     QTest::mouseClick(start, Qt::LeftButton);
@@ -1000,14 +992,15 @@ TEST_F(ProgramScreenTest, InstalledProgramRunsAProcessingWithItsOwnEngine)
 
     // Processing > Start; the result appears under its final name only once it is whole.
     P_type(window, "alt+p s");
-    EXPECT_TRUE(F_waitFor([&] { return fs::exists(result) || !child.F_isRunning(); }, 180000))
+    EXPECT_TRUE(
+        Framework_Test::F_waitUntil([&] { return fs::exists(result) || !child.F_isRunning(); }, 180000))
         << "no result after 180 s";
     std::this_thread::sleep_for(std::chrono::seconds(2));
     F_saveScreen("CormalIns-screen-installed-run.png");
     P_type(window, "ctrl+s");
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     P_type(window, "ctrl+q");
-    const bool ended = F_waitFor([&] { return !child.F_isRunning(); }, 10000);
+    const bool ended = Framework_Test::F_waitUntil([&] { return !child.F_isRunning(); }, 10000);
     if (!ended)
         child.P_kill();
     EXPECT_TRUE(ended);

@@ -4,6 +4,7 @@
 // X server's test extension, played while the GUI keeps running.
 #include "business/data_model/data_layer.h"
 #include "business/data_model/data_measure_def.h"
+#include "gui/framework/tests/event_wait.h"
 #include "gui/views/variables_view.h"
 
 #include <QCoreApplication>
@@ -22,14 +23,7 @@ namespace Program_Test
 {
 using Application_Base_View_Variables::CViewVariables;
 
-inline bool F_waitUntil(const std::function<bool()>& done, int timeoutMs = 10000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
+using Framework_Test::F_waitUntil;
 
 // Plays xdotool commands while the GUI keeps running (a drag runs its own event loop meanwhile).
 inline bool F_xdotool(const QStringList& arguments)

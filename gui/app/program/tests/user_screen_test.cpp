@@ -599,6 +599,76 @@ TEST_F(UserScreen, TheSampleMissionsChannelsDropOntoTheViews)
     P_saveScreen(QStringLiteral("first-use-reopened.png"));
     expectImuPeriodDates();
     frame.P_setDocument(nullptr);
+
+    // The data file moved away: the project opens all the same with the file said missing, its plan
+    // views empty; put back, the file is read again and every plan view draws its track again.
+    // The projects opened before let their files go, as a closed project does: the file is watched
+    // from this opening on.
+    document.DeleteContents();
+    reopened.DeleteContents();
+    std::filesystem::rename(F_path("mission.qdf"), F_path("mission.moved"));
+    CUserDocument missing;
+    frame.P_setDocument(&missing);
+    ASSERT_TRUE(missing.F_openProject(F_path("mission.tkprjx")))
+        << ::testing::PrintToString(missing.m_messages);
+    EXPECT_NE(frame.F_getOutputPane().F_getTextControl().F_getText().find(
+                  "The data file " + F_path("mission.qdf") + " is missing"),
+              std::string::npos);
+    EXPECT_EQ(missing.F_getCormalInsProject()->F_getImuFrequency(), 0u);
+    const auto plans = [&]
+    {
+        std::vector<Application_Base_View_Plan::CBaseViewPlan*> views;
+        for (Application_Base::CBaseSheetChildFrame* planFrame : frame.F_getPlanFrames())
+            views.push_back(dynamic_cast<Application_Base_View_Plan::CBaseViewPlan*>(planFrame->widget()));
+        return views;
+    };
+    const auto drawn = [&](Application_Base_View_Plan::CBaseViewPlan* plan)
+    {
+        double xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+        return plan != nullptr && plan->F_getSheet() != nullptr &&
+               !plan->F_getSheet()->F_getLayers().empty() &&
+               plan->F_getGraphic(plan->F_getSheet()->F_getLayers().front().get()) != nullptr &&
+               plan->F_getGraphic(plan->F_getSheet()->F_getLayers().front().get())
+                   ->F_getExtent(xmin, ymin, xmax, ymax) &&
+               xmax > xmin;
+    };
+    ASSERT_EQ(plans().size(), 2u);
+    F_waitUntil([] { return false; }, 1000);
+    for (auto* plan : plans())
+        EXPECT_FALSE(drawn(plan)) << "nothing to draw while the file is missing";
+    P_saveScreen(QStringLiteral("missing-data-file-at-opening.png"));
+    std::filesystem::rename(F_path("mission.moved"), F_path("mission.qdf"));
+    for (Application_Base::CBaseSheetChildFrame* planFrame : frame.F_getPlanFrames())
+    {
+        frame.F_getMdiArea()->setActiveSubWindow(planFrame);
+        auto* plan = dynamic_cast<Application_Base_View_Plan::CBaseViewPlan*>(planFrame->widget());
+        EXPECT_TRUE(F_waitUntil([&] { return drawn(plan); }, 30000)) << "drawn again once the file is back";
+    }
+    EXPECT_TRUE(
+        F_waitUntil([&] { return missing.F_getCormalInsProject()->F_getImuFrequency() != 0u; }, 10000))
+        << "the IMU settings read once the file is back";
+    F_waitUntil([] { return false; }, 500);
+    P_saveScreen(QStringLiteral("missing-data-file-back.png"));
+
+    // Opening a damaged project (what File > Open does with the chosen file): refused, and the open project
+    // stays open as it was, its views drawn.
+    const std::string damaged = F_path("damaged.tkprjx");
+    std::ofstream(damaged) << "<project";
+    const Business_Project::CProject* open = missing.F_getProject();
+    const QString title = frame.windowTitle();
+    missing.m_messages.clear();
+    EXPECT_FALSE(missing.F_openProject(damaged));
+    F_waitUntil([] { return false; }, 500);
+    ASSERT_EQ(missing.m_messages.size(), 1u);
+    EXPECT_EQ(missing.m_messages[0].rfind("Failed to load the project", 0), 0u) << missing.m_messages[0];
+    EXPECT_EQ(missing.F_getProject(), open);
+    EXPECT_EQ(frame.windowTitle(), title);
+    EXPECT_EQ(missing.F_getPathName(), F_path("mission.tkprjx"));
+    ASSERT_EQ(plans().size(), 2u);
+    for (auto* plan : plans())
+        EXPECT_TRUE(drawn(plan));
+    P_saveScreen(QStringLiteral("failed-open-keeps-the-project.png"));
+    frame.P_setDocument(nullptr);
 }
 
 // Ctrl+N, Open and the window's close on a modified project ask; Cancel keeps the project and its
