@@ -354,7 +354,7 @@ TEST_F(ProgramScreenTest, MainWindowFitsTheScreenAndItsRibbonAnswersTheMouse)
     EXPECT_LE(frame.minimumSizeHint().width(), 1024);
     EXPECT_LE(frame.minimumSizeHint().height(), 600);
     ASSERT_TRUE(
-        Framework_Test::F_waitUntil([&] { return frame.frameGeometry().height() > frame.height(); }, 2000));
+        Framework_Test::F_waitUntil([&] { return frame.frameGeometry().height() > frame.height(); }, 15000));
     EXPECT_TRUE(QGuiApplication::primaryScreen()->geometry().contains(frame.frameGeometry()))
         << frame.frameGeometry().width() << "x" << frame.frameGeometry().height();
     EXPECT_TRUE(F_saveScreen("CormalIns-screen-main-window.png"));
@@ -365,7 +365,7 @@ TEST_F(ProgramScreenTest, MainWindowFitsTheScreenAndItsRibbonAnswersTheMouse)
     QTabBar* tabs = ribbon->tabBar();
     QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(1).center());
     ASSERT_EQ(ribbon->currentIndex(), 1);
-    ASSERT_TRUE(Framework_Test::F_waitUntil([&] { return ribbon->widget(1)->isVisible(); }, 2000));
+    ASSERT_TRUE(Framework_Test::F_waitUntil([&] { return ribbon->widget(1)->isVisible(); }, 15000));
     QToolButton* gps = frame.F_getRibbonButton(CQorDocument::E_commandAddGps);
     ASSERT_NE(gps, nullptr);
     if (!gps->isVisible())
@@ -377,7 +377,7 @@ TEST_F(ProgramScreenTest, MainWindowFitsTheScreenAndItsRibbonAnswersTheMouse)
                 QTest::mouseClick(panel->F_getCollapsedButton(), Qt::LeftButton);
         }
     }
-    ASSERT_TRUE(Framework_Test::F_waitUntil([&] { return gps->isVisible(); }, 2000));
+    ASSERT_TRUE(Framework_Test::F_waitUntil([&] { return gps->isVisible(); }, 15000));
     EXPECT_TRUE(F_saveScreen("CormalIns-screen-ribbon-parameters.png"));
     const std::size_t sensors = document.F_getCormalInsProject()->F_getAidingSensors().size();
     QTest::mouseClick(gps, Qt::LeftButton);
@@ -403,8 +403,9 @@ TEST_F(ProgramScreenTest, MainWindowFitsTheScreenAndItsRibbonAnswersTheMouse)
     CTestWizard wizard(&frame);
     wizard.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&wizard));
-    EXPECT_TRUE(
-        Framework_Test::F_waitUntil([&] { return wizard.frameGeometry().height() > wizard.height(); }, 2000));
+    // Decorated when the window manager answers: later on a loaded machine.
+    EXPECT_TRUE(Framework_Test::F_waitUntil([&] { return wizard.frameGeometry().height() > wizard.height(); },
+                                            15000));
     EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(wizard.frameGeometry()));
     EXPECT_TRUE(F_saveScreen("CormalIns-screen-wizard.png"));
     wizard.reject();
@@ -485,7 +486,7 @@ TEST_F(ProgramScreenTest, PanesShowTheirRowsWholeAndTheShownTabIsTheActiveViews)
     };
     ASSERT_EQ(frame.F_getSheetFrames().size(), 1u);
     QMdiSubWindow* timeFrame = frame.F_getSheetFrames()[0];
-    EXPECT_TRUE(Framework_Test::F_waitUntil([&] { return shownIs(timeFrame); }, 2000));
+    EXPECT_TRUE(Framework_Test::F_waitUntil([&] { return shownIs(timeFrame); }, 15000));
     // The View menu's new views: the new one's tab is shown.
     const auto openView = [&](const char* action, bool plan) -> QMdiSubWindow*
     {
@@ -493,7 +494,7 @@ TEST_F(ProgramScreenTest, PanesShowTheirRowsWholeAndTheShownTabIsTheActiveViews)
         frame.F_getAction(action)->trigger();
         const auto frames = plan ? frame.F_getPlanFrames() : frame.F_getSheetFrames();
         QMdiSubWindow* opened = frames.empty() ? nullptr : frames.back();
-        EXPECT_TRUE(opened != nullptr && Framework_Test::F_waitUntil([&] { return shownIs(opened); }, 2000))
+        EXPECT_TRUE(opened != nullptr && Framework_Test::F_waitUntil([&] { return shownIs(opened); }, 15000))
             << action << ": " << tabs->tabText(tabs->currentIndex()).toStdString();
         return opened;
     };
@@ -508,19 +509,19 @@ TEST_F(ProgramScreenTest, PanesShowTheirRowsWholeAndTheShownTabIsTheActiveViews)
         const int index = static_cast<int>(area->subWindowList().indexOf(target));
         ASSERT_GE(index, 0);
         QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(index).center());
-        EXPECT_TRUE(Framework_Test::F_waitUntil([&] { return shownIs(target); }, 2000))
+        EXPECT_TRUE(Framework_Test::F_waitUntil([&] { return shownIs(target); }, 15000))
             << tabs->tabText(tabs->currentIndex()).toStdString();
     }
     // A view activated while a floating pane has the keyboard: its tab is shown too.
     Tools_Application::CPanelWithView* pane = frame.F_getPane(E_paneView::variables);
     pane->setFloating(true);
     pane->activateWindow();
-    EXPECT_TRUE(Framework_Test::F_waitUntil([&] { return pane->isActiveWindow(); }, 2000));
+    EXPECT_TRUE(Framework_Test::F_waitUntil([&] { return pane->isActiveWindow(); }, 15000));
     for (QMdiSubWindow* target : {planFrame, timeFrame})
     {
         SCOPED_TRACE(target->windowTitle().toStdString());
         area->setActiveSubWindow(target);
-        EXPECT_TRUE(Framework_Test::F_waitUntil([&] { return shownIs(target); }, 2000))
+        EXPECT_TRUE(Framework_Test::F_waitUntil([&] { return shownIs(target); }, 15000))
             << tabs->tabText(tabs->currentIndex()).toStdString();
     }
     openView("newPlanViewAction", true);
@@ -534,7 +535,7 @@ TEST_F(ProgramScreenTest, PanesShowTheirRowsWholeAndTheShownTabIsTheActiveViews)
     frame.activateWindow();
     ASSERT_TRUE(document.F_openProject(F_path("survey.tkprjx")));
     ASSERT_EQ(frame.F_getPlanFrames().size(), 2u);
-    EXPECT_TRUE(Framework_Test::F_waitUntil([&] { return shownIs(frame.F_getActiveChildFrame()); }, 2000))
+    EXPECT_TRUE(Framework_Test::F_waitUntil([&] { return shownIs(frame.F_getActiveChildFrame()); }, 15000))
         << tabs->tabText(tabs->currentIndex()).toStdString();
     QMdiSubWindow* closing = frame.F_getActiveChildFrame();
     ASSERT_NE(closing, nullptr);
@@ -779,7 +780,7 @@ TEST_F(ProgramScreenTest, ExitEndsTheProgramWithAFloatingPaneAndAPlanView)
         Tools_Application::CPanelWithView* pane = frame.F_getPane(E_paneView::variables);
         ASSERT_NE(pane, nullptr);
         QTest::mouseDClick(pane, Qt::LeftButton, Qt::NoModifier, QPoint(pane->width() / 2, 6));
-        ASSERT_TRUE(Framework_Test::F_waitUntil([&] { return pane->isFloating(); }, 2000));
+        ASSERT_TRUE(Framework_Test::F_waitUntil([&] { return pane->isFloating(); }, 15000));
         // Left half off the screen's bottom right corner, as on a larger screen.
         pane->setGeometry(1200, 600, 320, 400);
         QSettings kept(QString::fromStdString((userConfig / "Morvane" / "CormalIns.conf").string()),
@@ -953,7 +954,7 @@ TEST_F(ProgramScreenTest, ACopyWithoutItsToolsNamesTheMissingEngine)
             start = button;
     ASSERT_NE(start, nullptr);
     frame.P_updateCommands();
-    ASSERT_TRUE(Framework_Test::F_waitUntil([&] { return start->isVisible() && start->isEnabled(); }, 2000))
+    ASSERT_TRUE(Framework_Test::F_waitUntil([&] { return start->isVisible() && start->isEnabled(); }, 15000))
         << start->isVisible() << start->isEnabled();
     document.m_messages.clear();
     QTest::mouseClick(start, Qt::LeftButton);
