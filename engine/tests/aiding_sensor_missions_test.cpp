@@ -320,8 +320,9 @@ TEST(AidingSensorMissions, TheDvlCalibrationFindsTheInstallation)
         EXPECT_NE(scale, 0.0F);
         EXPECT_GT(scaleSd, 0.0F);
         EXPECT_LT(std::fabs(scale - truth.scaleFactor), 3.0 * scaleSd);
-        // The heading comes out 0.28 deg short with a deviation of 0.02 deg: the displacements leave out
-        // the DVL's lever arm in the turns, which its deviation does not count.
+        // Measured: scale factor -0.00358 (SD 0.00031), heading 2.955 deg (SD 0.019), pitch -1.196 deg
+        // (SD 0.017). The heading's deviation leaves out errors of the INS displacement's direction that
+        // are not the filter's heading: it is held to half a degree.
         EXPECT_GT(headingSd, 0.0F);
         EXPECT_LT(std::fabs(heading - truth.misalignment[0]), 0.5);
         EXPECT_LT(std::fabs(pitch - truth.misalignment[2]), 3.0 * pitchSd);

@@ -413,6 +413,10 @@ void deadReckoning(bool kalman, bool navigation, KalmanInputRecord& in, AidingPe
   if (in.filterState >= 3 && complete) {
     double moved[3];
     vorna_quatRotateVectorDcm(in.attitudeQuat, in.velocity, moved);
+    // The sensor moves with the body's turns about the IMU as well: ω × l.
+    double turning[3];
+    vorna_cross3(in.bodyRate, in.sensorLeverArm, turning);
+    for (int k = 0; k < 3; ++k) moved[k] += turning[k];
     for (int k = 0; k < 3; ++k) {
       in.displacement[k] += moved[k] * dt;
       in.referenceDisplacement[k] += r.referenceVelocity[k] * dt;

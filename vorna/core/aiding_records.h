@@ -222,6 +222,8 @@ struct KalmanInputRecord {
   double displacement[3];           // R(qk)·uk integrated
   double referenceDisplacement[3];  // the reference velocity integrated
   double varianceSums[2];
+  double bodyRate[3];        // rad/s, of the previous sample, while a calibration runs
+  double sensorLeverArm[3];  // m, of the calibrated sensor
   // Management inputs and mode tables (written back by the management).
   ManagedPosition positions[kManagedPositionCount];
   ManagedSpeed speeds[kManagedSpeedCount];

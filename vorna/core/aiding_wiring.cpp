@@ -7,6 +7,7 @@
 #include "vorna/attitude.h"
 #include "vorna/core/aiding_data_preparation.h"
 #include "vorna/core/aiding_sensor_management.h"
+#include "vorna/core/navigation_history.h"
 #include "vorna/core/vector3.h"
 #include "vorna/geodesy.h"
 #include "vorna/sensor_codes.h"
@@ -230,6 +231,19 @@ void vorna_altitudeDepthStep(VornaState& s, bool kalmanCycleDue, bool frameUpdat
   KalmanInputRecord& in = stage.input;
   fillCommon(s, in);
   fillAltitudeSlots(s, in);
+  vorna_zero3(in.bodyRate);
+  vorna_zero3(in.sensorLeverArm);
+  if (in.calibration.instruction >= 1 && in.calibration.instruction <= 3) {
+    if (const double* rate = vorna_fineHistoryValue(s.core.histories, angularRateSignal, 0))
+      vorna_copy3(rate, in.bodyRate);
+    const int slot = s.core.kalman.calibratedSensorSlot == kSlotOdometer ? 0 : 14;
+    const int index = slot != 0 ? s.sensorSlots.slots[slot].index - 1 : -1;
+    if (slot == 0) {
+      vorna_copy3(s.sensorConfiguration.distanceLeverArm, in.sensorLeverArm);
+    } else if (index >= 0 && index < kSpeedSensorCount) {
+      vorna_copy3(s.sensorConfiguration.speedLeverArm[index], in.sensorLeverArm);
+    }
+  }
   DepthConversionContext depth{};
   depth.module = &s.core.depth;
   depth.profile = s.heap.densityProfile.get();
