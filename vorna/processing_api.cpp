@@ -53,6 +53,18 @@ void calibrationNavData(const SensorCalibrationRecord& r, const double* misalign
   out[5] = scaleFactorSd;
 }
 
+// Without the Kalman calibration blocks the estimates are the displacement calibration's alone: their
+// deviation is its relative one, for the scale factor and both angles (rad); the heading misalignment is
+// known no better than the INS heading the body displacement was turned with.
+void displacementEstimateSd(double* out) {
+  const KalmanState& k = vorna_state().core.kalman;
+  const double sd = k.displacementCalibrationSd;
+  if (!(sd > 0.0) || out[5] != 0.0) return;
+  if (out[3] != vorna_constants::kPi) out[3] = std::sqrt(sd * sd + std::max(0.0, k.headingVariance));
+  out[4] = sd;
+  out[5] = sd;
+}
+
 const double kNoLeverArm[3] = {0.0, 0.0, 0.0};
 const double kNoMisalignment[3] = {0.0, 0.0, 0.0};
 
@@ -233,6 +245,7 @@ VORNA_API VORNA_Status VORNA_GetSpdSsrCalibNavData(double* data) {
   const KalmanOutputs& k = kalmanOutputs();
   calibrationNavData(vorna_state().core.correctedNavigation.speedCalibrationNav, k.speedMisalignmentSd,
                      k.speedScaleFactorSd, data);
+  displacementEstimateSd(data);
   return VORNA_STATUS_OK;
 }
 
@@ -240,6 +253,7 @@ VORNA_API VORNA_Status VORNA_GetVarPos1DSsrCalibNavData(double* data) {
   const KalmanOutputs& k = kalmanOutputs();
   calibrationNavData(vorna_state().core.correctedNavigation.odometerCalibrationNav,
                      k.displacementMisalignmentSd, k.displacementScaleFactorSd, data);
+  displacementEstimateSd(data);
   return VORNA_STATUS_OK;
 }
 

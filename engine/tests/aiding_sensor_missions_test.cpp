@@ -268,3 +268,63 @@ TEST(AidingSensorMissions, AnOdometerWithTheCarModelZuptAsTheGuiWritesItHoldsThe
     EXPECT_LT(settings.passes[0].largestInside, 0.5 * odometerAlone.passes[0].largestInside);
     EXPECT_LT(settings.passes[0].largestInside, 0.1 * zuptAlone.passes[0].largestInside);
 }
+
+// A DVL whose job gives it no misalignment and no scale factor, calibrated "fine" over the motion: the
+// forward pass's calibration output ends with the installation the data were written with (heading
+// 3 deg, pitch -1.2 deg, scale factor -0.004) inside three of its standard deviations.
+TEST(AidingSensorMissions, TheDvlCalibrationFindsTheInstallation)
+{
+    Engine_Sample::_S_missionSettings mission = Engine_Sample::F_shortSettings(120.0, 360.0);
+    mission.sensors = {"dvl"};
+    Engine_Test::CTemporaryFolder folder;
+    ASSERT_EQ(Engine_Sample::F_writeSampleMission(mission, folder.F_folder()), "");
+    std::string job = Engine_Test::F_readText(folder.F_path("job.xml"));
+    Engine_Test::P_replace(job, "<misalignment heading=\"3\" roll=\"0.6\" pitch=\"-1.2\"/>",
+                           "<misalignment heading=\"0\" roll=\"0\" pitch=\"0\"/>");
+    Engine_Test::P_replace(job, "<scaleFactor>-0.00400000", "<scaleFactor>0.00000000");
+    Engine_Test::P_replace(job, "  </insProcessing>",
+                           "    <calibDptSensor from=\"120\" to=\"480\" mode=\"fine\"/>\n  </insProcessing>");
+    std::ofstream(folder.F_path("job.xml"), std::ios::trunc) << job;
+    Process_Test::CChild child({PELKOR_INS_PROGRAM, folder.F_path("job.xml")});
+    std::string output, error;
+    ASSERT_EQ(child.F_finish(output, error, std::chrono::minutes(10)), 0) << output << error;
+
+    const Engine_Sample::_S_speedSensorInstallation truth = Engine_Sample::F_dvlInstallation();
+    for (const char* file : {"result-fw.qdf"})
+    {
+        SCOPED_TRACE(file);
+        int calibrating = 0;
+        float scale = 0.0F, scaleSd = 0.0F, heading = 0.0F, headingSd = 0.0F, pitch = 0.0F, pitchSd = 0.0F;
+        const int packets =
+            Engine_Test::F_visitChannelPackets<Storage_Qdf_Vorna::CQdfVornaSpeedSensorCalibrationPacketV1>(
+                folder.F_path(file), "DVL-bt-1-cal",
+                [&](const Storage_Qdf_Vorna::CQdfVornaSpeedSensorCalibrationPacketV1& packet)
+                {
+                    // The estimates at the end of the pass's calibration, the packets that tell it "fine".
+                    std::uint8_t status = 0;
+                    ASSERT_TRUE(packet.F_get<"status">(status));
+                    if ((status & 7) != 3)
+                        return;
+                    ++calibrating;
+                    ASSERT_TRUE(packet.F_get<"scaleFactor">(scale) &&
+                                packet.F_get<"scaleFactorSd">(scaleSd) && packet.F_get<"heading">(heading) &&
+                                packet.F_get<"headingSd">(headingSd) && packet.F_get<"pitch">(pitch) &&
+                                packet.F_get<"pitchSd">(pitchSd));
+                });
+        ASSERT_GT(packets, 0);
+        ASSERT_GT(calibrating, 0);
+        std::printf("%s: scale factor %.5f (SD %.5f, true %.5f), heading %.3f deg (SD %.3f, true %.1f), "
+                    "pitch %.3f deg (SD %.3f, true %.1f)\n",
+                    file, scale, scaleSd, truth.scaleFactor, heading, headingSd, truth.misalignment[0], pitch,
+                    pitchSd, truth.misalignment[2]);
+        EXPECT_NE(scale, 0.0F);
+        EXPECT_GT(scaleSd, 0.0F);
+        EXPECT_LT(std::fabs(scale - truth.scaleFactor), 3.0 * scaleSd);
+        // Measured: scale factor -0.00358 (SD 0.00031), heading 2.955 deg (SD 0.019), pitch -1.196 deg
+        // (SD 0.017). The heading's deviation leaves out errors of the INS displacement's direction that
+        // are not the filter's heading: it is held to half a degree.
+        EXPECT_GT(headingSd, 0.0F);
+        EXPECT_LT(std::fabs(heading - truth.misalignment[0]), 0.5);
+        EXPECT_LT(std::fabs(pitch - truth.misalignment[2]), 3.0 * pitchSd);
+    }
+}

@@ -413,6 +413,10 @@ void deadReckoning(bool kalman, bool navigation, KalmanInputRecord& in, AidingPe
   if (in.filterState >= 3 && complete) {
     double moved[3];
     vorna_quatRotateVectorDcm(in.attitudeQuat, in.velocity, moved);
+    // The sensor moves with the body's turns about the IMU as well: ω × l.
+    double turning[3];
+    vorna_cross3(in.bodyRate, in.sensorLeverArm, turning);
+    for (int k = 0; k < 3; ++k) moved[k] += turning[k];
     for (int k = 0; k < 3; ++k) {
       in.displacement[k] += moved[k] * dt;
       in.referenceDisplacement[k] += r.referenceVelocity[k] * dt;
@@ -788,7 +792,17 @@ void vorna_prepareAidingData(bool kalman, bool navigation, KalmanInputRecord& in
   holdMeasurements(kalman, in, r, list);
   mode3MarksAndModeZeroReference(in, r, list);
   // 16. Dead reckoning of the gyro-stabilised-mount algorithm.
-  if (in.algorithmType == 1 || in.algorithmType == 2) deadReckoning(kalman, navigation, in, r);
+  // A displacement calibration needs the displacements whatever the algorithm; they count from its
+  // start, so that the rest and the earlier navigation do not enter the ratio.
+  const bool calibrating = in.calibration.instruction >= 1 && in.calibration.instruction <= 3;
+  if (calibrating && r.calibrationIntegrating == 0) {
+    vorna_zero3(in.displacement);
+    vorna_zero3(in.referenceDisplacement);
+    in.varianceSums[0] = in.varianceSums[1] = 0.0;
+    r.calibrationInsDisplacementSd = 0.0;
+  }
+  r.calibrationIntegrating = calibrating ? 1 : 0;
+  if (in.algorithmType == 1 || in.algorithmType == 2 || calibrating) deadReckoning(kalman, navigation, in, r);
   if (kalman) watchedSetting(in, r);
   kalmanCycleBlock(in, r, floorSd, reference, histories, out, dt);
   if (kalman) endKalmanHandOver(r, modes, triples);

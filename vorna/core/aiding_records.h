@@ -145,7 +145,9 @@ struct DisplacementCalibrationIo {
   double scaleFactor[3];
   double odometerMisalignment[4];
   double odometerScaleFactor;
-  double initialSd[3];  // scale factor, two misalignment positions
+  double initialSd[3];     // scale factor, two misalignment positions
+  std::uint8_t estimated;  // output: the misalignment and scale factors were estimated in this cycle
+  double relativeSd;       // output: σ_rel of that estimate
   // Outputs.
   std::uint8_t complete;
   std::uint8_t calibrating;
@@ -220,6 +222,8 @@ struct KalmanInputRecord {
   double displacement[3];           // R(qk)·uk integrated
   double referenceDisplacement[3];  // the reference velocity integrated
   double varianceSums[2];
+  double bodyRate[3];        // rad/s, of the previous sample, while a calibration runs
+  double sensorLeverArm[3];  // m, of the calibrated sensor
   // Management inputs and mode tables (written back by the management).
   ManagedPosition positions[kManagedPositionCount];
   ManagedSpeed speeds[kManagedSpeedCount];
@@ -362,6 +366,8 @@ struct AidingPersistentRecord {
   std::uint16_t calibrationSamples;
   std::int32_t previousInstruction;
   std::uint8_t calibrationUsed;
+  std::uint8_t calibrationIntegrating;  // the displacements integrate for a calibration
+  double calibrationInsDisplacementSd;  // m, the INS displacement's deviation since the start
 };
 
 // The start values: everything zero but the LBL channel table's free markers and ages (1.0, every

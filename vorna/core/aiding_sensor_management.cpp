@@ -6,6 +6,7 @@
 #include "vorna/attitude.h"
 #include "vorna/core/vector3.h"
 #include "vorna/geodesy.h"
+#include "vorna/mounting_rotations.h"
 #include "vorna/vorna_state.h"
 
 namespace {
@@ -426,6 +427,7 @@ void stepCalibration(AidingPersistentRecord& r, KalmanInputRecord& in) {
   DisplacementCalibrationIo& c = in.calibration;
   const std::int32_t instruction = c.instruction;
   c.installParameters = 0;
+  c.estimated = 0;
   if (c.pendingParameters != 0 && (instruction == 0 || instruction == 3) &&
       c.calibrationBlocksEstimated == 0) {
     c.installParameters = 1;
@@ -452,7 +454,10 @@ void stepCalibration(AidingPersistentRecord& r, KalmanInputRecord& in) {
       in.odometer.mode = kSensorOff;
       return;
     }
-    if (c.complete == 0 || instruction == 2) {
+    // Until the filter refines the estimate itself, a fine calibration keeps the sensor out of the
+    // navigation, as a coarse one does: used while it is calibrated, the sensor would steer the INS
+    // displacement it is calibrated against.
+    if (c.complete == 0 || instruction == 2 || instruction == 3) {
       setCalibratedModes(r, in, kSensorOff);
       c.calibrating = 1;
       c.initialSd[0] = kScaleFactorInitialSd;
@@ -469,16 +474,24 @@ void stepCalibration(AidingPersistentRecord& r, KalmanInputRecord& in) {
       return;
     }
     const CalibrationEstimate e = estimateCalibration(c);
-    if (c.complete == 0 || instruction == 2) {
+    if (c.complete == 0 || instruction == 2 || instruction == 3) {
+      // d_s is the sensor's own reading and d_i the body's displacement, so the rotation between them
+      // is the sensor's whole heading and pitch misalignment; its roll, which a displacement cannot
+      // tell, stays the one in force when the calibration began. The models read a sensor speed as
+      // v / (1 + s), so the scale factor is 1/ρ - 1.
+      const SensorAngles start = vorna_quatToSensorAngles(r.calibrationStartMisalignment[0]);
       double q[4];
-      vorna_eulerZyxToQuat(-e.heading, e.pitch, 0.0, q);
+      vorna_sensorAnglesToQuat(e.heading, c.odometerSource != 0 ? 0.0 : start.roll, e.pitch, q);
+      const double scale = 1.0 / e.ratio - 1.0;
       if (c.odometerSource != 0) {
         vorna_copy4(q, c.odometerMisalignment);
-        c.odometerScaleFactor = e.ratio - 1.0;
+        c.odometerScaleFactor = scale;
       } else {
-        for (int k = 0; k < 2; ++k) vorna_quatMultiply(c.configuredMisalignment[k], q, c.misalignment[k]);
-        for (double& f : c.scaleFactor) f = e.ratio - 1.0;
+        vorna_copy4(q, c.misalignment[0]);
+        for (double& f : c.scaleFactor) f = scale;
       }
+      c.estimated = 1;
+      c.relativeSd = e.relativeSd;
     }
     if (e.relativeSd <= kCalibrationBound) c.complete = 1;
   }

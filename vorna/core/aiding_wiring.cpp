@@ -7,6 +7,7 @@
 #include "vorna/attitude.h"
 #include "vorna/core/aiding_data_preparation.h"
 #include "vorna/core/aiding_sensor_management.h"
+#include "vorna/core/navigation_history.h"
 #include "vorna/core/vector3.h"
 #include "vorna/geodesy.h"
 #include "vorna/sensor_codes.h"
@@ -17,6 +18,7 @@ namespace {
 constexpr int kAltitudeKindCodes[kAidingAltitudeSlotCount] = {2, 4, 6, 8, 10, 35, 37, 39, 50, 51};
 constexpr int kZuptKindOfSlot[kZeroUpdateKindCount] = {0, 1, 2, 3, -1, 4};  // slot 56 has no configuration
 constexpr int kPositionSlots[kManagedPositionCount] = {1, 3, 5, 7, 9, 34, 36, 38};
+constexpr int kFirstCalibratedSpeedEntry = 14 - kFirstSpeedSlot;  // "dv1x"
 constexpr double kEarthRadiusSquared = vorna_earth::kSemiMajorAxis * vorna_earth::kSemiMajorAxis;
 
 void fillCommon(const VornaState& s, KalmanInputRecord& in) {
@@ -29,6 +31,7 @@ void fillCommon(const VornaState& s, KalmanInputRecord& in) {
   in.positionForm = s.core.kalman.errorModel;
   in.speedSensorSlot = s.core.kalman.calibratedSensorSlot != 0 ? s.core.kalman.calibratedSensorSlot : 14;
   in.kalmanPeriod = c.kalmanPeriod;
+  in.calibration.instruction = c.displacementCalibInstruction;
   in.imuPeriod = c.imuPeriod;
   in.atmosphericPressure = c.atmosphericPressure;
   in.waterDensity = c.waterDensity;
@@ -167,6 +170,36 @@ void fillManagement(const VornaState& s, KalmanInputRecord& in) {
   for (int k = 0; k < 2; ++k) vorna_copy4(sc.speedMisalignment[3 + k], cal.configuredMisalignment[k]);
   vorna_positionLatLon(s.core.strapdown.positionQuat, &cal.position[0], &cal.position[1]);
   cal.speed = std::hypot(s.core.strapdown.velocity[0], s.core.strapdown.velocity[1]);
+  // The displacements the preparation integrated: ready once every reference component came in.
+  const AidingPersistentRecord& r = s.core.aidingData.persistent;
+  vorna_copy3(in.referenceDisplacement, cal.sensorDisplacement);
+  vorna_copy3(in.displacement, cal.insDisplacement);
+  cal.varianceA = in.varianceSums[0] + r.calibrationInsDisplacementSd * r.calibrationInsDisplacementSd;
+  cal.varianceB = in.varianceSums[1];
+  cal.ready = r.calibrationIntegrating != 0 && in.filterState >= 3 && r.referenceReceived[0] != 0 &&
+                      r.referenceReceived[1] != 0 && r.referenceReceived[2] != 0
+                  ? 1
+                  : 0;
+}
+
+// The displacement calibration's estimate becomes the calibrated sensor's misalignment and scale
+// factors, which its measurements are then modelled with.
+void installCalibration(VornaState& s, const DisplacementCalibrationIo& cal) {
+  SensorConfiguration& sc = s.sensorConfiguration;
+  if (cal.odometerSource != 0) {
+    for (auto& copy : sc.distanceMisalignment) vorna_copy4(cal.odometerMisalignment, copy);
+    sc.distanceScaleFactor = cal.odometerScaleFactor;
+  } else {
+    constexpr double kHalfSqrt2 = 0.70710678118654757;
+    constexpr double kAz[4] = {kHalfSqrt2, 0.0, 0.0, -kHalfSqrt2};
+    constexpr double kAy[4] = {kHalfSqrt2, 0.0, kHalfSqrt2, 0.0};
+    double* first = sc.speedMisalignment[kFirstCalibratedSpeedEntry];
+    vorna_copy4(cal.misalignment[0], first);
+    vorna_quatMultiply(kAz, first, sc.speedMisalignment[kFirstCalibratedSpeedEntry + 1]);
+    vorna_quatMultiply(kAy, first, sc.speedMisalignment[kFirstCalibratedSpeedEntry + 2]);
+    for (int k = 0; k < 3; ++k) sc.speedScaleFactor[kFirstCalibratedSpeedEntry + k] = cal.scaleFactor[k];
+  }
+  s.core.kalman.displacementCalibrationSd = cal.relativeSd;
 }
 
 // The speed-sensor parameters set as pending become the ones the models read: misalignments and
@@ -198,6 +231,19 @@ void vorna_altitudeDepthStep(VornaState& s, bool kalmanCycleDue, bool frameUpdat
   KalmanInputRecord& in = stage.input;
   fillCommon(s, in);
   fillAltitudeSlots(s, in);
+  vorna_zero3(in.bodyRate);
+  vorna_zero3(in.sensorLeverArm);
+  if (in.calibration.instruction >= 1 && in.calibration.instruction <= 3) {
+    if (const double* rate = vorna_fineHistoryValue(s.core.histories, angularRateSignal, 0))
+      vorna_copy3(rate, in.bodyRate);
+    const int slot = s.core.kalman.calibratedSensorSlot == kSlotOdometer ? 0 : 14;
+    const int index = slot != 0 ? s.sensorSlots.slots[slot].index - 1 : -1;
+    if (slot == 0) {
+      vorna_copy3(s.sensorConfiguration.distanceLeverArm, in.sensorLeverArm);
+    } else if (index >= 0 && index < kSpeedSensorCount) {
+      vorna_copy3(s.sensorConfiguration.speedLeverArm[index], in.sensorLeverArm);
+    }
+  }
   DepthConversionContext depth{};
   depth.module = &s.core.depth;
   depth.profile = s.heap.densityProfile.get();
@@ -223,6 +269,14 @@ void vorna_updateSensorStatuses(VornaState& s) {
   AidingDataStageState& stage = s.core.aidingData;
   KalmanInputRecord& in = stage.input;
   fillCommon(s, in);
+  // The INS velocity's error is not white: kept over the cycles it moves the INS displacement by its
+  // deviation times the time, which bounds how well the calibration's ratio and angles are known.
+  AidingPersistentRecord& r = stage.persistent;
+  if (r.calibrationIntegrating != 0) {
+    const double* base = s.core.kalman.baseCovariance;
+    const double horizontal = std::max(0.0, base[4 * kBaseStateCount + 4] + base[5 * kBaseStateCount + 5]);
+    r.calibrationInsDisplacementSd += s.configuration.kalmanPeriod * std::sqrt(horizontal);
+  }
   fillManagement(s, in);
   vorna_manageAidingSensors(stage.persistent, in);
   // Pending flags as the management left them, restore requests consumed, calibration outputs.
@@ -239,6 +293,7 @@ void vorna_updateSensorStatuses(VornaState& s) {
   const DisplacementCalibrationIo& cal = in.calibration;
   SensorConfiguration& sc = s.sensorConfiguration;
   if (cal.installParameters != 0) installSpeedParameters(sc);
+  if (cal.estimated != 0) installCalibration(s, cal);
   s.core.kalman.displacementCalibrationConverged = cal.complete;
   s.configuration.displacementCalibMode = cal.type;
 }

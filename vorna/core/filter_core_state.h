@@ -73,6 +73,7 @@ struct KalmanState {
   std::uint16_t chosenHypothesis;
   std::uint8_t hypothesisDecided;
   std::uint8_t displacementCalibrationConverged;
+  double displacementCalibrationSd;  // σ_rel of the last displacement estimate, 0 before the first
   // Published with a new correction by the Kalman cycle; the IMU step fades it in.
   std::uint8_t newCorrection;
   std::uint8_t relativePointingActive;

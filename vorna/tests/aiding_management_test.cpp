@@ -272,7 +272,8 @@ TEST_F(CalibrationTest, OdometerFromTwoDisplacements) {
   displacements(alpha, 1.01);
   cycle();
   const DisplacementCalibrationIo& c = input.calibration;
-  EXPECT_NEAR(c.odometerScaleFactor, 0.01, 1e-12);
+  // The models read the odometer as d / (1 + s): a sensor reading 1.01 times the distance has s = 1/1.01 - 1.
+  EXPECT_NEAR(c.odometerScaleFactor, 1.0 / 1.01 - 1.0, 1e-12);
   EXPECT_NEAR(c.odometerMisalignment[0], std::cos(alpha / 2.0), 1e-12);
   EXPECT_NEAR(c.odometerMisalignment[3], std::sin(alpha / 2.0), 1e-12);
   EXPECT_NEAR(c.odometerMisalignment[1], 0.0, 1e-12);
@@ -283,15 +284,16 @@ TEST_F(CalibrationTest, OdometerFromTwoDisplacements) {
   EXPECT_EQ(input.odometer.mode, kSensorUsable) << "back once complete";
 }
 
-TEST_F(CalibrationTest, SpeedSensorComposesWithItsMisalignment) {
+TEST_F(CalibrationTest, SpeedSensorTakesTheDisplacementsRotation) {
   input.calibration.instruction = 2;
   const double alpha = -0.02;
   displacements(alpha, 0.98);
   cycle();
   const DisplacementCalibrationIo& c = input.calibration;
-  for (double f : c.scaleFactor) EXPECT_NEAR(f, -0.02, 1e-12);
+  for (double f : c.scaleFactor) EXPECT_NEAR(f, 1.0 / 0.98 - 1.0, 1e-12);
   EXPECT_NEAR(c.misalignment[0][3], std::sin(alpha / 2.0), 1e-12);
-  EXPECT_NEAR(c.misalignment[1][0], std::cos(alpha / 2.0), 1e-12);
+  EXPECT_EQ(c.estimated, 1);
+  EXPECT_NEAR(c.relativeSd, std::sqrt(2e-4 / (98.0 * 98.0)), 1e-12);
   EXPECT_EQ(c.type, 2);
   EXPECT_EQ(input.speeds[14 - 11].mode, kSensorOff);
   EXPECT_EQ(input.speeds[17 - 11].mode, kSensorOff);
@@ -305,7 +307,7 @@ TEST_F(CalibrationTest, ParallelAndAntiparallelDisplacementsStayFinite) {
   const DisplacementCalibrationIo& c = input.calibration;
   EXPECT_DOUBLE_EQ(c.odometerMisalignment[0], 1.0);
   for (int k = 1; k < 4; ++k) EXPECT_EQ(c.odometerMisalignment[k], 0.0) << k;
-  EXPECT_NEAR(c.odometerScaleFactor, 0.02, 1e-12);
+  EXPECT_NEAR(c.odometerScaleFactor, 1.0 / 1.02 - 1.0, 1e-12);
   displacements(0.0, 1.0, -1.0);
   cycle();
   for (int k = 0; k < 4; ++k) EXPECT_TRUE(std::isfinite(c.odometerMisalignment[k])) << k;
