@@ -24,8 +24,6 @@
 namespace
 {
 
-constexpr double c_degree = 0.017453292519943295;
-
 struct _S_errors
 {
     double rms = 0.0, largest = 0.0;             // m, horizontally, over the motion
@@ -52,9 +50,7 @@ _S_errors F_errors(const Engine_Sample::_S_missionSettings& mission, const std::
             if (t < mission.restSeconds)
                 return;
             const Engine_Sample::_S_truth truth = Engine_Sample::F_truthAt(mission, t);
-            const double error = std::hypot((latitude - truth.latitude) * c_degree * 6367000.0,
-                                            (longitude - truth.longitude) * c_degree * 6367000.0 *
-                                                std::cos(truth.latitude * c_degree));
+            const double error = Engine_Sample::F_horizontalError(truth, latitude, longitude);
             squares += error * error;
             vertical += (height - truth.height) * (height - truth.height);
             ++epochs;

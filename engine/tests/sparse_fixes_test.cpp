@@ -21,8 +21,6 @@
 namespace
 {
 
-constexpr double c_degree = 0.017453292519943295;
-
 struct _S_passErrors
 {
     double rms = 0.0, largest = 0.0; // m, horizontally, after the rest
@@ -50,9 +48,7 @@ _S_passErrors F_passErrors(const Engine_Sample::_S_missionSettings& mission, con
             if (t < std::max(mission.restSeconds, from))
                 return;
             const Engine_Sample::_S_truth truth = Engine_Sample::F_truthAt(mission, t);
-            const double error = std::hypot((latitude - truth.latitude) * c_degree * 6367000.0,
-                                            (longitude - truth.longitude) * c_degree * 6367000.0 *
-                                                std::cos(truth.latitude * c_degree));
+            const double error = Engine_Sample::F_horizontalError(truth, latitude, longitude);
             squares += error * error;
             ++epochs;
             errors.largest = std::max(errors.largest, error);

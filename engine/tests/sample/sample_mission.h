@@ -7,6 +7,7 @@
 // whose figures the job gives the filter, several outages, a land vehicle, and a job that gives the
 // start position and attitude.
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -101,6 +102,15 @@ struct _S_truth
 };
 
 _S_truth F_truthAt(const _S_missionSettings& settings, double t);
+
+// The horizontal distance in metres of a latitude and longitude (deg) from the truth's, on a sphere of
+// the mean radius: the tests' measure of a solution's error.
+inline double F_horizontalError(const _S_truth& truth, double latitude, double longitude)
+{
+    constexpr double degree = 0.017453292519943295;
+    return std::hypot((latitude - truth.latitude) * degree * 6367000.0,
+                      (longitude - truth.longitude) * degree * 6367000.0 * std::cos(truth.latitude * degree));
+}
 
 // Where the GPS fixes of the mission put the GNSS antenna at time t: latitude and longitude in
 // radians, ellipsoidal height in metres. The job gives the GPS no lever arm, so the antenna is at the
