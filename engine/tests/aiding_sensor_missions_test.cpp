@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -265,62 +266,85 @@ TEST(AidingSensorMissions, AnOdometerWithTheCarModelZuptAsTheGuiWritesItHoldsThe
     EXPECT_LT(settings.passes[0].largestInside, 0.1 * zuptAlone.passes[0].largestInside);
 }
 
-// A DVL whose job gives it no misalignment and no scale factor, calibrated "fine" over the motion: the
-// forward pass's calibration output ends with the installation the data were written with (heading
-// 3 deg, pitch -1.2 deg, scale factor -0.004) inside three of its standard deviations.
-TEST(AidingSensorMissions, TheDvlCalibrationFindsTheInstallation)
+// A DVL whose job gives it no misalignment and no scale factor, calibrated "fine" over the motion of
+// missions whose data were written with a heading misalignment of 3 deg, a pitch one of -1.2 deg and
+// each scale factor of the table: where each pass ends its calibration (the period's end forward, its
+// start backward) every estimate lies within two of its standard deviations of the truth, with
+// deviations a calibration gives, and the DVL aids the navigation through most of the period.
+TEST(AidingSensorMissions, TheDvlCalibrationsDeviationsCoverTheInstallation)
 {
-    Engine_Sample::_S_missionSettings mission = Engine_Sample::F_shortSettings(120.0, 360.0);
-    mission.sensors = {"dvl"};
-    Engine_Test::CTemporaryFolder folder;
-    ASSERT_EQ(Engine_Sample::F_writeSampleMission(mission, folder.F_folder()), "");
-    std::string job = Engine_Test::F_readText(folder.F_path("job.xml"));
-    Engine_Test::P_replace(job, "<misalignment heading=\"3\" roll=\"0.6\" pitch=\"-1.2\"/>",
-                           "<misalignment heading=\"0\" roll=\"0\" pitch=\"0\"/>");
-    Engine_Test::P_replace(job, "<scaleFactor>-0.00400000", "<scaleFactor>0.00000000");
-    Engine_Test::P_replace(job, "  </insProcessing>",
-                           "    <calibDptSensor from=\"120\" to=\"480\" mode=\"fine\"/>\n  </insProcessing>");
-    std::ofstream(folder.F_path("job.xml"), std::ios::trunc) << job;
-    Process_Test::CChild child({PELKOR_INS_PROGRAM, folder.F_path("job.xml")});
-    std::string output, error;
-    ASSERT_EQ(child.F_finish(output, error, std::chrono::minutes(10)), 0) << output << error;
-
-    const Engine_Sample::_S_speedSensorInstallation truth = Engine_Sample::F_dvlInstallation();
-    for (const char* file : {"result-fw.qdf"})
+    for (const double trueScaleFactor : {-0.004, 0.012})
     {
-        SCOPED_TRACE(file);
-        int calibrating = 0;
-        float scale = 0.0F, scaleSd = 0.0F, heading = 0.0F, headingSd = 0.0F, pitch = 0.0F, pitchSd = 0.0F;
-        const int packets =
-            Engine_Test::F_visitChannelPackets<Storage_Qdf_Vorna::CQdfVornaSpeedSensorCalibrationPacketV1>(
-                folder.F_path(file), "DVL-bt-1-cal",
+        SCOPED_TRACE(trueScaleFactor);
+        Engine_Sample::_S_missionSettings mission = Engine_Sample::F_shortSettings(120.0, 360.0);
+        mission.sensors = {"dvl"};
+        mission.dvlScaleFactor = trueScaleFactor;
+        Engine_Test::CTemporaryFolder folder;
+        ASSERT_EQ(Engine_Sample::F_writeSampleMission(mission, folder.F_folder()), "");
+        std::string job = Engine_Test::F_readText(folder.F_path("job.xml"));
+        char scaleFactor[64];
+        std::snprintf(scaleFactor, sizeof scaleFactor, "<scaleFactor>%.8f", trueScaleFactor);
+        Engine_Test::P_replace(job, "<misalignment heading=\"3\" roll=\"0.6\" pitch=\"-1.2\"/>",
+                               "<misalignment heading=\"0\" roll=\"0\" pitch=\"0\"/>");
+        Engine_Test::P_replace(job, scaleFactor, "<scaleFactor>0.00000000");
+        Engine_Test::P_replace(
+            job, "  </insProcessing>",
+            "    <calibDptSensor from=\"120\" to=\"480\" mode=\"fine\"/>\n  </insProcessing>");
+        std::ofstream(folder.F_path("job.xml"), std::ios::trunc) << job;
+        Process_Test::CChild child({PELKOR_INS_PROGRAM, folder.F_path("job.xml")});
+        std::string output, error;
+        ASSERT_EQ(child.F_finish(output, error, std::chrono::minutes(10)), 0) << output << error;
+        _S_run run;
+        std::istringstream lines(output);
+        for (std::string line; std::getline(lines, line);)
+            run.messages.push_back(line);
+
+        const Engine_Sample::_S_speedSensorInstallation truth = Engine_Sample::F_dvlInstallation(mission);
+        for (const bool backward : {false, true})
+        {
+            SCOPED_TRACE(backward ? "backward" : "forward");
+            const Engine_Test::_S_measurementCounts counts =
+                F_counts(run, "dvl bottom-track 'DVL-bt-1'", backward ? "backward pass" : "forward pass");
+            EXPECT_GT(counts.taken, counts.offered * 3 / 4);
+            // The estimates of the pass's last calibrating packet: a mode other than 0 tells an estimate.
+            double last = backward ? 1e9 : -1e9;
+            float scale = 0.0F, scaleSd = 0.0F, heading = 0.0F, headingSd = 0.0F, pitch = 0.0F,
+                  pitchSd = 0.0F;
+            const int packets = Engine_Test::F_visitChannelPackets<
+                Storage_Qdf_Vorna::CQdfVornaSpeedSensorCalibrationPacketV1>(
+                folder.F_path(backward ? "result-bw.qdf" : "result-fw.qdf"), "DVL-bt-1-cal",
                 [&](const Storage_Qdf_Vorna::CQdfVornaSpeedSensorCalibrationPacketV1& packet)
                 {
-                    // The estimates at the end of the pass's calibration, the packets that tell it "fine".
                     std::uint8_t status = 0;
-                    ASSERT_TRUE(packet.F_get<"status">(status));
-                    if ((status & 7) != 3)
+                    Tools_DateTime::CDateTimeSpan date;
+                    ASSERT_TRUE(packet.F_get<"status">(status) && packet.F_getDate(date));
+                    const double t = static_cast<double>(date.F_getTicks()) / 1.0e7;
+                    if ((status >> 3) == 0 || (backward ? t > last : t < last))
                         return;
-                    ++calibrating;
+                    last = t;
                     ASSERT_TRUE(packet.F_get<"scaleFactor">(scale) &&
                                 packet.F_get<"scaleFactorSd">(scaleSd) && packet.F_get<"heading">(heading) &&
                                 packet.F_get<"headingSd">(headingSd) && packet.F_get<"pitch">(pitch) &&
                                 packet.F_get<"pitchSd">(pitchSd));
                 });
-        ASSERT_GT(packets, 0);
-        ASSERT_GT(calibrating, 0);
-        std::printf("%s: scale factor %.5f (SD %.5f, true %.5f), heading %.3f deg (SD %.3f, true %.1f), "
-                    "pitch %.3f deg (SD %.3f, true %.1f)\n",
-                    file, scale, scaleSd, truth.scaleFactor, heading, headingSd, truth.misalignment[0], pitch,
-                    pitchSd, truth.misalignment[2]);
-        EXPECT_NE(scale, 0.0F);
-        EXPECT_GT(scaleSd, 0.0F);
-        EXPECT_LT(std::fabs(scale - truth.scaleFactor), 3.0 * scaleSd);
-        // Measured: scale factor -0.00358 (SD 0.00031), heading 2.955 deg (SD 0.019), pitch -1.196 deg
-        // (SD 0.017). The heading's deviation leaves out errors of the INS displacement's direction that
-        // are not the filter's heading: it is held to half a degree.
-        EXPECT_GT(headingSd, 0.0F);
-        EXPECT_LT(std::fabs(heading - truth.misalignment[0]), 0.5);
-        EXPECT_LT(std::fabs(pitch - truth.misalignment[2]), 3.0 * pitchSd);
+            ASSERT_GT(packets, 0);
+            EXPECT_NEAR(last, backward ? 120.0 : 480.0, 1.0);
+            std::printf("%s: scale factor %.5f (SD %.5f, true %.5f), heading %.3f deg (SD %.3f, true %.1f), "
+                        "pitch %.3f deg (SD %.3f, true %.1f)\n",
+                        backward ? "backward" : "forward", scale, scaleSd, truth.scaleFactor, heading,
+                        headingSd, truth.misalignment[0], pitch, pitchSd, truth.misalignment[2]);
+            // Measured: within 0.3 SD, with SDs of 0.0001 and 0.005 to 0.011 deg, in either pass.
+            const double estimates[3][3] = {{scale, scaleSd, truth.scaleFactor},
+                                            {heading, headingSd, truth.misalignment[0]},
+                                            {pitch, pitchSd, truth.misalignment[2]}};
+            const double largestSd[3] = {0.001, 0.05, 0.05};
+            for (int k = 0; k < 3; ++k)
+            {
+                SCOPED_TRACE(k);
+                EXPECT_GT(estimates[k][1], 0.0);
+                EXPECT_LT(estimates[k][1], largestSd[k]);
+                EXPECT_LT(std::fabs(estimates[k][0] - estimates[k][2]), 2.0 * estimates[k][1]);
+            }
+        }
     }
 }

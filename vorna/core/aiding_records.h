@@ -151,6 +151,7 @@ struct DisplacementCalibrationIo {
   // Outputs.
   std::uint8_t complete;
   std::uint8_t calibrating;
+  std::uint8_t kalmanRefinement;  // the filter estimates the calibration blocks from now on
   std::uint8_t moved;
   std::int32_t type;
   double speedSd;  // s_v

@@ -428,6 +428,7 @@ void stepCalibration(AidingPersistentRecord& r, KalmanInputRecord& in) {
   const std::int32_t instruction = c.instruction;
   c.installParameters = 0;
   c.estimated = 0;
+  c.kalmanRefinement = 0;
   if (c.pendingParameters != 0 && (instruction == 0 || instruction == 3) &&
       c.calibrationBlocksEstimated == 0) {
     c.installParameters = 1;
@@ -454,17 +455,17 @@ void stepCalibration(AidingPersistentRecord& r, KalmanInputRecord& in) {
       in.odometer.mode = kSensorOff;
       return;
     }
-    // Until the filter refines the estimate itself, a fine calibration keeps the sensor out of the
-    // navigation, as a coarse one does: used while it is calibrated, the sensor would steer the INS
-    // displacement it is calibrated against.
-    if (c.complete == 0 || instruction == 2 || instruction == 3) {
+    if (c.complete == 0 || instruction == 2) {
       setCalibratedModes(r, in, kSensorOff);
       c.calibrating = 1;
       c.initialSd[0] = kScaleFactorInitialSd;
       c.initialSd[1] = c.initialSd[2] = kMisalignmentInitialSd;
-    } else if (instruction == 1) {
-      setCalibratedModes(r, in, kSensorUsable);
+    } else {
+      if (instruction == 1) setCalibratedModes(r, in, kSensorUsable);
       c.calibrating = 0;
+      // The sensor is used again with the displacement estimate: the filter refines it from its
+      // measurements, which only a sensor kept in the navigation gives.
+      c.kalmanRefinement = 1;
     }
   }
   if (c.ready != 0) {
@@ -474,7 +475,7 @@ void stepCalibration(AidingPersistentRecord& r, KalmanInputRecord& in) {
       return;
     }
     const CalibrationEstimate e = estimateCalibration(c);
-    if (c.complete == 0 || instruction == 2 || instruction == 3) {
+    if (c.complete == 0 || instruction == 2) {
       // d_s is the sensor's own reading and d_i the body's displacement, so the rotation between them
       // is the sensor's whole heading and pitch misalignment; its roll, which a displacement cannot
       // tell, stays the one in force when the calibration began. The models read a sensor speed as

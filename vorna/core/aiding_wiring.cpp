@@ -8,6 +8,7 @@
 #include "vorna/core/aiding_data_preparation.h"
 #include "vorna/core/aiding_sensor_management.h"
 #include "vorna/core/navigation_history.h"
+#include "vorna/core/sigma_relayout.h"
 #include "vorna/core/vector3.h"
 #include "vorna/geodesy.h"
 #include "vorna/sensor_codes.h"
@@ -167,6 +168,13 @@ void fillManagement(const VornaState& s, KalmanInputRecord& in) {
   cal.instruction = c.displacementCalibInstruction;
   cal.odometerSource = s.core.kalman.calibratedSensorSlot == kSlotOdometer ? 1 : 0;
   cal.pendingParameters = sc.speedParamsSet != 0 ? 1 : 0;
+  const std::uint8_t* estimated = s.core.kalman.layout.stateGroupEstimated;
+  cal.calibrationBlocksEstimated = estimated[StateGroup::speedSensorScaleFactor] != 0 ||
+                                           estimated[StateGroup::speedSensorMisalignment] != 0 ||
+                                           estimated[StateGroup::displacementSensorScaleFactor] != 0 ||
+                                           estimated[StateGroup::displacementSensorMisalignment] != 0
+                                       ? 1
+                                       : 0;
   for (int k = 0; k < 2; ++k) vorna_copy4(sc.speedMisalignment[3 + k], cal.configuredMisalignment[k]);
   vorna_positionLatLon(s.core.strapdown.positionQuat, &cal.position[0], &cal.position[1]);
   cal.speed = std::hypot(s.core.strapdown.velocity[0], s.core.strapdown.velocity[1]);
@@ -294,6 +302,20 @@ void vorna_updateSensorStatuses(VornaState& s) {
   SensorConfiguration& sc = s.sensorConfiguration;
   if (cal.installParameters != 0) installSpeedParameters(sc);
   if (cal.estimated != 0) installCalibration(s, cal);
+  if (cal.calibrating != 0) {
+    // The calibration blocks the filter refines the estimate with start from these deviations.
+    const bool odometer = cal.odometerSource != 0;
+    const int scale = kFullLayoutGroupStarts[odometer ? StateGroup::displacementSensorScaleFactor
+                                                      : StateGroup::speedSensorScaleFactor] -
+                      1;
+    const int angles = kFullLayoutGroupStarts[odometer ? StateGroup::displacementSensorMisalignment
+                                                       : StateGroup::speedSensorMisalignment] -
+                       1;
+    s.tuning.initialStateSd[scale] = cal.initialSd[0];
+    s.tuning.initialStateSd[angles] = cal.initialSd[1];
+    s.tuning.initialStateSd[angles + 1] = cal.initialSd[2];
+  }
+  s.core.kalmanCycle.startSpeedCalibration = cal.kalmanRefinement;
   s.core.kalman.displacementCalibrationConverged = cal.complete;
   s.configuration.displacementCalibMode = cal.type;
 }

@@ -44,6 +44,34 @@ void calibrate(double& scale, double* quat, double ds, const double* dq) {
 
 }  // namespace
 
+void vorna_correctSpeedCalibration(const double* x, const std::uint8_t* groups, std::int32_t calibratedSlot,
+                                   std::int32_t calibratedIndex, bool speedSensor, bool odometer,
+                                   const SpeedCalibrationTables& tables) {
+  int g[kStateGroupCount];
+  groupStarts(groups, g);
+  if (speedSensor) {
+    const double ds = stateValue(x, g, StateGroup::speedSensorScaleFactor, 0);
+    const double speedRotation[3] = {0.0, stateValue(x, g, StateGroup::speedSensorMisalignment, 0),
+                                     stateValue(x, g, StateGroup::speedSensorMisalignment, 1)};
+    double dqSpeed[4];
+    vorna_rotationVectorToQuat(speedRotation, dqSpeed);
+    const int first = calibratedIndex - 1;
+    const int count = calibratedSlot == 14 ? 3 : calibratedSlot == 29 ? 1 : 0;
+    for (int k = first; k < first + count; ++k) {
+      if (k >= 0 && k < kSpeedSensorCount)
+        calibrate(tables.speedScaleFactor[k], tables.speedMisalignment[k], ds, dqSpeed);
+    }
+  }
+  if (odometer) {
+    const double rotation[3] = {0.0, stateValue(x, g, StateGroup::displacementSensorMisalignment, 0),
+                                stateValue(x, g, StateGroup::displacementSensorMisalignment, 1)};
+    double dq[4];
+    vorna_rotationVectorToQuat(rotation, dq);
+    calibrate(*tables.odometerScaleFactor, tables.odometerMisalignment,
+              stateValue(x, g, StateGroup::displacementSensorScaleFactor, 0), dq);
+  }
+}
+
 void vorna_applyNavigationCorrections(const double* attitudeQuat, const double* x, const double* velocity,
                                       const double* positionQuat, double altitude, std::int32_t errorModel,
                                       double* correctedAttitude, double* correctedPosition,
@@ -84,27 +112,12 @@ void vorna_applyKalmanCorrections(const double* attitudeQuat, const double* x, c
     out.speedScaleFactor[k] = in.speedScaleFactor[k];
     vorna_copy4(in.speedMisalignment[k], out.speedMisalignment[k]);
   }
-  const double ds = stateValue(x, g, StateGroup::speedSensorScaleFactor, 0);
-  const double speedRotation[3] = {0.0, stateValue(x, g, StateGroup::speedSensorMisalignment, 0),
-                                   stateValue(x, g, StateGroup::speedSensorMisalignment, 1)};
-  double dqSpeed[4];
-  vorna_rotationVectorToQuat(speedRotation, dqSpeed);
-  const int first = in.calibratedIndex - 1;
-  const int count = in.calibratedSlot == 14 ? 3 : in.calibratedSlot == 29 ? 1 : 0;
-  for (int k = first; k < first + count; ++k) {
-    if (k >= 0 && k < kSpeedSensorCount)
-      calibrate(out.speedScaleFactor[k], out.speedMisalignment[k], ds, dqSpeed);
-  }
   out.odometerScaleFactor = in.odometerScaleFactor;
   vorna_copy4(in.odometerMisalignment, out.odometerMisalignment);
-  if (in.calibratedSlot == 91) {
-    const double rotation[3] = {0.0, stateValue(x, g, StateGroup::displacementSensorMisalignment, 0),
-                                stateValue(x, g, StateGroup::displacementSensorMisalignment, 1)};
-    double dq[4];
-    vorna_rotationVectorToQuat(rotation, dq);
-    calibrate(out.odometerScaleFactor, out.odometerMisalignment,
-              stateValue(x, g, StateGroup::displacementSensorScaleFactor, 0), dq);
-  }
+  SpeedCalibrationTables tables{out.speedScaleFactor, out.speedMisalignment, &out.odometerScaleFactor,
+                                out.odometerMisalignment};
+  vorna_correctSpeedCalibration(x, in.stateGroupEstimated, in.calibratedSlot, in.calibratedIndex, true,
+                                in.calibratedSlot == 91, tables);
 
   // 6-7. Lever arms and the copied groups.
   for (int i = 0; i < 3; ++i) {

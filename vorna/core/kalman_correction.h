@@ -62,6 +62,20 @@ struct CorrectionInputs {
   bool beaconEstimation;
 };
 
+// The calibration tables that the speed-sensor and odometer calibration blocks correct.
+struct SpeedCalibrationTables {
+  double* speedScaleFactor;        // kSpeedSensorCount entries
+  double (*speedMisalignment)[4];  // kSpeedSensorCount quaternions
+  double* odometerScaleFactor;
+  double* odometerMisalignment;
+};
+
+// Corrects the calibrated speed sensor's entries (speedSensor) and the odometer's (odometer) in tables
+// by the calibration blocks of x, laid out by groups.
+void vorna_correctSpeedCalibration(const double* x, const std::uint8_t* groups, std::int32_t calibratedSlot,
+                                   std::int32_t calibratedIndex, bool speedSensor, bool odometer,
+                                   const SpeedCalibrationTables& tables);
+
 // x: the correction vector (state units, layout of the flags). The beacon table's positions are
 // rewritten for the beacons in use when beacon estimation is on.
 void vorna_applyKalmanCorrections(const double* attitudeQuat, const double* x, const double* velocity,

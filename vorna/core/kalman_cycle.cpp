@@ -7,6 +7,7 @@
 #include "vorna/attitude.h"
 #include "vorna/core/aiding_data_preparation.h"
 #include "vorna/core/aiding_sensor_management.h"
+#include "vorna/core/kalman_correction.h"
 #include "vorna/core/kalman_kernels.h"
 #include "vorna/core/sigma_relayout.h"
 #include "vorna/core/sigma_statistics.h"
@@ -405,6 +406,9 @@ void adaptStateGroups(VornaState& s, std::uint8_t* before) {
     } else if (d3Exists) {
       w[1] = 0;
       w[first] = w[first + 1] = 1;
+    } else {
+      // No donor configured: the pair takes free room, which the capacity test below checks.
+      w[first] = w[first + 1] = 1;
     }
   } else {
     if (cy.stopSensorCalibration != 0) w[4] = w[5] = w[14] = w[15] = 0;
@@ -436,6 +440,25 @@ void adaptStateGroups(VornaState& s, std::uint8_t* before) {
   if (cy.groupAdaptationRefused == 0) std::memcpy(k.layout.stateGroupEstimated, w, kStateGroupCount);
 }
 
+// A calibration block that leaves the state hands its estimate (the central point x of the layout
+// before) to the sensor's tables, which the models read without it: what was found stays in force.
+void foldLeavingCalibration(VornaState& s, const std::uint8_t* before, const double* x) {
+  const std::uint8_t* now = s.core.kalman.layout.stateGroupEstimated;
+  const auto leaves = [&](int a, int b) {
+    return (before[a] != 0 || before[b] != 0) && now[a] == 0 && now[b] == 0;
+  };
+  const std::int32_t slot = s.core.kalman.calibratedSensorSlot;
+  const bool speed = leaves(StateGroup::speedSensorScaleFactor, StateGroup::speedSensorMisalignment);
+  const bool odometer = slot == kSlotOdometer && leaves(StateGroup::displacementSensorScaleFactor,
+                                                        StateGroup::displacementSensorMisalignment);
+  if (!speed && !odometer) return;
+  SensorConfiguration& sc = s.sensorConfiguration;
+  const std::int32_t index = s.sensorSlots.slots[slot > 0 && slot < kSensorSlotCount ? slot : 0].index;
+  const SpeedCalibrationTables tables{sc.speedScaleFactor, sc.speedMisalignment, &sc.distanceScaleFactor,
+                                      sc.distanceMisalignment[0]};
+  vorna_correctSpeedCalibration(x, before, slot, index, speed, odometer, tables);
+}
+
 void feedbackAndRelayout(VornaState& s, const std::uint8_t* before) {
   KalmanState& k = s.core.kalman;
   KalmanCycleState& cy = s.core.kalmanCycle;
@@ -444,6 +467,7 @@ void feedbackAndRelayout(VornaState& s, const std::uint8_t* before) {
   const std::uint16_t nPoints = k.layout.sigmaPointCount;
   MatrixSize size{};
   vorna_extractSigmaPoints(n, nPoints, k.sigmaPoints.values, cy.extracted, size);
+  foldLeavingCalibration(s, before, cy.extracted);
   double fullSd[kFullLayoutStateCount];
   vorna_fullLayoutInitialSd(s, fullSd);
   SensorConfiguration& sc = s.sensorConfiguration;

@@ -21,6 +21,7 @@
 //                       water-track, emlog, dmi (an odometer), depth, usbl (fixes of the vehicle's
 //                       transponder and of another beacon), lbl (ranges to seabed transponders); each
 //                       written from the truth with its noise and its installation, and added to the job
+//   --dvl-scale-factor K the DVL's scale factor in its data and its job (-0.004 by default)
 //   --imu-bias-scale F, --imu-noise-scale F, --gnss-noise-scale F
 //                       the IMU biases, the IMU noise or the GNSS noise drawn into the data, as a
 //                       multiple of the figures the job gives (1 by default; 0 leaves them out)
@@ -49,7 +50,8 @@ int F_usage(const char* why)
     std::fprintf(stderr, "make_sample_mission: %s\n", why);
     std::fprintf(stderr, "usage: make_sample_mission [--tactical] [--land] [--given-start] [--rest SECONDS] "
                          "[--outage START:SECONDS]... [--gnss-files] [--gnss-interval S] [--base-interval S] "
-                         "[--fix-interval S] [--heave A:T] [--sensors LIST] [--imu-bias-scale F] "
+                         "[--fix-interval S] [--heave A:T] [--sensors LIST] [--dvl-scale-factor K] "
+                         "[--imu-bias-scale F] "
                          "[--imu-noise-scale F] [--gnss-noise-scale "
                          "F] FOLDER [MINUTES [OUTAGE]]\n");
     return 2;
@@ -69,6 +71,7 @@ int main(int argc, char** argv)
     std::vector<Engine_Sample::_S_outage> outages;
     std::vector<std::string> sensors;
     double errorScales[3] = {1.0, 1.0, 1.0}; // IMU biases, IMU noise, GNSS noise
+    double dvlScaleFactor = settings.dvlScaleFactor;
     double heave[2] = {settings.heaveAmplitude, settings.heavePeriod};
     int intervals[2] = {settings.roverObservationInterval,
                         0}; // rover (and base), base alone (0: the rover's)
@@ -133,6 +136,11 @@ int main(int argc, char** argv)
                 return F_usage("--fix-interval must be a number of seconds from 0.1 to 3600");
             fixRate = 1.0 / seconds;
         }
+        else if (option == "--dvl-scale-factor" && next + 1 < argc)
+        {
+            if (!F_number(argv[++next], dvlScaleFactor) || !(dvlScaleFactor > -0.5 && dvlScaleFactor < 0.5))
+                return F_usage("--dvl-scale-factor must be a number between -0.5 and 0.5");
+        }
         else if ((option == "--imu-bias-scale" || option == "--imu-noise-scale" ||
                   option == "--gnss-noise-scale") &&
                  next + 1 < argc)
@@ -164,6 +172,7 @@ int main(int argc, char** argv)
     settings.startGivenInJob = givenStart;
     settings.gnssReceiverFiles = gnssFiles;
     settings.sensors = aidingSensors;
+    settings.dvlScaleFactor = dvlScaleFactor;
     settings.imuBiasScale = errorScales[0];
     settings.imuNoiseScale = errorScales[1];
     settings.gnssNoiseScale = errorScales[2];

@@ -58,7 +58,7 @@ std::string F_installationJob(const _S_speedSensorInstallation& installation)
            F_text(installation.scaleFactor, "%.8f") + "</scaleFactor>\n";
 }
 
-std::string F_dvlJob(bool bottomTrack, bool waterTrack)
+std::string F_dvlJob(const _S_missionSettings& settings, bool bottomTrack, bool waterTrack)
 {
     const auto track = [](const char* element, bool enabled, const char* channel)
     {
@@ -67,7 +67,7 @@ std::string F_dvlJob(bool bottomTrack, bool waterTrack)
         return std::string("    <") + element + " enabled=\"yes\">\n      <dataSource path=\"file01." +
                channel + "\"/>\n    </" + element + ">\n";
     };
-    return "  <dvl label=\"DVL\" location=\"vehicle\">\n" + F_installationJob(F_dvlInstallation()) +
+    return "  <dvl label=\"DVL\" location=\"vehicle\">\n" + F_installationJob(F_dvlInstallation(settings)) +
            "    <bias xs1=\"0\" xs2=\"0\" xs3=\"0\"/>\n" + track("bottomTrack", bottomTrack, "DVL_BT") +
            track("waterTrack", waterTrack, "DVL_WT") + "  </dvl>\n";
 }
@@ -105,9 +105,9 @@ bool F_hasSensor(const _S_missionSettings& settings, std::string_view name)
     return std::find(settings.sensors.begin(), settings.sensors.end(), name) != settings.sensors.end();
 }
 
-_S_speedSensorInstallation F_dvlInstallation()
+_S_speedSensorInstallation F_dvlInstallation(const _S_missionSettings& settings)
 {
-    return {{1.8, -0.4, -1.3}, {3.0, 0.6, -1.2}, -0.004};
+    return {{1.8, -0.4, -1.3}, {3.0, 0.6, -1.2}, settings.dvlScaleFactor};
 }
 
 _S_speedSensorInstallation F_emLogInstallation()
@@ -201,7 +201,7 @@ void CSampleAidingSensors::F_sensorVelocity(const _S_speedSensorInstallation& in
 bool CSampleAidingSensors::F_writeDvl(Engine_Test::CQdfFixtureWriter& writer, double t, bool waterTrack)
 {
     _S_sensorChannel& sensor = waterTrack ? m_waterTrack : m_bottomTrack;
-    const _S_speedSensorInstallation installation = F_dvlInstallation();
+    const _S_speedSensorInstallation installation = F_dvlInstallation(m_settings);
     double v[3];
     F_sensorVelocity(installation, t, v);
     std::normal_distribution<double> normal(0.0, waterTrack ? c_waterTrackNoise : c_bottomTrackNoise);
@@ -292,7 +292,7 @@ std::string F_aidingSensorsJob(const _S_missionSettings& settings)
     const bool bottomTrack = F_hasSensor(settings, "dvl");
     const bool waterTrack = F_hasSensor(settings, "water-track");
     if (bottomTrack || waterTrack)
-        text += F_dvlJob(bottomTrack, waterTrack);
+        text += F_dvlJob(settings, bottomTrack, waterTrack);
     if (F_hasSensor(settings, "depth"))
         text += F_depthJob();
     if (F_hasSensor(settings, "emlog"))

@@ -28,7 +28,7 @@ struct _S_speedSensorInstallation
     double misalignment[3]; // deg: heading, roll, pitch
     double scaleFactor;     // the job's scale factor: the sensor reads (1 + k) times too little
 };
-_S_speedSensorInstallation F_dvlInstallation();
+_S_speedSensorInstallation F_dvlInstallation(const _S_missionSettings& settings);
 _S_speedSensorInstallation F_emLogInstallation();
 _S_speedSensorInstallation F_dmiInstallation();
 // How the IMU is mounted in the vehicle, which travels along its own first axis: turned by the

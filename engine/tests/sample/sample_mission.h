@@ -63,6 +63,8 @@ struct _S_missionSettings
     int baseObservationInterval = 1;
     // Aiding sensors besides the GNSS, by the names of make_sample_mission's --sensors.
     std::vector<std::string> sensors;
+    // The DVL's scale factor, in its data and its job.
+    double dvlScaleFactor = -0.004;
     // Acoustic positioning written into the mission and its job: USBL fixes of the vehicle's
     // transponder, with those of another beacon in the same channel unless told otherwise, and LBL
     // ranges to seabed transponders.
