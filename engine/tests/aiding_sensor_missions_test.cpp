@@ -270,10 +270,16 @@ TEST(AidingSensorMissions, AnOdometerWithTheCarModelZuptAsTheGuiWritesItHoldsThe
 // missions whose data were written with a heading misalignment of 3 deg, a pitch one of -1.2 deg and
 // each scale factor of the table: where each pass ends its calibration (the period's end forward, its
 // start backward) every estimate lies within two of its standard deviations of the truth, with
-// deviations a calibration gives, and the DVL aids the navigation through most of the period.
+// deviations a calibration gives, and the DVL aids the navigation through most of the mission.
 TEST(AidingSensorMissions, TheDvlCalibrationsDeviationsCoverTheInstallation)
 {
-    for (const double trueScaleFactor : {-0.004, 0.012})
+    // The second period ends a minute before the mission: the sensor is still used after it.
+    const struct
+    {
+        double trueScaleFactor;
+        int end; // s, of the calibration period
+    } c_cases[] = {{-0.004, 480}, {0.012, 420}};
+    for (const auto& [trueScaleFactor, end] : c_cases)
     {
         SCOPED_TRACE(trueScaleFactor);
         Engine_Sample::_S_missionSettings mission = Engine_Sample::F_shortSettings(120.0, 360.0);
@@ -287,9 +293,9 @@ TEST(AidingSensorMissions, TheDvlCalibrationsDeviationsCoverTheInstallation)
         Engine_Test::P_replace(job, "<misalignment heading=\"3\" roll=\"0.6\" pitch=\"-1.2\"/>",
                                "<misalignment heading=\"0\" roll=\"0\" pitch=\"0\"/>");
         Engine_Test::P_replace(job, scaleFactor, "<scaleFactor>0.00000000");
-        Engine_Test::P_replace(
-            job, "  </insProcessing>",
-            "    <calibDptSensor from=\"120\" to=\"480\" mode=\"fine\"/>\n  </insProcessing>");
+        Engine_Test::P_replace(job, "  </insProcessing>",
+                               "    <calibDptSensor from=\"120\" to=\"" + std::to_string(end) +
+                                   "\" mode=\"fine\"/>\n  </insProcessing>");
         std::ofstream(folder.F_path("job.xml"), std::ios::trunc) << job;
         Process_Test::CChild child({PELKOR_INS_PROGRAM, folder.F_path("job.xml")});
         std::string output, error;
@@ -306,6 +312,7 @@ TEST(AidingSensorMissions, TheDvlCalibrationsDeviationsCoverTheInstallation)
             const Engine_Test::_S_measurementCounts counts =
                 F_counts(run, "dvl bottom-track 'DVL-bt-1'", backward ? "backward pass" : "forward pass");
             EXPECT_GT(counts.taken, counts.offered * 3 / 4);
+            EXPECT_LT(counts.rejected, 5u);
             // The estimates of the pass's last calibrating packet: a mode other than 0 tells an estimate.
             double last = backward ? 1e9 : -1e9;
             float scale = 0.0F, scaleSd = 0.0F, heading = 0.0F, headingSd = 0.0F, pitch = 0.0F,
@@ -328,7 +335,7 @@ TEST(AidingSensorMissions, TheDvlCalibrationsDeviationsCoverTheInstallation)
                                 packet.F_get<"pitchSd">(pitchSd));
                 });
             ASSERT_GT(packets, 0);
-            EXPECT_NEAR(last, backward ? 120.0 : 480.0, 1.0);
+            EXPECT_NEAR(last, backward ? 120.0 : end, 1.0);
             std::printf("%s: scale factor %.5f (SD %.5f, true %.5f), heading %.3f deg (SD %.3f, true %.1f), "
                         "pitch %.3f deg (SD %.3f, true %.1f)\n",
                         backward ? "backward" : "forward", scale, scaleSd, truth.scaleFactor, heading,
