@@ -216,8 +216,8 @@ TEST(AidingSensorMissions, ADvlAndADepthSensorHoldAVehicleWithoutGnss)
 }
 
 // On land, tactical grade, an odometer in pulses with the car-model ZUPT as the GUI writes it (carModel
-// and zuptAuto): the same results as mode="car-model", and a forward pass through the outage better
-// than either aid alone.
+// and zuptAuto): the same results as mode="car-model", each pass through the outage better than with
+// either aid alone, the smoothed solution better than with the ZUPT alone.
 TEST(AidingSensorMissions, AnOdometerWithTheCarModelZuptAsTheGuiWritesItHoldsTheOutage)
 {
     Engine_Sample::_S_missionSettings mission = Engine_Sample::F_tacticalSettings();
@@ -248,22 +248,26 @@ TEST(AidingSensorMissions, AnOdometerWithTheCarModelZuptAsTheGuiWritesItHoldsThe
         EXPECT_EQ(settings.passes[pass].rms, mode.passes[pass].rms);
         EXPECT_EQ(settings.passes[pass].largestInside, mode.passes[pass].largestInside);
     }
-    // Measured inside the outage, largest (forward / smoothed): both 0.225 / 0.260 m, the ZUPT alone 9.81 /
-    // 0.239 m, the odometer alone 0.506 / 0.151 m; before, the settings form ran without its ZUPT and
-    // the odometer with the ZUPT lost both measurements. The smoothed solution of both stays a tenth of a
-    // metre above the odometer's alone: the ZUPT holds the body's sideways and vertical speed at zero
-    // where this vehicle rolls and pitches on a level track.
-    // The odometer's distances weighed in the velocity vector it forms with the ZUPT are counted as its
-    // own (before, none was counted taken or rejected).
+    // Measured inside the outage, largest (forward / backward / smoothed): both 0.288 / 0.341 / 0.140 m,
+    // the ZUPT alone 9.81 / 3.78 / 0.239 m, the odometer alone 1.80 / 4.31 / 0.126 m. Before, the two
+    // formed one velocity vector whose noise of 1 % of the speed replaced the odometer's own: both
+    // 0.225 / 0.278 / 0.260 m, the smoothed solution worse than the ZUPT's alone. On this short mission
+    // the smoothed solution of both stays within 2 cm of the odometer's alone; each pass is several
+    // times better than with either aid.
     for (const char* pass : {"forward pass", "backward pass"})
     {
         const Engine_Test::_S_measurementCounts counts = F_counts(settings, "dmi 'ODO'", pass);
         EXPECT_EQ(counts.rejected, 0u);
         EXPECT_GT(counts.taken, counts.offered * 9 / 10);
     }
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        SCOPED_TRACE(c_passNames[pass]);
+        EXPECT_LT(settings.passes[pass].largestInside, 0.5 * odometerAlone.passes[pass].largestInside);
+        EXPECT_LT(settings.passes[pass].largestInside, 0.5 * zuptAlone.passes[pass].largestInside);
+    }
     EXPECT_LT(settings.passes[2].largestInside, 0.5);
-    EXPECT_LT(settings.passes[0].largestInside, 0.5 * odometerAlone.passes[0].largestInside);
-    EXPECT_LT(settings.passes[0].largestInside, 0.1 * zuptAlone.passes[0].largestInside);
+    EXPECT_LT(settings.passes[2].largestInside, zuptAlone.passes[2].largestInside);
 }
 
 // A DVL whose job gives it no misalignment and no scale factor, calibrated "fine" over the motion of

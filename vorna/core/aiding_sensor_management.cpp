@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "vorna/attitude.h"
+#include "vorna/core/state_packing.h"
 #include "vorna/core/vector3.h"
 #include "vorna/geodesy.h"
 #include "vorna/mounting_rotations.h"
@@ -273,7 +274,10 @@ void stepSpeeds(AidingPersistentRecord& r, KalmanInputRecord& in) {
   }
   const bool trzuOn = r.resolvedModes[kTrzuKind] != kSensorOff;
   r.odometerVelocityVector = 0;
-  if (in.positionForm == 5 && in.speedCheckVariance > kThreeAxisVariance) {
+  // The vector forms belong to the third-row attitude form; in the others each speed axis, the
+  // odometer and the transverse ZUPT are weighed by their own models.
+  if (in.positionForm != kPositionFormThirdRow) return;
+  if (in.speedCheckVariance > kThreeAxisVariance) {
     formDerived(in, 0, 14, {14, 15, 16});
     formDerived(in, 1, 17, {17, 18, 19});
     formDerived(in, 2, 20, {20, 21, 22});

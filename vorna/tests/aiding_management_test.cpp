@@ -249,6 +249,33 @@ TEST_F(ManagementTest, LblGate) {
   EXPECT_EQ(input.ranges[2].mode, kSensorNotThisCycle);
 }
 
+// The odometer and the transverse ZUPT form one velocity vector only in the third-row attitude form
+// once the heading is known to a degree; otherwise each keeps its own measurement (the vector's noise
+// of 1 % of the speed would replace the odometer's own).
+TEST_F(ManagementTest, TheOdometerFormsAVelocityVectorOnlyInTheThirdRowForm) {
+  struct Case {
+    std::int32_t form;
+    double headingVariance;  // rad²
+    bool vector;
+  };
+  const double degree2 = 0.00030461741978670857;
+  for (const Case& c : {Case{1, 0.1 * degree2, false}, Case{0, 0.1 * degree2, false},
+                        Case{5, 0.1 * degree2, true}, Case{5, 4.0 * degree2, false}}) {
+    SCOPED_TRACE(::testing::Message() << "form " << c.form << ", variance " << c.headingVariance);
+    record.resolvedModes[1] = kSensorUsable;  // "trzu"
+    input.availability[53] = 1;
+    input.odometer.mode = kSensorUsable;
+    input.odometer.pending = 1;
+    input.positionForm = c.form;
+    input.speedCheckVariance = c.headingVariance;
+    cycle();
+    EXPECT_EQ(input.derivedSpeedPending[6], c.vector ? 1 : 0);
+    EXPECT_EQ(record.odometerVelocityVector, c.vector ? 1 : 0);
+    EXPECT_EQ(input.odometer.pending, c.vector ? 0 : 1) << "the odometer's own distance";
+    EXPECT_EQ(input.availability[53], c.vector ? 0 : 1) << "the transverse ZUPT's own constraint";
+  }
+}
+
 // The calibration from two displacements: the INS displacement along x, the sensor's turned and scaled.
 class CalibrationTest : public ManagementTest {
  protected:
