@@ -358,6 +358,7 @@ void CJynImuFwBw::P_resetForBackward()
     m_currentLive = _S_liveRecord{};
     m_nextLive = _S_liveRecord{};
     m_liveRecord = nullptr;
+    m_zuptModeSet = false;
 }
 
 bool CJynImuFwBw::F_readLive(bool forward, _S_liveRecord& record)
@@ -457,8 +458,11 @@ bool CJynImuFwBw::F_applyZuptMode()
                 return false;
         }
     }
-    if (target != current && (status = VORNA_SetZUPTMode(target)) != 0)
+    // The filter's initialisation reports mode 0 without installing it, so the job's mode is set
+    // once at each pass's first record even when it reads as already set.
+    if ((target != current || !m_zuptModeSet) && (status = VORNA_SetZUPTMode(target)) != 0)
         return F_fail(c_zuptSetFailed, status);
+    m_zuptModeSet = true;
     return true;
 }
 

@@ -157,6 +157,7 @@ class CJynImuFwBw
     const TLiveData* m_liveRecord = nullptr;
     std::int32_t m_defaultZuptMode = 0;
     bool m_liveZupt = true;
+    bool m_zuptModeSet = false;
     std::int32_t m_initialAltitudeMode = 0;
     bool m_compatibility = true;
 };

@@ -1,6 +1,7 @@
 // The four filter modes brought in line before each IMU record: user periods, the INS's live modes,
 // the defaults, the compatibility rule, against the real filter library.
 #include "engine/passes/jyn_imu_fw_bw.h"
+#include "engine/sensors/jyn_aiding_sensor.h"
 #include "engine/tests/engine_test_support.h"
 #include "vorna/vorna.h"
 
@@ -102,6 +103,27 @@ TEST_F(ModePeriods, WithoutPeriodsTheDefaultsHoldAndTheCompatibilityRuleFollowsT
         EXPECT_EQ(F_navigation(), 1);
     }
     EXPECT_TRUE(m_notifier.F_messages().empty());
+}
+
+TEST_F(ModePeriods, TheJobsZuptModeIsInstalledEvenWhenTheFilterReportsItAlready)
+{
+    // A filter initialised again keeps the ZUPT mode of the run before but clears its ZUPT records,
+    // which leaves every kind usable with no noise: a moving vehicle would be held still.
+    ASSERT_EQ(VORNA_SetZUPTMode(0), 0);
+    ASSERT_EQ(VORNA_PreInitialize(), 0);
+    const VORNA_SensorCode kinds[] = {F_sensorCode("zupt"), F_sensorCode("trzu"), F_sensorCode("pozu"),
+                                      F_sensorCode("rszu")};
+    CJynImuFwBw feed(m_notifier, m_filter);
+    ASSERT_TRUE(feed.F_initialize(7, 3));
+    ASSERT_EQ(feed.F_getDefaultZuptMode(), 0);
+    ASSERT_EQ(F_zupt(), 0);
+    ASSERT_TRUE(F_apply(feed, 1)) << ::testing::PrintToString(m_notifier.F_messages());
+    for (const VORNA_SensorCode kind : kinds)
+    {
+        VORNA_ZuptDescriptor descriptor{};
+        ASSERT_EQ(VORNA_GetZUPTParameters(&descriptor, kind), 0);
+        EXPECT_EQ(descriptor.mode, 2) << kind;
+    }
 }
 
 TEST_F(ModePeriods, PeriodsWinAndLivePeriodsFollowTheIns)
