@@ -280,6 +280,27 @@ TEST_F(TimeSlotMerge, DiagonalOnlyIgnoresCrossCovariances) {
   EXPECT_NE(merge(f, b, correlated, wider).states, plain.states);
 }
 
+TEST_F(TimeSlotMerge, ADriftingSolutionWithAWellKnownAzimuthOffsetDoesNotPullThePosition) {
+  // As just after a first fix: the forward solution 40 m sd, drifting 0 to 40 m north over the slot, its
+  // azimuth offset known to 1e-6 deg; the backward one at the truth to 1 cm with an offset known to 0.009
+  // deg (as much, in radians, as a kilometre of position).
+  const double dLat = 1.0 / kRadius;
+  std::vector<double> f, b;
+  for (int k = 0; k < kN; ++k) {
+    const State fs =
+        makeState(0.7 + 40.0 * k / (kN - 1) * dLat, 0.2, 0.3, 50.0, {3.0, 1.0, -0.1}, 0.5, 0.02, -0.01);
+    f.insert(f.end(), fs.begin(), fs.end());
+    b.insert(b.end(), truth.begin(), truth.end());
+  }
+  Matrix10 pf = diagonalCovariance(40.0, 0.3, 40.0, 0.02);
+  pf(2, 2) = 1e-12;
+  Matrix10 pb = diagonalCovariance(0.01, 0.3, 0.05, 0.02);
+  pb(2, 2) = 0.009 * 0.009;
+  const MergeResult r = merge(f, b, pf, pb);
+  for (int k = 0; k < kN; ++k)
+    EXPECT_NEAR((latitudeOf(r.states.data() + k * kNavigationStateSize) - 0.7) * kRadius, 0.0, 0.005) << k;
+}
+
 TEST_F(TimeSlotMerge, ASingularCovarianceFailsAndLeavesOutputsAndMemoryAsTheyWere) {
   const auto f = repeat(truth, kN);
   Matrix10 unestimated = converged;
