@@ -189,6 +189,10 @@ bool vorna_mergeTimeSlot(const TimeSlotMergeInputs& in, double* work, double* me
   }
 
   covarianceOutput(p, vorna_azimuthOffset(mLast), mergeCovariance);
-  vorna_slotJunctionSmoothing(merged, work, n, state.junction);
+  // The junction moves the slot's horizontal position by at most twice the slot's own deviation.
+  const double positionJumpLimit = 2.0 * std::sqrt(at(p, 0, 0) + at(p, 1, 1)) / kSemiMajorAxis;
+  vorna_slotJunctionSmoothing(
+      merged, work, n, state.junction,
+      std::isnan(positionJumpLimit) ? std::numeric_limits<double>::infinity() : positionJumpLimit);
   return true;
 }

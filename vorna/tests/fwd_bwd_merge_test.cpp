@@ -374,6 +374,32 @@ TEST(SlotJunction, JoinsSlotsAndLeavesTheirLastSamples) {
   for (int i = 0; i < 4; ++i) EXPECT_NEAR(std::fabs(out[i]), std::fabs(slot3[i]), 1e-12);
 }
 
+TEST_F(TimeSlotMerge, TheJunctionMovesASlotThatAFixMadeBetterByNoMoreThanTwiceItsDeviation) {
+  // A slot 0.5 m north of the truth with 1 m sd, then one at the truth with 2 cm, as after a fix: the
+  // second slot's first samples stay within twice its deviation of it.
+  const double dLat = 1.0 / kRadius;
+  const State off = makeState(0.7 + 0.5 * dLat, 0.2, 0.3, 50.0, {0.0, 0.0, 0.0}, 0.5, 0.02, -0.01);
+  const State on = makeState(0.7, 0.2, 0.3, 50.0, {0.0, 0.0, 0.0}, 0.5, 0.02, -0.01);
+  const Matrix10 wide = diagonalCovariance(1.0, 0.3, 0.05, 0.02);
+  const Matrix10 narrow = diagonalCovariance(0.02, 0.3, 0.05, 0.02);
+  MergeState state{};
+  std::vector<double> work(kN * kNavigationStateSize), merged(work.size());
+  std::array<double, kMergeCovarianceCount> covariance{};
+  const auto first = repeat(off, kN), second = repeat(on, kN);
+  const TimeSlotMergeInputs before{first.data(), first.data(), wide.data(), wide.data(), kN, false, 1};
+  ASSERT_TRUE(vorna_mergeTimeSlot(before, work.data(), merged.data(), covariance.data(), state));
+  const TimeSlotMergeInputs after{second.data(), second.data(), narrow.data(), narrow.data(), kN, false, 1};
+  ASSERT_TRUE(vorna_mergeTimeSlot(after, work.data(), merged.data(), covariance.data(), state));
+  // The merged slot's horizontal deviation: 2 cm / sqrt(2) per axis, 2 cm in all.
+  const double limit = 2.0 * 0.02;
+  for (int k = 0; k < kN; ++k) {
+    const double north = (latitudeOf(merged.data() + k * kNavigationStateSize) - 0.7) * kRadius;
+    EXPECT_LE(std::fabs(north), limit + 1e-6) << k;
+  }
+  // Its first sample takes (n - 1) / n of the jump that is spread.
+  EXPECT_NEAR((latitudeOf(merged.data()) - 0.7) * kRadius, limit * (kN - 1) / kN, 1e-6);
+}
+
 class MergeExport : public ::testing::Test {
  protected:
   void SetUp() override { VORNA_PreInitialize(); }
