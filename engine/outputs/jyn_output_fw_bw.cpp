@@ -125,6 +125,11 @@ bool CJynOutputFwBw::F_readStep(_S_filterStateCache& cache, bool forward,
     VORNA_Status status = 0;
     if (!cache.m_filled)
     {
+        std::int32_t mount = 1;
+        cache.m_deferrable = m_vorna.VORNA_GetVornaAlgoType(&mount) == VORNA_STATUS_OK && mount == 0;
+        // A gyro-stabilised mount's user values take the filter's reference values of the published
+        // step, which only the fast calls give as the step has them.
+        cache.m_corrected = cache.m_corrected && cache.m_deferrable;
         if ((status = cache.m_corrected ? m_vorna.VORNA_FwdBwdGetStates(cache.m_rawNavStates.data())
                                         : m_vorna.VORNA_GetRawNavStates(cache.m_rawNavStates.data())) != 0)
             return F_fail(c_rawNavStatesFailed, status);
@@ -136,8 +141,6 @@ bool CJynOutputFwBw::F_readStep(_S_filterStateCache& cache, bool forward,
             return F_fail(c_preparedDataFailed, status);
         if (!fast && (status = m_vorna.VORNA_GetGeoidHeight(&cache.m_geoidHeight)) != 0)
             return F_fail(c_geoidHeightFailed, status);
-        std::int32_t mount = 1;
-        cache.m_deferrable = m_vorna.VORNA_GetVornaAlgoType(&mount) == VORNA_STATUS_OK && mount == 0;
         cache.m_filled = true;
     }
     std::swap(m_previous, m_current);
