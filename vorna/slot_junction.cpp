@@ -1,5 +1,7 @@
 #include "vorna/slot_junction.h"
 
+#include <cmath>
+
 #include "vorna/attitude.h"
 #include "vorna/core/measurement_models.h"
 #include "vorna/core/vector3.h"
@@ -30,7 +32,8 @@ void rotateBy(const double* q, const double* rotation, double weight, double* ou
 
 }  // namespace
 
-void vorna_slotJunctionSmoothing(double* out, const double* merged, int n, SlotJunctionMemory& memory) {
+void vorna_slotJunctionSmoothing(double* out, const double* merged, int n, SlotJunctionMemory& memory,
+                                 double positionJumpLimit) {
   if (n <= 0) return;
   const double* first = merged;
   const double* second = n > 1 ? merged + kS : merged;
@@ -54,6 +57,12 @@ void vorna_slotJunctionSmoothing(double* out, const double* merged, int n, SlotJ
     }
     const double jumpH =
         first[4] - memory.altitude - 0.5 * ((second[4] - first[4]) + memory.altitudeIncrement);
+    // A slot that a fix has just made far better than the one before it is not moved back by the
+    // previous slot's error beyond its own uncertainty.
+    const double horizontal = std::hypot(jumpP[0], jumpP[1]);
+    if (horizontal > positionJumpLimit) {
+      for (double& j : jumpP) j *= positionJumpLimit / horizontal;
+    }
     for (int k = 0; k < n; ++k) {
       const double* s = merged + kS * k;
       double* o = out + kS * k;

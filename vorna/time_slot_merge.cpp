@@ -103,12 +103,12 @@ void vorna_alignQuaternionSigns(const double* f, const double* b, double* fa, do
 
 void vorna_weightedStateAverage(const double* f, const double* pf, const double* b, const double* pb,
                                 double* out) {
-  // The position quaternion carries two position angles and the azimuth offset: their variances are
-  // compared in rad², not as metres against degrees.
+  // The position quaternion is weighted by the two horizontal position variances (rad²). The azimuth
+  // offset's variance is left out: a hundredth of a degree of it weighs as a kilometre of position and
+  // would pull the average onto a solution tens of metres off; δ corrects the offset itself.
   const double a2 = kSemiMajorAxis * kSemiMajorAxis;
-  const double r2 = kRadToDeg * kRadToDeg;
-  const double wfPos = largestVariance(at(pf, 0, 0) / a2, at(pf, 1, 1) / a2, at(pf, 2, 2) / r2);
-  const double wbPos = largestVariance(at(pb, 0, 0) / a2, at(pb, 1, 1) / a2, at(pb, 2, 2) / r2);
+  const double wfPos = largestVariance(at(pf, 0, 0) / a2, at(pf, 1, 1) / a2, std::nan(""));
+  const double wbPos = largestVariance(at(pb, 0, 0) / a2, at(pb, 1, 1) / a2, std::nan(""));
   averageQuaternion(f, wfPos, b, wbPos, out);
   const double wfAtt = largestVariance(at(pf, 7, 7), at(pf, 8, 8), at(pf, 9, 9));
   const double wbAtt = largestVariance(at(pb, 7, 7), at(pb, 8, 8), at(pb, 9, 9));
@@ -189,6 +189,10 @@ bool vorna_mergeTimeSlot(const TimeSlotMergeInputs& in, double* work, double* me
   }
 
   covarianceOutput(p, vorna_azimuthOffset(mLast), mergeCovariance);
-  vorna_slotJunctionSmoothing(merged, work, n, state.junction);
+  // The junction moves the slot's horizontal position by at most twice the slot's own deviation.
+  const double positionJumpLimit = 2.0 * std::sqrt(at(p, 0, 0) + at(p, 1, 1)) / kSemiMajorAxis;
+  vorna_slotJunctionSmoothing(
+      merged, work, n, state.junction,
+      std::isnan(positionJumpLimit) ? std::numeric_limits<double>::infinity() : positionJumpLimit);
   return true;
 }

@@ -125,17 +125,22 @@ bool CJynOutputFwBw::F_readStep(_S_filterStateCache& cache, bool forward,
     VORNA_Status status = 0;
     if (!cache.m_filled)
     {
-        if ((status = m_vorna.VORNA_GetRawNavStates(cache.m_rawNavStates.data())) != 0)
+        std::int32_t mount = 1;
+        cache.m_deferrable = m_vorna.VORNA_GetVornaAlgoType(&mount) == VORNA_STATUS_OK && mount == 0;
+        // A gyro-stabilised mount's user values take the filter's reference values of the published
+        // step, which only the fast calls give as the step has them.
+        cache.m_corrected = cache.m_corrected && cache.m_deferrable;
+        if ((status = cache.m_corrected ? m_vorna.VORNA_FwdBwdGetStates(cache.m_rawNavStates.data())
+                                        : m_vorna.VORNA_GetRawNavStates(cache.m_rawNavStates.data())) != 0)
             return F_fail(c_rawNavStatesFailed, status);
         if ((status = m_vorna.VORNA_GetRawCovStates(cache.m_rawCovStates.data())) != 0)
             return F_fail(c_rawCovStatesFailed, status);
-        if (F_useFastCalls() &&
-            (status = m_vorna.VORNA_GetPrepareUserData(cache.m_preparedUserData.data())) != 0)
+        // The prepared data are those of the published states: corrected states do without them.
+        const bool fast = F_useFastCalls() && !cache.m_corrected;
+        if (fast && (status = m_vorna.VORNA_GetPrepareUserData(cache.m_preparedUserData.data())) != 0)
             return F_fail(c_preparedDataFailed, status);
-        if (!F_useFastCalls() && (status = m_vorna.VORNA_GetGeoidHeight(&cache.m_geoidHeight)) != 0)
+        if (!fast && (status = m_vorna.VORNA_GetGeoidHeight(&cache.m_geoidHeight)) != 0)
             return F_fail(c_geoidHeightFailed, status);
-        std::int32_t mount = 1;
-        cache.m_deferrable = m_vorna.VORNA_GetVornaAlgoType(&mount) == VORNA_STATUS_OK && mount == 0;
         cache.m_filled = true;
     }
     std::swap(m_previous, m_current);
@@ -177,7 +182,7 @@ bool CJynOutputFwBw::F_computeUserData(_S_step& step)
     const double* leverArm = F_getLeverArm().data();
     const double* misalignment = F_getMisalignment().data();
     VORNA_Status status = 0;
-    if (F_useFastCalls())
+    if (F_useFastCalls() && !states.m_corrected)
     {
         if ((status = m_vorna.VORNA_GetUserNavDataFast(leverArm, misalignment, states.m_rawNavStates.data(),
                                                        states.m_preparedUserData.data(),

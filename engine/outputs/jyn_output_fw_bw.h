@@ -33,6 +33,10 @@ struct _S_filterStateCache
     std::array<double, 28> m_rawCovStates{};
     std::array<double, 34> m_preparedUserData{};
     double m_geoidHeight = 0.0; // read when the output does not use the fast calls
+    // Set by the caller for the step of a Kalman cycle whose correction the filter applies whole: the
+    // published states get that correction only at the next step, while the covariance already holds
+    // it, so the step's states are taken with the correction and its user values from them alone.
+    bool m_corrected = false;
 };
 
 class CJynOutputFwBw : public CJynOutput

@@ -8,6 +8,7 @@
 #include "qdf/qdf_checked_channel_reader.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <utility>
 
@@ -39,6 +40,14 @@ struct _S_damagedValues
     std::vector<std::uint64_t> positions;
     std::int64_t first = 0;
     std::int64_t last = 0;
+
+    // A date before the file's origin (negative file ticks) stands for no processing time.
+    static bool F_isBeforeOrigin(const Storage_Qdf::CQdfFixedSizePacket& packet)
+    {
+        Tools_DateTime::CDateTime date;
+        return packet.F_getDate(date) &&
+               date.F_getTicks() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+    }
 
     void P_add(const Storage_Qdf::CQdfFixedSizePacket& packet, std::uint64_t position)
     {
@@ -75,6 +84,7 @@ bool CPelkorInsWorkerThread::F_checkInputChannels()
         // A sound packet may still hold a damaged value: that record is left out too.
         const std::unique_ptr<Storage_Qdf::CQdfFixedSizePacket> packet = reader->F_createPacket(*channel);
         _S_damagedValues damaged;
+        _S_damagedValues beforeOrigin;
         payload.resize(size);
         if (reading->F_start())
         {
@@ -86,7 +96,11 @@ bool CPelkorInsWorkerThread::F_checkInputChannels()
                 if (packet && packet->F_getSize() <= size)
                 {
                     std::copy_n(payload.data(), packet->F_getSize(), packet->F_getData());
-                    if (!reader->F_holdsSoundValues(*packet))
+                    // Out of time order only from the records after it, the first records' dates
+                    // may lie before the origin: they are left out, not the run.
+                    if (_S_damagedValues::F_isBeforeOrigin(*packet))
+                        beforeOrigin.P_add(*packet, position);
+                    else if (!reader->F_holdsSoundValues(*packet))
                         damaged.P_add(*packet, position);
                 }
                 if (++records % c_recordsBetweenPolls == 0 && F_isStopSignalled())
@@ -94,28 +108,30 @@ bool CPelkorInsWorkerThread::F_checkInputChannels()
             }
         }
         std::vector<std::uint64_t> leftOut = reading->F_getLeftOutPositions();
-        if (!damaged.positions.empty())
-        {
-            leftOut.insert(leftOut.end(), damaged.positions.begin(), damaged.positions.end());
-            std::sort(leftOut.begin(), leftOut.end());
-        }
+        for (const _S_damagedValues* records : {&damaged, &beforeOrigin})
+            leftOut.insert(leftOut.end(), records->positions.begin(), records->positions.end());
+        std::sort(leftOut.begin(), leftOut.end());
         reader->P_setLeftOutPackets(std::move(leftOut));
         reader->F_goToFirst();
         file.F_setPosition(filePosition);
         const std::string path = F_pathOf(*reader);
-        if (!damaged.positions.empty())
+        const Tools_DateTime::CDateTimeSpan& offset = reader->F_getTimeOffset();
+        const std::int64_t shift = offset.F_isValid() ? offset.F_getTicks() : 0;
+        const auto warn = [&](std::uint32_t id, const _S_damagedValues& records, const std::string& filled)
         {
-            const Tools_DateTime::CDateTimeSpan& offset = reader->F_getTimeOffset();
-            const std::int64_t shift = offset.F_isValid() ? offset.F_getTicks() : 0;
-            P_sendMessage(E_warning, MessageId::inputValuesDamaged,
+            if (records.positions.empty())
+                return;
+            P_sendMessage(E_warning, id,
                           {path, channel->F_getName(),
-                           std::to_string(damaged.positions.size()) +
-                               (damaged.positions.size() == 1 ? " record" : " records"),
-                           Storage_Qdf::F_fileSecondsText(damaged.first, shift),
-                           Storage_Qdf::F_fileSecondsText(damaged.last, shift),
-                           reader == m_imuReader.get() ? ", each filled as a missing IMU frame" : ""});
+                           std::to_string(records.positions.size()) +
+                               (records.positions.size() == 1 ? " record" : " records"),
+                           Storage_Qdf::F_fileSecondsText(records.first, shift),
+                           Storage_Qdf::F_fileSecondsText(records.last, shift), filled});
             m_inputLost = true;
-        }
+        };
+        warn(MessageId::inputValuesDamaged, damaged,
+             reader == m_imuReader.get() ? ", each filled as a missing IMU frame" : "");
+        warn(MessageId::inputDatedBeforeOrigin, beforeOrigin, "");
         auto found =
             std::find_if(files.begin(), files.end(), [&](const auto& entry) { return entry.first == path; });
         if (found == files.end())

@@ -405,10 +405,12 @@ bool CPelkorInsWorkerThread::F_integrateRecord(CJynImuFwBw& feed, bool forward)
 
 bool CPelkorInsWorkerThread::F_writePassOutputs(bool forward, const CProcessingTime& t0,
                                                 const CProcessingTime& t1,
-                                                const std::vector<_S_sensorEvent>& events)
+                                                const std::vector<_S_sensorEvent>& events, bool kalman)
 {
     const _S_passFileChannels& channels = m_passChannels[forward ? 0 : 1];
     _S_filterStateCache cache;
+    // The packets of a Kalman step carry the position its deviations describe.
+    cache.m_corrected = kalman && (!forward || m_forwardCorrectionsWhole);
     const CProcessingTime noGnss(CProcessingTime::E_undefined);
     bool first = true;
     for (const auto& output : m_passOutputs)
@@ -715,7 +717,7 @@ bool CPelkorInsWorkerThread::F_writeForwardStep(CJynImuFwBw& feed, CJynSmoothing
     if (pastData)
         ok = ok && F_keepStatusForSmoothing(lastKalman, kalman);
     else
-        ok = ok && F_writePassOutputs(true, t0, t1, events) &&
+        ok = ok && F_writePassOutputs(true, t0, t1, events, kalman) &&
              F_writePassStatus(0, t0, t1, lastKalman, kalman, false, events);
     if (ok && store && !store->F_storeInformation(t0, t1, events))
         ok = false;
@@ -871,7 +873,7 @@ bool CPelkorInsWorkerThread::F_runBackwardPass(CJynImuFwBw& feed, TParameters& p
         if (feed.F_getDataEnd().F_isValid() && feed.F_getDataEnd() < t1)
             ok = F_keepStatusForSmoothing(lastKalman, counter == 0);
         else
-            ok = F_writePassOutputs(false, t0, t1, events) &&
+            ok = F_writePassOutputs(false, t0, t1, events, kalman) &&
                  F_writePassStatus(1, t0, t1, lastKalman, counter == 0, remaining == 1, events);
         P_reportPassProgress(t1, start, periodSeconds, progressTime);
     }

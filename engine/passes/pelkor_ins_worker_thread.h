@@ -536,10 +536,10 @@ class CPelkorInsWorkerThread : public Tools::CThread
     // increments negated backwards.
     bool F_integrateRecord(CJynImuFwBw& feed, bool forward);
     // The pass outputs of one step; the calibration channels and the error estimates go to the first
-    // output only, so that each packet is written once.
+    // output only, so that each packet is written once. kalman: a Kalman cycle ended at this step.
     bool F_writePassOutputs(bool forward, const Business_Processing::CProcessingTime& t0,
                             const Business_Processing::CProcessingTime& t1,
-                            const std::vector<_S_sensorEvent>& events);
+                            const std::vector<_S_sensorEvent>& events, bool kalman);
     // The measurement counts of a pass: every aiding sensor of the run, named with the job
     // parameters that set its model and the IMU's.
     void P_startMeasurementTally(const TParameters& parameters, const std::string& passName);
@@ -668,6 +668,9 @@ class CPelkorInsWorkerThread : public Tools::CThread
     bool m_startHeadingTold = false;
     double m_startHeading = 0.0;
     double m_startHeadingSd = 0.0;
+    // Whether the forward filter applies each correction whole at the next step (no smoothing time);
+    // the backward filter always does.
+    bool m_forwardCorrectionsWhole = false;
     VORNA_SensorCode m_gnssPositionCode = 0;
     VORNA_SensorCode m_gnssAltitudeCode = 0;
     VORNA_PrepareSigilData m_preparedSigilData{};

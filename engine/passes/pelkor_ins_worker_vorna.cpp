@@ -556,6 +556,7 @@ bool CPelkorInsWorkerThread::F_setVornaFilterOptions(TParameters& parameters, in
     init.platformMount = filter.F_getAlgorithm() == TFilter::s_algorithmGyrocompass ? 1 : 0;
     if (filter.F_getAlgorithm() == TFilter::s_algorithmOptimized)
         init.smoothingDisabled = 1;
+    m_forwardCorrectionsWhole = init.smoothingDisabled != 0 || init.smoothingFactor >= 1.0;
     // The IMU pre-correction: the setting's mode, or in "auto" on for version-2 IMU data.
     int32_t correction = Application_PelkorIns_Configuration::CXmlConfigValueImuCorrectionMode::s_auto;
     if (const auto* settings = F_getSettings())

@@ -318,6 +318,8 @@ constexpr Application::_S_messageText s_texts[] = {
     {730,
      "the navigation mode '%1' of the parameters is not one the navigation filter runs (None, Traveling, "
      "Firing, Firing on the move, Aero). Nothing is processed."},
+    {731, "the input file %1 holds %3 of its channel %2 dated before the file's origin, from %4 s to %5 s, "
+          "for which no processing time stands: left out of the run%6."},
     {8000, "Invalid path"},
     {8001, "Wrong label"},
 };

@@ -166,6 +166,7 @@ constexpr uint32_t inputValuesDamaged = 725;
 constexpr uint32_t latePositionWidened = 726;
 constexpr uint32_t passMostlyNotTaken = 727;
 constexpr uint32_t navigationModeUnsupported = 730;
+constexpr uint32_t inputDatedBeforeOrigin = 731;
 } // namespace MessageId
 
 } // namespace Application_PelkorIns

@@ -27,34 +27,54 @@ struct _S_passErrors
     double speed = 0.0;              // m/s, the largest error of the horizontal speed after the rest
 };
 
-// The pass file's navigation against the truth, as compare_with_truth takes it.
+// Every navigation packet of a result file from the end of the rest, or from FROM when later, with its
+// time (s) and the truth there.
+template <class TVisit>
+void P_visitNavigation(const Engine_Sample::_S_missionSettings& mission, const std::string& path, double from,
+                       TVisit visit)
+{
+    using TPacket = Storage_Qdf_Vorna::CQdfVornaNavigationPacketV2;
+    Engine_Test::F_visitChannelPackets<TPacket>(
+        path, "demo-nav",
+        [&](const TPacket& packet)
+        {
+            Tools_DateTime::CDateTimeSpan date;
+            ASSERT_TRUE(packet.F_getDate(date));
+            const double t = static_cast<double>(date.F_getTicks()) / 1.0e7;
+            if (t >= std::max(mission.restSeconds, from))
+                visit(packet, t, Engine_Sample::F_truthAt(mission, t));
+        });
+}
+
+// The horizontal error of a navigation packet against the truth, as compare_with_truth takes it.
+double F_horizontalError(const Storage_Qdf_Vorna::CQdfVornaNavigationPacketV2& packet,
+                         const Engine_Sample::_S_truth& truth)
+{
+    double latitude = 0.0, longitude = 0.0;
+    EXPECT_TRUE(packet.F_get<"latitude">(latitude) && packet.F_get<"longitude">(longitude));
+    return Engine_Sample::F_horizontalError(truth, latitude, longitude);
+}
+
 _S_passErrors F_passErrors(const Engine_Sample::_S_missionSettings& mission, const std::string& path,
                            double from)
 {
     _S_passErrors errors;
     double squares = 0.0;
     int epochs = 0;
-    Engine_Test::F_visitChannelPackets<Storage_Qdf_Vorna::CQdfVornaNavigationPacketV2>(
-        path, "demo-nav",
-        [&](const Storage_Qdf_Vorna::CQdfVornaNavigationPacketV2& packet)
-        {
-            Tools_DateTime::CDateTimeSpan date;
-            double latitude = 0.0, longitude = 0.0;
-            float north = 0.0F, east = 0.0F;
-            ASSERT_TRUE(packet.F_getDate(date) && packet.F_get<"latitude">(latitude) &&
-                        packet.F_get<"longitude">(longitude) && packet.F_get<"speedNorth">(north) &&
-                        packet.F_get<"speedEast">(east));
-            const double t = static_cast<double>(date.F_getTicks()) / 1.0e7;
-            if (t < std::max(mission.restSeconds, from))
-                return;
-            const Engine_Sample::_S_truth truth = Engine_Sample::F_truthAt(mission, t);
-            const double error = Engine_Sample::F_horizontalError(truth, latitude, longitude);
-            squares += error * error;
-            ++epochs;
-            errors.largest = std::max(errors.largest, error);
-            errors.speed = std::max(errors.speed,
-                                    std::fabs(std::hypot(north, east) - std::hypot(truth.north, truth.east)));
-        });
+    P_visitNavigation(mission, path, from,
+                      [&](const Storage_Qdf_Vorna::CQdfVornaNavigationPacketV2& packet, double,
+                          const Engine_Sample::_S_truth& truth)
+                      {
+                          float north = 0.0F, east = 0.0F;
+                          ASSERT_TRUE(packet.F_get<"speedNorth">(north) && packet.F_get<"speedEast">(east));
+                          const double error = F_horizontalError(packet, truth);
+                          squares += error * error;
+                          ++epochs;
+                          errors.largest = std::max(errors.largest, error);
+                          errors.speed =
+                              std::max(errors.speed, std::fabs(std::hypot(north, east) -
+                                                               std::hypot(truth.north, truth.east)));
+                      });
     EXPECT_GT(epochs, 0) << path;
     errors.rms = epochs > 0 ? std::sqrt(squares / epochs) : 0.0;
     return errors;
@@ -228,5 +248,44 @@ TEST(SparseFixes, EachPassHoldsItsCourseAndItsSpeedBetweenFixes)
         for (const std::string& message : messages)
             EXPECT_EQ(message.find("could not tell its heading hypotheses apart"), std::string::npos)
                 << message;
+    }
+}
+
+TEST(SparseFixes, EveryPacketAroundTheFixesAfterAGapLiesWithinItsDeviations)
+{
+    // Two minutes without fixes, then a fix a second again: the packet of each pass at the instant of a
+    // fix, whose deviations already hold that fix, carries the position the fix corrected (the one
+    // before it was 9.7 times its deviation off forwards, 10.2 times backwards); the smoothed one too.
+    Engine_Sample::_S_missionSettings mission;
+    mission.land = true;
+    mission.restSeconds = 120.0;
+    mission.motionSeconds = 240.0;
+    mission.outages = {{180.0, 120.0}};
+    Engine_Test::CTemporaryFolder folder;
+    ASSERT_EQ(Engine_Sample::F_writeSampleMission(mission, folder.F_folder()), "");
+    Process_Test::CChild child({PELKOR_INS_PROGRAM, folder.F_path("job.xml")});
+    std::string output, error;
+    ASSERT_EQ(child.F_finish(output, error, std::chrono::minutes(10)), 0) << output << error;
+    for (const char* file : {"result-fw.qdf", "result-bw.qdf", "result.qdf"})
+    {
+        SCOPED_TRACE(file);
+        double worst = 0.0;
+        double worstAt = 0.0;
+        P_visitNavigation(
+            mission, folder.F_path(file), 0.0,
+            [&](const Storage_Qdf_Vorna::CQdfVornaNavigationPacketV2& packet, double t,
+                const Engine_Sample::_S_truth& truth)
+            {
+                float northSd = 0.0F, eastSd = 0.0F;
+                ASSERT_TRUE(packet.F_get<"northingSd">(northSd) && packet.F_get<"eastingSd">(eastSd));
+                // A centimetre of floor: the smoothed deviations reach a few millimetres.
+                const double ratio = F_horizontalError(packet, truth) / (std::hypot(northSd, eastSd) + 0.01);
+                if (ratio > worst)
+                {
+                    worst = ratio;
+                    worstAt = t;
+                }
+            });
+        EXPECT_LT(worst, 5.0) << "at " << worstAt << " s";
     }
 }

@@ -280,6 +280,27 @@ TEST_F(TimeSlotMerge, DiagonalOnlyIgnoresCrossCovariances) {
   EXPECT_NE(merge(f, b, correlated, wider).states, plain.states);
 }
 
+TEST_F(TimeSlotMerge, ADriftingSolutionWithAWellKnownAzimuthOffsetDoesNotPullThePosition) {
+  // As just after a first fix: the forward solution 40 m sd, drifting 0 to 40 m north over the slot, its
+  // azimuth offset known to 1e-6 deg; the backward one at the truth to 1 cm with an offset known to 0.009
+  // deg (as much, in radians, as a kilometre of position).
+  const double dLat = 1.0 / kRadius;
+  std::vector<double> f, b;
+  for (int k = 0; k < kN; ++k) {
+    const State fs =
+        makeState(0.7 + 40.0 * k / (kN - 1) * dLat, 0.2, 0.3, 50.0, {3.0, 1.0, -0.1}, 0.5, 0.02, -0.01);
+    f.insert(f.end(), fs.begin(), fs.end());
+    b.insert(b.end(), truth.begin(), truth.end());
+  }
+  Matrix10 pf = diagonalCovariance(40.0, 0.3, 40.0, 0.02);
+  pf(2, 2) = 1e-12;
+  Matrix10 pb = diagonalCovariance(0.01, 0.3, 0.05, 0.02);
+  pb(2, 2) = 0.009 * 0.009;
+  const MergeResult r = merge(f, b, pf, pb);
+  for (int k = 0; k < kN; ++k)
+    EXPECT_NEAR((latitudeOf(r.states.data() + k * kNavigationStateSize) - 0.7) * kRadius, 0.0, 0.005) << k;
+}
+
 TEST_F(TimeSlotMerge, ASingularCovarianceFailsAndLeavesOutputsAndMemoryAsTheyWere) {
   const auto f = repeat(truth, kN);
   Matrix10 unestimated = converged;
@@ -351,6 +372,32 @@ TEST(SlotJunction, JoinsSlotsAndLeavesTheirLastSamples) {
   for (int i = 0; i < kNavigationStateSize; ++i) EXPECT_EQ(out[last + i], slot3[last + i]);
   // The negated first quaternion gave no jump of its own: the position stays the input's up to sign.
   for (int i = 0; i < 4; ++i) EXPECT_NEAR(std::fabs(out[i]), std::fabs(slot3[i]), 1e-12);
+}
+
+TEST_F(TimeSlotMerge, TheJunctionMovesASlotThatAFixMadeBetterByNoMoreThanTwiceItsDeviation) {
+  // A slot 0.5 m north of the truth with 1 m sd, then one at the truth with 2 cm, as after a fix: the
+  // second slot's first samples stay within twice its deviation of it.
+  const double dLat = 1.0 / kRadius;
+  const State off = makeState(0.7 + 0.5 * dLat, 0.2, 0.3, 50.0, {0.0, 0.0, 0.0}, 0.5, 0.02, -0.01);
+  const State on = makeState(0.7, 0.2, 0.3, 50.0, {0.0, 0.0, 0.0}, 0.5, 0.02, -0.01);
+  const Matrix10 wide = diagonalCovariance(1.0, 0.3, 0.05, 0.02);
+  const Matrix10 narrow = diagonalCovariance(0.02, 0.3, 0.05, 0.02);
+  MergeState state{};
+  std::vector<double> work(kN * kNavigationStateSize), merged(work.size());
+  std::array<double, kMergeCovarianceCount> covariance{};
+  const auto first = repeat(off, kN), second = repeat(on, kN);
+  const TimeSlotMergeInputs before{first.data(), first.data(), wide.data(), wide.data(), kN, false, 1};
+  ASSERT_TRUE(vorna_mergeTimeSlot(before, work.data(), merged.data(), covariance.data(), state));
+  const TimeSlotMergeInputs after{second.data(), second.data(), narrow.data(), narrow.data(), kN, false, 1};
+  ASSERT_TRUE(vorna_mergeTimeSlot(after, work.data(), merged.data(), covariance.data(), state));
+  // The merged slot's horizontal deviation: 2 cm / sqrt(2) per axis, 2 cm in all.
+  const double limit = 2.0 * 0.02;
+  for (int k = 0; k < kN; ++k) {
+    const double north = (latitudeOf(merged.data() + k * kNavigationStateSize) - 0.7) * kRadius;
+    EXPECT_LE(std::fabs(north), limit + 1e-6) << k;
+  }
+  // Its first sample takes (n - 1) / n of the jump that is spread.
+  EXPECT_NEAR((latitudeOf(merged.data()) - 0.7) * kRadius, limit * (kN - 1) / kN, 1e-6);
 }
 
 class MergeExport : public ::testing::Test {

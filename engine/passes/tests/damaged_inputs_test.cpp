@@ -309,3 +309,41 @@ TEST_F(DamagedInputs, ACutOrDamagedFileEndsWithFour)
         EXPECT_NE(output.find("processing completed"), std::string::npos) << output;
     }
 }
+
+// The first record of a channel dated before the file's origin, as a changed sign bit dates it: that
+// record is left out with a warning naming the file, the channel and the date, not the run.
+TEST_F(DamagedInputs, AFirstRecordDatedBeforeTheOriginIsLeftOutNotTheRun)
+{
+    const _S_run sound = F_run();
+    ASSERT_EQ(sound.exitCode, 0) << sound.output;
+    std::printf("sound file: smoothed horizontal RMS %.4f m\n", sound.smoothedRms);
+    const std::vector<std::uint8_t> original = [&]
+    {
+        std::ifstream in(m_mission, std::ios::binary);
+        return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+    }();
+    for (const char* channel : {"IMU", "GPS_1"})
+    {
+        SCOPED_TRACE(channel);
+        Qdf_Test::F_overwrite(m_mission, 0, original);
+        const std::uint64_t first = Qdf_Test::F_packetPositions(m_mission, channel).at(0);
+        const std::int64_t date = F_dateAt(m_mission, first);
+        P_setDateByte(m_mission, first, 7, static_cast<std::uint8_t>(date >> 56 | 0x80));
+        const std::int64_t damaged = F_dateAt(m_mission, first);
+        ASSERT_LT(damaged, 0);
+        // A run that fails leaves no result to compare: none of the sound run's is taken for it.
+        std::filesystem::remove(m_folder.F_path("result.qdf"));
+
+        const _S_run run = F_run();
+        std::printf("the first %s record dated %s s: exit code %d, smoothed horizontal RMS %.4f m\n", channel,
+                    F_seconds(damaged).c_str(), run.exitCode, run.smoothedRms);
+        EXPECT_EQ(run.exitCode, 4) << run.output;
+        const std::string warning = "warning : the input file " + m_mission +
+                                    " holds 1 record of its channel " + channel +
+                                    " dated before the file's origin, from " + F_seconds(damaged) + " s to " +
+                                    F_seconds(damaged) + " s";
+        EXPECT_NE(run.output.find(warning), std::string::npos) << warning << "\n" << run.output;
+        EXPECT_NE(run.output.find("processing completed"), std::string::npos) << run.output;
+        EXPECT_LT(std::fabs(run.smoothedRms - sound.smoothedRms), 0.001);
+    }
+}

@@ -41,10 +41,11 @@ class CScriptedVorna : public CVornaInterface
         return VORNA_STATUS_OK;
     }
     uint16_t VORNA_GetKalmanImuCount() override { return m_cycle; }
-    // A filter that starts without heading hypotheses: the pass runs once.
+    // A filter that starts without heading hypotheses, unless a test gives it some (outcome 1, under way):
+    // the pass then first runs writing nothing until they end.
     VORNA_Status VORNA_GetHeadingHypothesisOutcome(int32_t* outcome, double* heading, double* sd) override
     {
-        *outcome = 0;
+        *outcome = m_hypothesisOutcome;
         *heading = *sd = 0.0;
         return VORNA_STATUS_OK;
     }
@@ -132,6 +133,7 @@ class CScriptedVorna : public CVornaInterface
     }
 
     std::uint16_t m_cycle;
+    std::int32_t m_hypothesisOutcome = 0;
     // Called with the number of IMU steps, or of merges, made so far.
     std::function<void(int)> m_onStep;
     std::function<void(int)> m_onMerge;
@@ -356,6 +358,35 @@ TEST(Passes, AStopInAnyPassEndsTheRunWithoutASmoothedFile)
         ASSERT_TRUE(run.m_worker.F_commitResults(true));
         EXPECT_FALSE(std::filesystem::exists(run.m_folder.F_path("result.qdf")));
     }
+}
+
+TEST(Passes, AStopWhileTheForwardPassFirstRunsEndsTheRunWithNothingWritten)
+{
+    CScriptedVorna vorna(3);
+    vorna.m_hypothesisOutcome = 1;
+    CPassRun run;
+    vorna.m_onStep = [&](int step)
+    {
+        if (step == 4)
+            run.m_worker.P_requestStop();
+    };
+    bool aborted = false;
+    EXPECT_FALSE(run.F_run(vorna, 10, aborted));
+    EXPECT_TRUE(aborted);
+    // The stop is polled before the next step: the run makes no step after it, no second run.
+    EXPECT_EQ(vorna.m_steps.size(), 4u);
+    EXPECT_EQ(vorna.m_reversals, 0);
+    EXPECT_EQ(vorna.m_merges, 0);
+    for (const std::string& message : run.m_notifier.F_messages())
+        EXPECT_EQ(message.find("start heading"), std::string::npos) << message;
+    run.m_worker.P_deleteRunObjects();
+    ASSERT_TRUE(run.m_worker.F_commitResults(false));
+    for (const char* name : {"result-fw.qdf", "result-bw.qdf", "result.qdf"})
+        EXPECT_FALSE(std::filesystem::exists(run.m_folder.F_path(name))) << name;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(run.m_folder.F_folder()),
+                            std::filesystem::directory_iterator()),
+              1)
+        << "only the input file";
 }
 
 TEST(Passes, OutputsGetHeaveSlotsInOrderAndTheFilesTheirNames)

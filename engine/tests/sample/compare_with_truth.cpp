@@ -4,8 +4,9 @@
 //   compare_with_truth [--epochs EPOCHS.csv] TRUTH.csv FROM OUTAGE_START OUTAGE_END NAME=FILE.qdf:CHANNEL...
 //
 // With --epochs, every compared epoch's error is written to EPOCHS.csv as
-// "name,time,north,east,up,heading,speedNorth,speedEast" (s, m, deg, m/s), for checks of single epochs such
-// as those just after an outage or between two fixes.
+// "name,time,north,east,up,heading,speedNorth,speedEast,northSd,eastSd" (s, m, deg, m/s; the two
+// deviations the packet's "northingSd" and "eastingSd", nan without them), for checks of single epochs
+// such as those just after an outage or a fix.
 // Epochs before FROM (s, the file's dates) are left out, such as the alignment. Each result row
 // gives the horizontal error's RMS and maximum over all epochs, then outside and then inside the
 // outage, the heading error's RMS and maximum, and the vertical error's. The channel's packets must have
@@ -41,7 +42,7 @@ struct _S_truthRow
 
 struct _S_epochError
 {
-    double t, north, east, up, heading, speedNorth, speedEast;
+    double t, north, east, up, heading, speedNorth, speedEast, northSd, eastSd;
 };
 
 struct _S_errors
@@ -195,6 +196,8 @@ std::string F_compare(const std::vector<_S_truthRow>& truth, const std::string& 
     const auto heading = F_findField(definition, "heading");
     const auto speedNorth = F_findField(definition, "speedNorth");
     const auto speedEast = F_findField(definition, "speedEast");
+    const auto northSd = F_findField(definition, "northingSd");
+    const auto eastSd = F_findField(definition, "eastingSd");
     // The height above the ellipsoid of a result, or the altitude of a real-time navigation record.
     auto height = F_findField(definition, "ellipsoidHeight");
     if (!height)
@@ -234,7 +237,9 @@ std::string F_compare(const std::vector<_S_truthRow>& truth, const std::string& 
              speedNorth ? F_field(packet, speedNorth->offset, speedNorth->type) - reference.speedNorth
                         : std::nan(""),
              speedEast ? F_field(packet, speedEast->offset, speedEast->type) - reference.speedEast
-                       : std::nan("")});
+                       : std::nan(""),
+             northSd ? F_field(packet, northSd->offset, northSd->type) : std::nan(""),
+             eastSd ? F_field(packet, eastSd->offset, eastSd->type) : std::nan("")});
         (t >= outageStart && t < outageEnd ? errors.inside : errors.outside).push_back(horizontal);
         if (height)
             errors.vertical.push_back(
@@ -285,7 +290,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "compare_with_truth: cannot write %s\n", argv[2]);
             return 2;
         }
-        std::fprintf(epochs, "name,time,north,east,up,heading,speedNorth,speedEast\n");
+        std::fprintf(epochs, "name,time,north,east,up,heading,speedNorth,speedEast,northSd,eastSd\n");
         argv += 2;
         argc -= 2;
     }
@@ -332,8 +337,9 @@ int main(int argc, char** argv)
         const std::string name = argument.substr(0, equals);
         if (epochs)
             for (const _S_epochError& e : errors.epochs)
-                std::fprintf(epochs, "%s,%.3f,%.5f,%.5f,%.5f,%.5f,%.5f,%.5f\n", name.c_str(), e.t, e.north,
-                             e.east, e.up, e.heading, e.speedNorth, e.speedEast);
+                std::fprintf(epochs, "%s,%.3f,%.5f,%.5f,%.5f,%.5f,%.5f,%.5f,%.5f,%.5f\n", name.c_str(), e.t,
+                             e.north, e.east, e.up, e.heading, e.speedNorth, e.speedEast, e.northSd,
+                             e.eastSd);
         std::printf("%-12s %9s %9s %9s %9s %9s %9s %9s %9s %9s %9s\n", name.c_str(),
                     F_rms(errors.all, 1.0).c_str(), F_max(errors.all, 1.0).c_str(),
                     F_rms(errors.outside, 1.0).c_str(), F_max(errors.outside, 1.0).c_str(),
