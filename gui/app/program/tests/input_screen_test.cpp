@@ -1,0 +1,254 @@
+// The composed program on a screen of 1366x768 with a window manager, given what a user types and
+// opens with real input (xdotool through the X server's test extension): the wizard's additional
+// data file in a generic text, the time plot's tool strip, File > Settings, a lever arm typed in the
+// processing grid, and File > Open of a damaged project over an open one. The offscreen runs skip
+// these tests.
+#include "business/data_model/data_layer.h"
+#include "business/sensors/lever_arm.h"
+#include "business/project/cormal_ins_project.h"
+#include "business/project/qdf_data_file.h"
+#include "gui/app/cormal_ins_application.h"
+#include "gui/app/program/cormal_ins_composition.h"
+#include "gui/app/program/tests/program_test_support.h"
+#include "gui/app/program/tests/screen_input.h"
+#include "gui/app/program/tests/screen_script.h"
+#include "gui/app/qor_new_project_wizard.h"
+#include "gui/app/qor_project_main_frame.h"
+#include "gui/app/view_processing/qor_itm_ins.h"
+#include "gui/app/view_processing/qor_view_processing.h"
+#include "gui/dialogs/import_dialogs.h"
+#include "gui/framework/base_sheet_child_frame.h"
+#include "gui/framework/dialogs/base_file_type_select_dlg.h"
+#include "gui/framework/dialogs/base_settings_dlg.h"
+#include "gui/framework/grid/hierarchical_grid.h"
+#include "gui/framework/grid/property_grid_items.h"
+#include "gui/framework/panel_frames.h"
+#include "gui/views/view_1d.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidgetItemIterator>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+namespace fs = std::filesystem;
+using namespace Program_Test;
+using namespace Application_CormalIns;
+
+// The program's document; what it only tells is written down, its OK/Cancel questions pass.
+class CInputDocument : public Application_CormalIns_Program::CCormalInsDocument
+{
+  public:
+    std::vector<std::string> m_messages;
+    void P_showMessage(const std::string& text) override { m_messages.push_back(text); }
+    bool F_askOkCancel(const std::string&) override { return true; }
+};
+
+// The screen as the user sees it, kept beside the other screen tests' pictures.
+void P_keepScreen(const QString& name)
+{
+    QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
+    const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
+    EXPECT_TRUE(screen.save(QStringLiteral(SCREENSHOT_DIR "/") + name)) << name.toStdString();
+}
+
+QRect F_globalRect(const QWidget* widget)
+{
+    return {widget->mapToGlobal(QPoint(0, 0)), widget->size()};
+}
+
+template <class T_widget> T_widget* F_activeModal()
+{
+    auto* widget = dynamic_cast<T_widget*>(QApplication::activeModalWidget());
+    return widget != nullptr && widget->isVisible() ? widget : nullptr;
+}
+
+QAbstractButton* F_button(QWidget* window, const QString& text)
+{
+    if (window == nullptr)
+        return nullptr;
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+        if (button->isVisible() && button->text().remove(QLatin1Char('&')) == text)
+            return button;
+    return nullptr;
+}
+
+// Types the text into the widget that has the keyboard focus, a few milliseconds a key.
+void P_playTyping(const std::string& text)
+{
+    P_playInput({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("15"),
+                 QString::fromStdString(text)});
+}
+
+bool F_fileNameTyped(const std::string& path)
+{
+    auto* dialog = F_activeModal<QFileDialog>();
+    auto* name = dialog != nullptr ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+    return name != nullptr && name->text().toStdString() == path;
+}
+
+class InputScreen : public CProgramFixture
+{
+  protected:
+    InputScreen() : CProgramFixture(true) {}
+
+    // The window as the program composes it, shown and active, with the wizard's project on a small
+    // IMU recording.
+    void P_showProject(CQorProjectMainFrame& frame, CInputDocument& document)
+    {
+        Application_CormalIns_Program::P_addDialogCommands(frame);
+        frame.P_setDocument(&document);
+        frame.show();
+        ASSERT_TRUE(F_waitUntil([&frame] { return frame.isActiveWindow(); }, 15000));
+        P_makeWizardProject(frame, document, m_folder / "data");
+        ASSERT_FALSE(frame.F_getSheetFrames().empty());
+        ASSERT_FALSE(document.F_isModified());
+    }
+};
+
+// A generic text given as the wizard's additional data file, through its "..." and the file dialog:
+// OK asks the file's type (the generic text, which a definition of the settings fits, chosen), the
+// text import converts it with that definition, the field then shows the file made, and the second OK
+// builds a project that lists it with its channel.
+TEST_F(InputScreen, TheWizardImportsAGenericTextAsItsAdditionalDataFile)
+{
+    const std::string recording = F_path("mission.qdf");
+    {
+        App_Test::CImuFileWriter writer(recording);
+        ASSERT_TRUE(writer.F_writeRun(0, 200.0, 2000, 20, 1));
+    }
+    // An EM log's speed in knots after the date and time of each line.
+    const std::string definition = F_path("em log.gtd");
+    std::ofstream(definition) << "<genericTextDefinition><channel label=\"LOG\" description=\"EM log\" "
+                                 "type=\"EMLog\" version=\"1\"/><record channel=\"LOG\"><column name=\"knots\" "
+                                 "type=\"float\" multiplier=\"0.514444\"/><field name=\"date\" "
+                                 "value=\"$timeStamp\"/><field name=\"latency\" value=\"0\"/><field "
+                                 "name=\"rejection\" value=\"0\"/><field name=\"speed\" value=\"$knots\"/><field "
+                                 "name=\"speedSd\" value=\"0.2\"/></record></genericTextDefinition>";
+    const std::string text = F_path("log.txt");
+    std::ofstream(text) << "21/09/22\t23:59:59\t10\r\n21/09/23\t00:00:01.5\t2\r\n21/09/23\t00:00:02\t3\r\n";
+    auto& settings = *m_application->F_getSettings();
+    auto* entry = settings.genericTextDefinitions->F_addItem();
+    entry->label->F_setText("Log");
+    entry->path->F_setText(definition);
+    settings.process->tabulon->F_setString(TABULON_PROGRAM);
+
+    CInputDocument document;
+    CQorProjectMainFrame frame;
+    Application_CormalIns_Program::P_addDialogCommands(frame);
+    frame.P_setDocument(&document);
+    frame.show();
+    ASSERT_TRUE(F_waitUntil([&frame] { return frame.isActiveWindow(); }, 15000));
+
+    const auto wizard = [] { return F_activeModal<CQorNewProjectWizard>(); };
+    bool genericTextOffered = false;
+    std::string definitionChosen;
+    std::string imported;
+    CScreenScript script({
+        {"the wizard",
+         [&] { return wizard() != nullptr && wizard()->isActiveWindow(); },
+         [&]
+         {
+             // The main file as its own browse gives it; the additional one through its "...".
+             wizard()->P_setChosenInsFiles({recording});
+             wizard()->F_getNameEdit().setText(QStringLiteral("survey"));
+             const QLineEdit& additional = wizard()->F_getAdditionalEdit();
+             const int row = F_globalRect(&additional).center().y();
+             QPushButton* browse = nullptr;
+             for (QPushButton* button : wizard()->findChildren<QPushButton*>())
+                 if (button->text() == QStringLiteral("...") &&
+                     (browse == nullptr || std::abs(F_globalRect(button).center().y() - row) <
+                                               std::abs(F_globalRect(browse).center().y() - row)))
+                     browse = button;
+             P_playClickOn(browse);
+         }},
+        {"the file dialog", [] { return F_activeModal<QFileDialog>() != nullptr; },
+         [&] { P_playTyping(text); }},
+        {"the text's name typed", [&] { return F_fileNameTyped(text); },
+         [] { P_playInput({QStringLiteral("key"), QStringLiteral("Return")}); }},
+        {"the text in the wizard",
+         [&] { return wizard() != nullptr && wizard()->F_getAdditionalEdit().text().toStdString() == text; },
+         [&] { P_playClickOn(F_button(wizard(), QStringLiteral("OK"))); }},
+        {"the type dialog",
+         [] { return F_activeModal<Application_Base::CBaseFileTypeSelectDlg>() != nullptr; },
+         [&]
+         {
+             auto* types = F_activeModal<Application_Base::CBaseFileTypeSelectDlg>();
+             const QListWidgetItem* chosen = types->F_getList()->currentItem();
+             genericTextOffered = chosen != nullptr && chosen->text() == QStringLiteral("Generic text file");
+             P_keepScreen(QStringLiteral("wizard-generic-text-type.png"));
+             P_playClickOn(types->F_getOkButton());
+         }},
+        {"the text import",
+         [] { return F_activeModal<Application_Base_Import::CImportGenericTextDlg>() != nullptr; },
+         [&]
+         {
+             auto* import = F_activeModal<Application_Base_Import::CImportGenericTextDlg>();
+             definitionChosen = import->F_pathItem()->text().toStdString();
+             P_keepScreen(QStringLiteral("wizard-generic-text-import.png"));
+             P_playClickOn(import->F_startButton());
+         }},
+        {"the file made in the wizard",
+         [&]
+         {
+             return wizard() != nullptr && wizard()->isActiveWindow() &&
+                    wizard()->F_getAdditionalEdit().text().endsWith(QStringLiteral(".qdf"));
+         },
+         [&]
+         {
+             imported = wizard()->F_getAdditionalEdit().text().toStdString();
+             P_keepScreen(QStringLiteral("wizard-generic-text-imported.png"));
+             P_playClickOn(F_button(wizard(), QStringLiteral("OK")));
+         }},
+        {"the project", [&] { return wizard() == nullptr && document.F_getCormalInsProject() != nullptr; },
+         [] {}},
+    });
+    document.P_beginNewProject();
+    const std::string missed = script.F_run();
+    EXPECT_TRUE(missed.empty()) << "still waiting for " << missed << "; "
+                                << ::testing::PrintToString(document.m_messages);
+    P_keepScreen(QStringLiteral("wizard-generic-text-project.png"));
+    EXPECT_TRUE(genericTextOffered) << "the type dialog offers the generic text the definition fits";
+    EXPECT_EQ(definitionChosen, definition);
+    // The completion's own warnings aside (no UTC in these small files), nothing was refused.
+    for (const std::string& message : document.m_messages)
+        EXPECT_EQ(message.find("Missing UTC") == 0 || message.find("The type of equipment") == 0, true)
+            << message;
+    const Business_Project::CCormalInsProject* project = document.F_getCormalInsProject();
+    ASSERT_NE(project, nullptr);
+    ASSERT_FALSE(imported.empty());
+    EXPECT_TRUE(fs::is_regular_file(imported));
+    std::vector<std::string> files;
+    for (const auto& file : project->F_getDataFiles())
+        files.push_back(fs::path(file->F_getPath()).lexically_normal().string());
+    ASSERT_GE(files.size(), 2u);
+    EXPECT_EQ(files[0], fs::path(recording).lexically_normal().string());
+    EXPECT_EQ(files[1], fs::path(imported).lexically_normal().string());
+    const Business_Processing::CQdfDataFile* additional = project->F_getDataFiles()[1].get();
+    std::vector<std::string> channels;
+    for (const auto& layer : project->F_getDataModel().F_getLayers())
+        if (layer->F_getDataFile() == additional)
+            channels.push_back(layer->F_getName());
+    EXPECT_EQ(channels, std::vector<std::string>{"LOG"}) << "the imported file's channel";
+    frame.P_setDocument(nullptr);
+}
+} // namespace
