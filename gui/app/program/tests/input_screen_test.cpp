@@ -4,9 +4,9 @@
 // processing grid, and File > Open of a damaged project over an open one. The offscreen runs skip
 // these tests.
 #include "business/data_model/data_layer.h"
-#include "business/sensors/lever_arm.h"
 #include "business/project/cormal_ins_project.h"
 #include "business/project/qdf_data_file.h"
+#include "business/sensors/lever_arm.h"
 #include "gui/app/cormal_ins_application.h"
 #include "gui/app/program/cormal_ins_composition.h"
 #include "gui/app/program/tests/program_test_support.h"
@@ -40,6 +40,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidgetItemIterator>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -76,10 +77,12 @@ QRect F_globalRect(const QWidget* widget)
     return {widget->mapToGlobal(QPoint(0, 0)), widget->size()};
 }
 
+// The modal window of that kind once the window manager has placed it and given it the keyboard:
+// a click sent before then may land where the window is not yet.
 template <class T_widget> T_widget* F_activeModal()
 {
     auto* widget = dynamic_cast<T_widget*>(QApplication::activeModalWidget());
-    return widget != nullptr && widget->isVisible() ? widget : nullptr;
+    return widget != nullptr && widget->isVisible() && widget->isActiveWindow() ? widget : nullptr;
 }
 
 QAbstractButton* F_button(QWidget* window, const QString& text)
@@ -138,12 +141,13 @@ TEST_F(InputScreen, TheWizardImportsAGenericTextAsItsAdditionalDataFile)
     }
     // An EM log's speed in knots after the date and time of each line.
     const std::string definition = F_path("em log.gtd");
-    std::ofstream(definition) << "<genericTextDefinition><channel label=\"LOG\" description=\"EM log\" "
-                                 "type=\"EMLog\" version=\"1\"/><record channel=\"LOG\"><column name=\"knots\" "
-                                 "type=\"float\" multiplier=\"0.514444\"/><field name=\"date\" "
-                                 "value=\"$timeStamp\"/><field name=\"latency\" value=\"0\"/><field "
-                                 "name=\"rejection\" value=\"0\"/><field name=\"speed\" value=\"$knots\"/><field "
-                                 "name=\"speedSd\" value=\"0.2\"/></record></genericTextDefinition>";
+    std::ofstream(definition)
+        << "<genericTextDefinition><channel label=\"LOG\" description=\"EM log\" "
+           "type=\"EMLog\" version=\"1\"/><record channel=\"LOG\"><column name=\"knots\" "
+           "type=\"float\" multiplier=\"0.514444\"/><field name=\"date\" "
+           "value=\"$timeStamp\"/><field name=\"latency\" value=\"0\"/><field "
+           "name=\"rejection\" value=\"0\"/><field name=\"speed\" value=\"$knots\"/><field "
+           "name=\"speedSd\" value=\"0.2\"/></record></genericTextDefinition>";
     const std::string text = F_path("log.txt");
     std::ofstream(text) << "21/09/22\t23:59:59\t10\r\n21/09/23\t00:00:01.5\t2\r\n21/09/23\t00:00:02\t3\r\n";
     auto& settings = *m_application->F_getSettings();
@@ -164,8 +168,7 @@ TEST_F(InputScreen, TheWizardImportsAGenericTextAsItsAdditionalDataFile)
     std::string definitionChosen;
     std::string imported;
     CScreenScript script({
-        {"the wizard",
-         [&] { return wizard() != nullptr && wizard()->isActiveWindow(); },
+        {"the wizard", [&] { return wizard() != nullptr; },
          [&]
          {
              // The main file as its own browse gives it; the additional one through its "...".
@@ -184,7 +187,9 @@ TEST_F(InputScreen, TheWizardImportsAGenericTextAsItsAdditionalDataFile)
         {"the file dialog", [] { return F_activeModal<QFileDialog>() != nullptr; },
          [&] { P_playTyping(text); }},
         {"the text's name typed", [&] { return F_fileNameTyped(text); },
-         [] { P_playInput({QStringLiteral("key"), QStringLiteral("Return")}); }},
+         [] {
+             P_playInput({QStringLiteral("key"), QStringLiteral("Return")});
+         }},
         {"the text in the wizard",
          [&] { return wizard() != nullptr && wizard()->F_getAdditionalEdit().text().toStdString() == text; },
          [&] { P_playClickOn(F_button(wizard(), QStringLiteral("OK"))); }},
@@ -193,8 +198,9 @@ TEST_F(InputScreen, TheWizardImportsAGenericTextAsItsAdditionalDataFile)
          [&]
          {
              auto* types = F_activeModal<Application_Base::CBaseFileTypeSelectDlg>();
-             const QListWidgetItem* chosen = types->F_getList()->currentItem();
-             genericTextOffered = chosen != nullptr && chosen->text() == QStringLiteral("Generic text file");
+             const QList<QListWidgetItem*> chosen = types->F_getList()->selectedItems();
+             genericTextOffered =
+                 chosen.size() == 1 && chosen.front()->text() == QStringLiteral("Generic text file");
              P_keepScreen(QStringLiteral("wizard-generic-text-type.png"));
              P_playClickOn(types->F_getOkButton());
          }},
@@ -208,9 +214,8 @@ TEST_F(InputScreen, TheWizardImportsAGenericTextAsItsAdditionalDataFile)
              P_playClickOn(import->F_startButton());
          }},
         {"the file made in the wizard",
-         [&]
-         {
-             return wizard() != nullptr && wizard()->isActiveWindow() &&
+         [&] {
+             return wizard() != nullptr &&
                     wizard()->F_getAdditionalEdit().text().endsWith(QStringLiteral(".qdf"));
          },
          [&]
@@ -222,6 +227,7 @@ TEST_F(InputScreen, TheWizardImportsAGenericTextAsItsAdditionalDataFile)
         {"the project", [&] { return wizard() == nullptr && document.F_getCormalInsProject() != nullptr; },
          [] {}},
     });
+    script.m_onStuck = [] { P_keepScreen(QStringLiteral("wizard-generic-text-stuck.png")); };
     document.P_beginNewProject();
     const std::string missed = script.F_run();
     EXPECT_TRUE(missed.empty()) << "still waiting for " << missed << "; "
@@ -249,6 +255,83 @@ TEST_F(InputScreen, TheWizardImportsAGenericTextAsItsAdditionalDataFile)
         if (layer->F_getDataFile() == additional)
             channels.push_back(layer->F_getName());
     EXPECT_EQ(channels, std::vector<std::string>{"LOG"}) << "the imported file's channel";
+    frame.P_setDocument(nullptr);
+}
+// The time plot's right-click near the screen's right edge: its tool strip stands wholly on the
+// 1366x768 screen above the menu, every button whole (with its image only where the texts would not
+// fit), none left behind the strip's extension arrow.
+TEST_F(InputScreen, TheTimePlotsToolStripFitsTheScreenWithEveryButtonWhole)
+{
+    CInputDocument document;
+    CQorProjectMainFrame frame;
+    P_showProject(frame, document);
+    auto* plot = dynamic_cast<Application_Base_View_1D::CView1D*>(frame.F_getSheetFrames()[0]->widget());
+    ASSERT_NE(plot, nullptr);
+    ASSERT_TRUE(F_waitUntil([&] { return plot->isVisible() && plot->width() > 200; }));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect shown = F_globalRect(plot) & screen;
+    const QPoint at(shown.right() - 30, shown.center().y());
+
+    const auto strip = []() -> QToolBar*
+    {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* bar = qobject_cast<QToolBar*>(window); bar != nullptr && bar->isVisible())
+                return bar;
+        return nullptr;
+    };
+    QRect stripRect;
+    std::vector<std::string> cut;
+    int buttons = 0;
+    bool extension = true;
+    CScreenScript script({
+        {"the right click", [] { return true; },
+         [&]
+         {
+             P_playInput({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                          QStringLiteral("sleep"), QStringLiteral("0.1"), QStringLiteral("click"),
+                          QStringLiteral("3")});
+         }},
+        {"the menu and its strip",
+         [&]
+         {
+             return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr &&
+                    strip() != nullptr && strip()->windowHandle() != nullptr &&
+                    strip()->windowHandle()->isExposed();
+         },
+         [&]
+         {
+             QToolBar* bar = strip();
+             stripRect = bar->frameGeometry();
+             const QRect inside = bar->rect();
+             for (QToolButton* button : bar->findChildren<QToolButton*>())
+             {
+                 if (button->objectName() == QStringLiteral("qt_toolbar_ext_button"))
+                 {
+                     extension = button->isVisible();
+                     continue;
+                 }
+                 if (button->defaultAction() == nullptr)
+                     continue;
+                 ++buttons;
+                 const QRect place = button->geometry();
+                 if (!button->isVisible() || !inside.contains(place) ||
+                     place.width() < button->sizeHint().width())
+                     cut.push_back(button->defaultAction()->text().toStdString());
+             }
+             P_keepScreen(QStringLiteral("time-plot-tool-strip.png"));
+             P_playInput({QStringLiteral("key"), QStringLiteral("Escape")});
+         }},
+        {"the menu closed", [] { return QApplication::activePopupWidget() == nullptr; }, [] {}},
+    });
+    script.m_onStuck = [] { P_keepScreen(QStringLiteral("time-plot-tool-strip-stuck.png")); };
+    const std::string missed = script.F_run();
+    EXPECT_TRUE(missed.empty()) << "still waiting for " << missed;
+    EXPECT_TRUE(screen.contains(stripRect))
+        << stripRect.x() << "," << stripRect.y() << " " << stripRect.width() << "x" << stripRect.height();
+    EXPECT_EQ(buttons,
+              static_cast<int>(Application_Base_View_1D::CView1D::F_getMiniToolBarCommands().size()));
+    EXPECT_TRUE(cut.empty()) << ::testing::PrintToString(cut);
+    EXPECT_FALSE(extension) << "buttons behind the strip's extension arrow";
     frame.P_setDocument(nullptr);
 }
 } // namespace

@@ -51,12 +51,15 @@ class CScreenScript
         while (!F_done() && !m_stuck)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         // Once stuck, the windows still open are closed by the timer; their loops end here.
-        while (m_stuck && (QApplication::activeModalWidget() != nullptr || QApplication::activePopupWidget() != nullptr))
+        while (m_stuck &&
+               (QApplication::activeModalWidget() != nullptr || QApplication::activePopupWidget() != nullptr))
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         m_timer.stop();
         return F_done() ? std::string() : m_steps[m_next].name;
     }
     bool F_done() const { return m_next == m_steps.size(); }
+    // Called once when the bound passes, before anything is closed (a screenshot of what stands).
+    std::function<void()> m_onStuck;
 
   private:
     void P_poll()
@@ -64,7 +67,12 @@ class CScreenScript
         if (m_busy || F_done())
             return;
         const QScopedValueRollback<bool> busy(m_busy, true);
-        m_stuck = m_stuck || m_clock.elapsed() > m_bound;
+        if (!m_stuck && m_clock.elapsed() > m_bound)
+        {
+            m_stuck = true;
+            if (m_onStuck)
+                m_onStuck();
+        }
         if (m_stuck)
         {
             P_closeInnermost();
