@@ -284,13 +284,7 @@ TEST_F(InputScreen, TheTimePlotsToolStripFitsTheScreenWithEveryButtonWhole)
     int buttons = 0;
     bool extension = true;
     CScreenScript script({
-        {"the right click", [] { return true; },
-         [&]
-         {
-             P_playInput({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
-                          QStringLiteral("sleep"), QStringLiteral("0.1"), QStringLiteral("click"),
-                          QStringLiteral("3")});
-         }},
+        {"the right click", [] { return true; }, [&] { P_playClickAt(at, 3); }},
         {"the menu and its strip",
          [&]
          {
@@ -332,6 +326,85 @@ TEST_F(InputScreen, TheTimePlotsToolStripFitsTheScreenWithEveryButtonWhole)
               static_cast<int>(Application_Base_View_1D::CView1D::F_getMiniToolBarCommands().size()));
     EXPECT_TRUE(cut.empty()) << ::testing::PrintToString(cut);
     EXPECT_FALSE(extension) << "buttons behind the strip's extension arrow";
+    frame.P_setDocument(nullptr);
+}
+// File > Settings chosen with the mouse: the dialog opens on the screen at the size its rows need,
+// every name and value shown whole, every row shown without scrolling.
+TEST_F(InputScreen, TheSettingsDialogOpensAtTheSizeItsContentsNeed)
+{
+    CInputDocument document;
+    CQorProjectMainFrame frame;
+    P_showProject(frame, document);
+    QMenu* fileMenu = nullptr;
+    for (QAction* action : frame.menuBar()->actions())
+        if (action->text() == QStringLiteral("&File"))
+            fileMenu = action->menu();
+    ASSERT_NE(fileMenu, nullptr);
+    QAction* settingsAction = fileMenu->findChild<QAction*>(QStringLiteral("settingsAction"));
+    ASSERT_NE(settingsAction, nullptr);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+
+    const auto settings = [] { return F_activeModal<Application_Base_Settings::CBaseSettingsDlg>(); };
+    QRect placed;
+    std::vector<std::string> cut;
+    int rowsShown = 0;
+    int rowsBottom = 0;
+    int rowHeight = 0;
+    int gridHeight = 0;
+    bool scrolls = true;
+    CScreenScript script({
+        {"the File menu's title", [] { return true; },
+         [&]
+         {
+             const QRect title = frame.menuBar()->actionGeometry(fileMenu->menuAction());
+             const QPoint at = frame.menuBar()->mapToGlobal(title.center());
+             P_playClickAt(at, 1);
+         }},
+        {"the File menu",
+         [&]
+         { return QApplication::activePopupWidget() == fileMenu && fileMenu->windowHandle()->isExposed(); },
+         [&]
+         {
+             const QPoint at = fileMenu->mapToGlobal(fileMenu->actionGeometry(settingsAction).center());
+             P_playClickAt(at, 1);
+         }},
+        {"the settings dialog", [&] { return settings() != nullptr; },
+         [&]
+         {
+             Application_Base_Settings::CBaseSettingsDlg* dialog = settings();
+             placed = dialog->frameGeometry();
+             Tools_Controls_HierarchicalGrid::CHierarchicalGridControl* grid =
+                 dialog->F_getHierarchicalGrid();
+             for (QTreeWidgetItemIterator it(grid); *it != nullptr; ++it)
+             {
+                 const QModelIndex name = grid->indexFromItem(*it, 0);
+                 if (!grid->visualRect(name).isValid())
+                     continue;
+                 ++rowsShown;
+                 rowsBottom = std::max(rowsBottom, grid->visualRect(name).bottom() + 1);
+                 rowHeight = std::max(rowHeight, grid->visualRect(name).height());
+                 for (const QModelIndex& cell : {name, grid->indexFromItem(*it, 1)})
+                     if (grid->F_isCut(cell))
+                         cut.push_back(cell.data().toString().toStdString());
+             }
+             gridHeight = grid->viewport()->height();
+             scrolls = grid->verticalScrollBar()->isVisible() || grid->horizontalScrollBar()->isVisible();
+             P_keepScreen(QStringLiteral("settings-dialog.png"));
+             P_playInput({QStringLiteral("key"), QStringLiteral("Escape")});
+         }},
+        {"the dialog closed", [] { return QApplication::activeModalWidget() == nullptr; }, [] {}},
+    });
+    script.m_onStuck = [] { P_keepScreen(QStringLiteral("settings-dialog-stuck.png")); };
+    const std::string missed = script.F_run();
+    EXPECT_TRUE(missed.empty()) << "still waiting for " << missed;
+    EXPECT_TRUE(screen.contains(placed))
+        << placed.x() << "," << placed.y() << " " << placed.width() << "x" << placed.height();
+    EXPECT_GT(rowsShown, 10);
+    EXPECT_TRUE(cut.empty()) << ::testing::PrintToString(cut);
+    EXPECT_FALSE(scrolls) << "the rows need scrolling in a dialog of " << placed.width() << "x"
+                          << placed.height();
+    EXPECT_LE(gridHeight - rowsBottom, 2 * rowHeight)
+        << "room left below the rows: " << gridHeight - rowsBottom << " px of a grid of " << gridHeight;
     frame.P_setDocument(nullptr);
 }
 } // namespace

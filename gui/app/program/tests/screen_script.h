@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QMenu>
+#include <QPoint>
 #include <QProcess>
 #include <QScopedValueRollback>
 #include <QTimer>
@@ -109,11 +110,15 @@ inline void P_playInput(const QStringList& arguments)
     QProcess::startDetached(QStringLiteral("xdotool"), arguments);
 }
 
+inline void P_playClickAt(const QPoint& at, int button = 1)
+{
+    P_playInput({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                 QStringLiteral("sleep"), QStringLiteral("0.15"), QStringLiteral("click"),
+                 QString::number(button)});
+}
+
 inline void P_playClickOn(const QWidget* widget, int button = 1)
 {
-    const QPoint at = widget->mapToGlobal(widget->rect().center());
-    P_playInput({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
-                 QStringLiteral("sleep"), QStringLiteral("0.1"), QStringLiteral("click"),
-                 QString::number(button)});
+    P_playClickAt(widget->mapToGlobal(widget->rect().center()), button);
 }
 } // namespace Program_Test
