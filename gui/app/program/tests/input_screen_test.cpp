@@ -39,6 +39,7 @@
 #include <QScrollBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTreeWidgetItemIterator>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -405,6 +406,90 @@ TEST_F(InputScreen, TheSettingsDialogOpensAtTheSizeItsContentsNeed)
                           << placed.height();
     EXPECT_LE(gridHeight - rowsBottom, 2 * rowHeight)
         << "room left below the rows: " << gridHeight - rowsBottom << " px of a grid of " << gridHeight;
+    frame.P_setDocument(nullptr);
+}
+// A member of the centre of gravity's lever arm typed in the processing grid: a text that reads as
+// no number and a value beyond 1000 m either way are refused as they are entered, the refusal shown
+// at the row and the editor left open on the typed text; the lever arm and the project stay as they
+// were until a value in range is typed.
+TEST_F(InputScreen, ALeverArmMemberOutOfRangeIsRefusedAsItIsTyped)
+{
+    CInputDocument document;
+    CQorProjectMainFrame frame;
+    P_showProject(frame, document);
+    auto* view = dynamic_cast<Application_CormalIns_View_Processing::CQorViewProcessing*>(
+        frame.F_getProcessingPane()->F_getCurrentView());
+    ASSERT_NE(view, nullptr);
+    Tools_Controls_HierarchicalGrid::CHierarchicalGridControl* grid = view->F_getGrid();
+    Application_CormalIns_View_Processing::CQorItmIns* ins = nullptr;
+    for (QTreeWidgetItemIterator it(grid); *it != nullptr && ins == nullptr; ++it)
+        ins = dynamic_cast<Application_CormalIns_View_Processing::CQorItmIns*>(*it);
+    ASSERT_NE(ins, nullptr);
+    ASSERT_NE(ins->F_getLeverArm(), nullptr);
+    Application_CormalIns_View_Processing::CQorItmNumericValueEdit* row = ins->F_getLeverArm()->F_getRow(0);
+    const Business_Installation::CLeverArm& leverArm =
+        document.F_getCormalInsProject()->F_getVornaParameters().F_getHeaveCalculation().F_getCogLeverArm();
+    const std::string before = leverArm.F_getXv1().F_getText();
+
+    grid->P_ensureVisible(row);
+    QRect cell;
+    ASSERT_TRUE(F_waitUntil(
+        [&]
+        {
+            cell = grid->visualRect(grid->indexFromItem(row, 1));
+            return cell.isValid() && grid->viewport()->rect().contains(cell.center());
+        }));
+    ASSERT_TRUE(F_click(grid->viewport()->mapToGlobal(cell.center())));
+    ASSERT_TRUE(F_waitUntil([&] { return grid->currentItem() == row && grid->hasFocus(); }));
+    const auto editor = [&]() -> QLineEdit*
+    {
+        for (QLineEdit* edit : grid->viewport()->findChildren<QLineEdit*>())
+            if (edit->isVisible())
+                return edit;
+        return nullptr;
+    };
+
+    struct S_case
+    {
+        const char* typed;
+        const char* refusal; // a part of the refusal's text; null when the value is taken
+    };
+    for (const S_case& entry :
+         {S_case{"2,5 m", "The 'xv1' member of the lever arm is invalid"},
+          S_case{"2000", "XV1 value 2000 m out of range"},
+          S_case{"-1000.5", "XV1 value -1000.5 m out of range"}, S_case{"1.25", nullptr}})
+    {
+        SCOPED_TRACE(entry.typed);
+        ASSERT_TRUE(F_key(QStringLiteral("F2")));
+        ASSERT_TRUE(F_waitUntil([&] { return editor() != nullptr && editor()->hasFocus(); }));
+        ASSERT_TRUE(F_key(QStringLiteral("ctrl+a")));
+        ASSERT_TRUE(F_xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
+                               QStringLiteral("--"), QString::fromLatin1(entry.typed)}));
+        ASSERT_TRUE(F_waitUntil([&] { return editor() != nullptr && editor()->text() == entry.typed; }));
+        const std::string earlier = view->F_getLastRefusal();
+        ASSERT_TRUE(F_key(QStringLiteral("Return")));
+        if (entry.refusal == nullptr)
+        {
+            EXPECT_TRUE(F_waitUntil([&] { return editor() == nullptr; }));
+            EXPECT_TRUE(F_waitUntil([&] { return leverArm.F_getXv1().F_getValue() == 1.25; }));
+            EXPECT_TRUE(document.F_isModified());
+            break;
+        }
+        EXPECT_TRUE(F_waitUntil([&] { return view->F_getLastRefusal() != earlier; }, 5000))
+            << "no refusal after " << earlier;
+        EXPECT_NE(view->F_getLastRefusal().find(entry.refusal), std::string::npos)
+            << view->F_getLastRefusal();
+        EXPECT_TRUE(F_waitUntil([] { return QToolTip::isVisible(); }, 5000));
+        EXPECT_EQ(QToolTip::text().toStdString(), view->F_getLastRefusal());
+        ASSERT_NE(editor(), nullptr) << "the editor stays open on the typed text";
+        EXPECT_EQ(editor()->text(), entry.typed);
+        if (std::string(entry.typed) == "2000")
+            P_keepScreen(QStringLiteral("lever-arm-out-of-range.png"));
+        ASSERT_TRUE(F_key(QStringLiteral("Escape")));
+        ASSERT_TRUE(F_waitUntil([&] { return editor() == nullptr; }));
+        EXPECT_EQ(leverArm.F_getXv1().F_getText(), before);
+        EXPECT_FALSE(document.F_isModified());
+    }
     frame.P_setDocument(nullptr);
 }
 } // namespace
