@@ -47,6 +47,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -103,11 +105,48 @@ void P_playTyping(const std::string& text)
                  QString::fromStdString(text)});
 }
 
-bool F_fileNameTyped(const std::string& path)
+// The file dialog's steps: the path typed in its name, then Return until the dialog is gone (a
+// Return that meets the name's completion list, which comes when the folder has been read, only
+// closes the list).
+std::vector<CScreenScript::S_step> F_fileDialogSteps(const std::string& path)
 {
-    auto* dialog = F_activeModal<QFileDialog>();
-    auto* name = dialog != nullptr ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
-    return name != nullptr && name->text().toStdString() == path;
+    const auto dialog = [] { return dynamic_cast<QFileDialog*>(QApplication::activeModalWidget()); };
+    const auto typed = [dialog, path]
+    {
+        auto* name =
+            dialog() != nullptr ? dialog()->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+        return name != nullptr && name->text().toStdString() == path;
+    };
+    auto sent = std::make_shared<QElapsedTimer>();
+    const auto pressReturn = [sent]
+    {
+        P_playInput({QStringLiteral("key"), QStringLiteral("Return")});
+        sent->start();
+    };
+    return {
+        {"the file dialog", [] { return F_activeModal<QFileDialog>() != nullptr; },
+         [path] { P_playTyping(path); }},
+        {"the path typed", typed, pressReturn},
+        {"the file dialog closed",
+         [dialog, typed, sent, pressReturn]
+         {
+             if (dialog() == nullptr)
+                 return true;
+             if (typed() && sent->elapsed() > 2000)
+                 pressReturn();
+             return false;
+         },
+         [] {}},
+    };
+}
+
+// The steps in their order, each list after the other.
+std::vector<CScreenScript::S_step> F_join(std::initializer_list<std::vector<CScreenScript::S_step>> parts)
+{
+    std::vector<CScreenScript::S_step> steps;
+    for (const auto& part : parts)
+        steps.insert(steps.end(), part.begin(), part.end());
+    return steps;
 }
 
 class InputScreen : public CProgramFixture
@@ -115,14 +154,18 @@ class InputScreen : public CProgramFixture
   protected:
     InputScreen() : CProgramFixture(true) {}
 
-    // The window as the program composes it, shown and active, with the wizard's project on a small
-    // IMU recording.
-    void P_showProject(CQorProjectMainFrame& frame, CInputDocument& document)
+    // The window as the program composes it, shown and active.
+    static void P_showFrame(CQorProjectMainFrame& frame, CInputDocument& document)
     {
         Application_CormalIns_Program::P_addDialogCommands(frame);
         frame.P_setDocument(&document);
         frame.show();
         ASSERT_TRUE(F_waitUntil([&frame] { return frame.isActiveWindow(); }, 15000));
+    }
+    // The same with the wizard's project on a small IMU recording.
+    void P_showProject(CQorProjectMainFrame& frame, CInputDocument& document)
+    {
+        ASSERT_NO_FATAL_FAILURE(P_showFrame(frame, document));
         P_makeWizardProject(frame, document, m_folder / "data");
         ASSERT_FALSE(frame.F_getSheetFrames().empty());
         ASSERT_FALSE(document.F_isModified());
@@ -159,75 +202,71 @@ TEST_F(InputScreen, TheWizardImportsAGenericTextAsItsAdditionalDataFile)
 
     CInputDocument document;
     CQorProjectMainFrame frame;
-    Application_CormalIns_Program::P_addDialogCommands(frame);
-    frame.P_setDocument(&document);
-    frame.show();
-    ASSERT_TRUE(F_waitUntil([&frame] { return frame.isActiveWindow(); }, 15000));
+    ASSERT_NO_FATAL_FAILURE(P_showFrame(frame, document));
 
     const auto wizard = [] { return F_activeModal<CQorNewProjectWizard>(); };
     bool genericTextOffered = false;
     std::string definitionChosen;
     std::string imported;
-    CScreenScript script({
-        {"the wizard", [&] { return wizard() != nullptr; },
-         [&]
-         {
-             // The main file as its own browse gives it; the additional one through its "...".
-             wizard()->P_setChosenInsFiles({recording});
-             wizard()->F_getNameEdit().setText(QStringLiteral("survey"));
-             const QLineEdit& additional = wizard()->F_getAdditionalEdit();
-             const int row = F_globalRect(&additional).center().y();
-             QPushButton* browse = nullptr;
-             for (QPushButton* button : wizard()->findChildren<QPushButton*>())
-                 if (button->text() == QStringLiteral("...") &&
-                     (browse == nullptr || std::abs(F_globalRect(button).center().y() - row) <
-                                               std::abs(F_globalRect(browse).center().y() - row)))
-                     browse = button;
-             P_playClickOn(browse);
-         }},
-        {"the file dialog", [] { return F_activeModal<QFileDialog>() != nullptr; },
-         [&] { P_playTyping(text); }},
-        {"the text's name typed", [&] { return F_fileNameTyped(text); },
-         [] {
-             P_playInput({QStringLiteral("key"), QStringLiteral("Return")});
-         }},
-        {"the text in the wizard",
-         [&] { return wizard() != nullptr && wizard()->F_getAdditionalEdit().text().toStdString() == text; },
-         [&] { P_playClickOn(F_button(wizard(), QStringLiteral("OK"))); }},
-        {"the type dialog",
-         [] { return F_activeModal<Application_Base::CBaseFileTypeSelectDlg>() != nullptr; },
-         [&]
-         {
-             auto* types = F_activeModal<Application_Base::CBaseFileTypeSelectDlg>();
-             const QList<QListWidgetItem*> chosen = types->F_getList()->selectedItems();
-             genericTextOffered =
-                 chosen.size() == 1 && chosen.front()->text() == QStringLiteral("Generic text file");
-             P_keepScreen(QStringLiteral("wizard-generic-text-type.png"));
-             P_playClickOn(types->F_getOkButton());
-         }},
-        {"the text import",
-         [] { return F_activeModal<Application_Base_Import::CImportGenericTextDlg>() != nullptr; },
-         [&]
-         {
-             auto* import = F_activeModal<Application_Base_Import::CImportGenericTextDlg>();
-             definitionChosen = import->F_pathItem()->text().toStdString();
-             P_keepScreen(QStringLiteral("wizard-generic-text-import.png"));
-             P_playClickOn(import->F_startButton());
-         }},
-        {"the file made in the wizard",
-         [&] {
-             return wizard() != nullptr &&
-                    wizard()->F_getAdditionalEdit().text().endsWith(QStringLiteral(".qdf"));
+    CScreenScript script(F_join(
+        {{
+             {"the wizard", [&] { return wizard() != nullptr; },
+              [&]
+              {
+                  // The main file as its own browse gives it; the additional one through its "...".
+                  wizard()->P_setChosenInsFiles({recording});
+                  wizard()->F_getNameEdit().setText(QStringLiteral("survey"));
+                  const QLineEdit& additional = wizard()->F_getAdditionalEdit();
+                  const int row = F_globalRect(&additional).center().y();
+                  QPushButton* browse = nullptr;
+                  for (QPushButton* button : wizard()->findChildren<QPushButton*>())
+                      if (button->text() == QStringLiteral("...") &&
+                          (browse == nullptr || std::abs(F_globalRect(button).center().y() - row) <
+                                                    std::abs(F_globalRect(browse).center().y() - row)))
+                          browse = button;
+                  P_playClickOn(browse);
+              }},
          },
-         [&]
+         F_fileDialogSteps(text),
          {
-             imported = wizard()->F_getAdditionalEdit().text().toStdString();
-             P_keepScreen(QStringLiteral("wizard-generic-text-imported.png"));
-             P_playClickOn(F_button(wizard(), QStringLiteral("OK")));
-         }},
-        {"the project", [&] { return wizard() == nullptr && document.F_getCormalInsProject() != nullptr; },
-         [] {}},
-    });
+             {"the text in the wizard",
+              [&]
+              { return wizard() != nullptr && wizard()->F_getAdditionalEdit().text().toStdString() == text; },
+              [&] { P_playClickOn(F_button(wizard(), QStringLiteral("OK"))); }},
+             {"the type dialog",
+              [] { return F_activeModal<Application_Base::CBaseFileTypeSelectDlg>() != nullptr; },
+              [&]
+              {
+                  auto* types = F_activeModal<Application_Base::CBaseFileTypeSelectDlg>();
+                  const QList<QListWidgetItem*> chosen = types->F_getList()->selectedItems();
+                  genericTextOffered =
+                      chosen.size() == 1 && chosen.front()->text() == QStringLiteral("Generic text file");
+                  P_keepScreen(QStringLiteral("wizard-generic-text-type.png"));
+                  P_playClickOn(types->F_getOkButton());
+              }},
+             {"the text import",
+              [] { return F_activeModal<Application_Base_Import::CImportGenericTextDlg>() != nullptr; },
+              [&]
+              {
+                  auto* import = F_activeModal<Application_Base_Import::CImportGenericTextDlg>();
+                  definitionChosen = import->F_pathItem()->text().toStdString();
+                  P_keepScreen(QStringLiteral("wizard-generic-text-import.png"));
+                  P_playClickOn(import->F_startButton());
+              }},
+             {"the file made in the wizard",
+              [&] {
+                  return wizard() != nullptr &&
+                         wizard()->F_getAdditionalEdit().text().endsWith(QStringLiteral(".qdf"));
+              },
+              [&]
+              {
+                  imported = wizard()->F_getAdditionalEdit().text().toStdString();
+                  P_keepScreen(QStringLiteral("wizard-generic-text-imported.png"));
+                  P_playClickOn(F_button(wizard(), QStringLiteral("OK")));
+              }},
+             {"the project",
+              [&] { return wizard() == nullptr && document.F_getCormalInsProject() != nullptr; }, [] {}},
+         }}));
     script.m_onStuck = [] { P_keepScreen(QStringLiteral("wizard-generic-text-stuck.png")); };
     document.P_beginNewProject();
     const std::string missed = script.F_run();
@@ -490,6 +529,68 @@ TEST_F(InputScreen, ALeverArmMemberOutOfRangeIsRefusedAsItIsTyped)
         EXPECT_EQ(leverArm.F_getXv1().F_getText(), before);
         EXPECT_FALSE(document.F_isModified());
     }
+    frame.P_setDocument(nullptr);
+}
+// File > Open as a user gives it, Ctrl+O, the damaged project's path typed in the file dialog and
+// Return, while a project is open: refused with its message, the open project stays open as it was,
+// its title, its file and its panes.
+TEST_F(InputScreen, AFailedOpenThroughTheFileDialogLeavesTheOpenProject)
+{
+    CInputDocument document;
+    CQorProjectMainFrame frame;
+    P_showProject(frame, document);
+    const std::string damaged = F_path("damaged.tkprjx");
+    std::ofstream(damaged) << "<cormalInsProject><ins";
+    const Business_Project::CProject* open = document.F_getProject();
+    const std::string path = document.F_getPathName();
+    const QString title = frame.windowTitle();
+    ASSERT_TRUE(title.contains(QStringLiteral("survey"))) << title.toStdString();
+    // What the panes show: the data files in Variables, the rows of the processing grid, the plots.
+    auto* variables = dynamic_cast<CViewVariables*>(frame.F_getVariablesView());
+    ASSERT_NE(variables, nullptr);
+    auto* processing = dynamic_cast<Application_CormalIns_View_Processing::CQorViewProcessing*>(
+        frame.F_getProcessingPane()->F_getCurrentView());
+    ASSERT_NE(processing, nullptr);
+    const auto panes = [&]
+    {
+        std::vector<std::string> shown;
+        for (QTreeWidgetItemIterator it(variables); *it != nullptr; ++it)
+            shown.push_back((*it)->text(0).toStdString());
+        for (QTreeWidgetItemIterator it(processing->F_getGrid()); *it != nullptr; ++it)
+            shown.push_back((*it)->text(0).toStdString() + "=" + (*it)->text(1).toStdString());
+        for (const Application_Base::CBaseSheetChildFrame* sheet : frame.F_getSheetFrames())
+            shown.push_back(sheet->windowTitle().toStdString());
+        return shown;
+    };
+    // The channels' fields come once the file's analysis has run.
+    ASSERT_TRUE(F_waitUntil([&] { return F_fieldItem(*variables, "IMU", "frameCounter") != nullptr; }));
+    const std::vector<std::string> shownBefore = panes();
+    ASSERT_GT(shownBefore.size(), 10u);
+    document.m_messages.clear();
+
+    CScreenScript script(F_join(
+        {{
+             {"Ctrl+O", [&] { return frame.isActiveWindow(); },
+              [] {
+                  P_playInput({QStringLiteral("key"), QStringLiteral("ctrl+o")});
+              }},
+         },
+         F_fileDialogSteps(damaged),
+         {
+             {"the refusal",
+              [&] { return QApplication::activeModalWidget() == nullptr && !document.m_messages.empty(); },
+              [] { P_keepScreen(QStringLiteral("failed-open-through-the-file-dialog.png")); }},
+         }}));
+    script.m_onStuck = [] { P_keepScreen(QStringLiteral("failed-open-stuck.png")); };
+    const std::string missed = script.F_run();
+    EXPECT_TRUE(missed.empty()) << "still waiting for " << missed;
+    ASSERT_EQ(document.m_messages.size(), 1u) << ::testing::PrintToString(document.m_messages);
+    EXPECT_EQ(document.m_messages[0].rfind("Failed to load the project", 0), 0u) << document.m_messages[0];
+    EXPECT_EQ(document.F_getProject(), open);
+    EXPECT_EQ(document.F_getPathName(), path);
+    EXPECT_FALSE(document.F_isModified());
+    EXPECT_EQ(frame.windowTitle(), title);
+    EXPECT_EQ(panes(), shownBefore);
     frame.P_setDocument(nullptr);
 }
 } // namespace
