@@ -26,14 +26,13 @@
 #include "gui/views/view_1d.h"
 
 #include <QAbstractButton>
-#include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -44,6 +43,7 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -562,7 +562,14 @@ TEST_F(InputScreen, AFailedOpenThroughTheFileDialogLeavesTheOpenProject)
             shown.push_back(sheet->windowTitle().toStdString());
         return shown;
     };
-    // The channels' fields come once the file's analysis has run.
+    // What the open project shows once its file's analysis has ended, which the warning of the
+    // recording's missing UTC says; the fields of its channels come with it.
+    const auto analysed = [&]
+    {
+        return std::any_of(document.m_messages.begin(), document.m_messages.end(),
+                           [](const std::string& message) { return message.rfind("Missing UTC", 0) == 0; });
+    };
+    ASSERT_TRUE(F_waitUntil(analysed, 30000)) << ::testing::PrintToString(document.m_messages);
     ASSERT_TRUE(F_waitUntil([&] { return F_fieldItem(*variables, "IMU", "frameCounter") != nullptr; }));
     const std::vector<std::string> shownBefore = panes();
     ASSERT_GT(shownBefore.size(), 10u);
