@@ -169,6 +169,18 @@ class InputScreen : public CProgramFixture
         P_makeWizardProject(frame, document, m_folder / "data");
         ASSERT_FALSE(frame.F_getSheetFrames().empty());
         ASSERT_FALSE(document.F_isModified());
+        // The recording's analysis ends after the project is shown, says that the recording has no
+        // UTC and updates the views (the processing grid is built again): the tests begin after it.
+        ASSERT_TRUE(F_waitUntil(
+            [&]
+            {
+                return std::any_of(document.m_messages.begin(), document.m_messages.end(),
+                                   [](const std::string& message)
+                                   { return message.rfind("Missing UTC", 0) == 0; });
+            },
+            30000))
+            << ::testing::PrintToString(document.m_messages);
+        document.m_messages.clear();
     }
 };
 
@@ -562,18 +574,9 @@ TEST_F(InputScreen, AFailedOpenThroughTheFileDialogLeavesTheOpenProject)
             shown.push_back(sheet->windowTitle().toStdString());
         return shown;
     };
-    // What the open project shows once its file's analysis has ended, which the warning of the
-    // recording's missing UTC says; the fields of its channels come with it.
-    const auto analysed = [&]
-    {
-        return std::any_of(document.m_messages.begin(), document.m_messages.end(),
-                           [](const std::string& message) { return message.rfind("Missing UTC", 0) == 0; });
-    };
-    ASSERT_TRUE(F_waitUntil(analysed, 30000)) << ::testing::PrintToString(document.m_messages);
     ASSERT_TRUE(F_waitUntil([&] { return F_fieldItem(*variables, "IMU", "frameCounter") != nullptr; }));
     const std::vector<std::string> shownBefore = panes();
     ASSERT_GT(shownBefore.size(), 10u);
-    document.m_messages.clear();
 
     CScreenScript script(F_join(
         {{
