@@ -484,7 +484,7 @@ void CBaseSettingsDlg::P_fitToContents()
     const QFontMetrics values(m_grid->font());
     int nameWidth = 0;
     int valueWidth = 0;
-    int rows = 0;
+    int rowsHeight = 0;
     for (QTreeWidgetItemIterator it(m_grid); *it != nullptr; ++it)
     {
         int depth = 0;
@@ -493,17 +493,19 @@ void CBaseSettingsDlg::P_fitToContents()
         nameWidth = std::max(nameWidth,
                              (depth + 1) * m_grid->indentation() + names.horizontalAdvance((*it)->text(0)));
         valueWidth = std::max(valueWidth, values.horizontalAdvance((*it)->text(1)));
-        ++rows;
+        // Each row as tall as the grid draws it (a font's height with a margin made the dialog a
+        // third taller than its rows).
+        rowsHeight += std::max(m_grid->sizeHintForIndex(m_grid->indexFromItem(*it, 0)).height(),
+                               m_grid->sizeHintForIndex(m_grid->indexFromItem(*it, 1)).height());
     }
     const int firstColumn = std::max(m_grid->columnWidth(0), nameWidth + 16);
     m_grid->P_setFirstColumnWidth(firstColumn);
-    const int rowHeight = std::max(values.height(), names.height()) + 8;
     const QMargins margins = layout()->contentsMargins();
     const int scrollBar = m_grid->verticalScrollBar()->sizeHint().width();
     const int width = margins.left() + margins.right() + 2 * m_grid->frameWidth() + firstColumn + valueWidth +
                       40 + scrollBar;
     const int height = margins.top() + margins.bottom() + layout()->spacing() + 2 * m_grid->frameWidth() +
-                       rows * rowHeight + layout()->itemAt(1)->sizeHint().height();
+                       rowsHeight + layout()->itemAt(1)->sizeHint().height();
     const QScreen* screen = parentWidget() != nullptr ? parentWidget()->screen() : this->screen();
     const QSize room = screen != nullptr ? screen->availableGeometry().size() * 9 / 10 : QSize(1200, 700);
     resize(QSize(std::max(width, 440), std::max(height, 350)).boundedTo(room));
