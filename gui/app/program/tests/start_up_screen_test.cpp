@@ -122,7 +122,8 @@ class CScreenScript
         {
             m_timer.stop();
             m_stuckAt = m_next < m_steps.size() ? m_steps[m_next].name : "the last input";
-            for (int i = 0; i < 5 && (QApplication::activePopupWidget() || QApplication::activeModalWidget()); ++i)
+            for (int i = 0; i < 5 && (QApplication::activePopupWidget() || QApplication::activeModalWidget());
+                 ++i)
             {
                 if (QWidget* popup = QApplication::activePopupWidget())
                     popup->close();
@@ -269,6 +270,15 @@ TEST_F(StartUpScreen, AMovedRecordingOpensMarkedMissingAndIsLocatedFromItsProper
     ASSERT_NE(recording, nullptr);
     EXPECT_EQ(document.F_getCormalInsProject()->F_getImuFrequency(), 0u);
     EXPECT_FALSE(F_drawsTrack(frame));
+    const auto gridValue = [&frame](const QString& name)
+    {
+        auto* grid = frame.findChild<QTreeWidget*>(QStringLiteral("processingGrid"));
+        for (QTreeWidgetItemIterator it(grid); grid != nullptr && *it != nullptr; ++it)
+            if ((*it)->text(0).simplified() == name)
+                return (*it)->text(1).toStdString();
+        return std::string();
+    };
+    EXPECT_EQ(gridValue("IMU data frequency"), "Unknown frequency");
 
     // Right-click on the file in Variables, Properties, Locate..., the new place typed, OK.
     auto* variables = dynamic_cast<CViewVariables*>(frame.F_getVariablesView());
@@ -320,10 +330,8 @@ TEST_F(StartUpScreen, AMovedRecordingOpensMarkedMissingAndIsLocatedFromItsProper
              P_saveScreen(QStringLiteral("moved-recording-properties.png"));
              return F_clickOn(*locateButton());
          }},
-        {"the file dialog",
-         [&] { return nameEdit() != nullptr && nameEdit()->hasFocus(); },
-         [&]
-         {
+        {"the file dialog", [&] { return nameEdit() != nullptr && nameEdit()->hasFocus(); },
+         [&] {
              return QStringList{"type", "--delay", "20", newPlace};
          }},
         {"the new place typed", [&] { return nameEdit() != nullptr && nameEdit()->text() == newPlace; },
@@ -359,9 +367,12 @@ TEST_F(StartUpScreen, AMovedRecordingOpensMarkedMissingAndIsLocatedFromItsProper
     ASSERT_TRUE(script.F_play(60000)) << "stuck at " << script.F_stuckAt();
     EXPECT_TRUE(saidMissing) << "the properties said the file is missing";
     EXPECT_EQ(recording->F_getPath(), moved.string());
-    EXPECT_TRUE(F_waitUntil([&] { return document.F_getCormalInsProject()->F_getImuFrequency() == 200u; },
-                            10000))
+    EXPECT_TRUE(
+        F_waitUntil([&] { return document.F_getCormalInsProject()->F_getImuFrequency() == 200u; }, 10000))
         << document.F_getCormalInsProject()->F_getImuFrequency();
+    EXPECT_TRUE(F_waitUntil([&] { return gridValue("IMU data frequency") == "200 Hz"; }, 10000))
+        << gridValue("IMU data frequency");
+    EXPECT_EQ(gridValue("Equipment"), "VESKER");
     frame.F_getMdiArea()->setActiveSubWindow(frame.F_getPlanFrames().front());
     EXPECT_TRUE(F_waitUntil([&] { return F_drawsTrack(frame); }, 30000)) << "the track drawn again";
     EXPECT_TRUE(document.F_isModified());
@@ -405,7 +416,8 @@ TEST_F(StartUpScreen, AMessageAtStartUpComesInFrontOfTheSplashAndAnswersAClick)
         {"the message", [&] { return box() != nullptr && box()->windowHandle()->isExposed(); },
          [&]
          {
-             splashShown = m_application->F_getSplash() != nullptr && m_application->F_getSplash()->isVisible();
+             splashShown =
+                 m_application->F_getSplash() != nullptr && m_application->F_getSplash()->isVisible();
              text = box()->text();
              P_saveScreen(QStringLiteral("start-up-message-over-splash.png"));
              clicked.start();
