@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -386,10 +387,35 @@ TEST_F(StartUpScreen, AMovedRecordingOpensMarkedMissingAndIsLocatedFromItsProper
     CStartUpDocument reopened;
     frame.P_setDocument(&reopened);
     const std::size_t toldBefore = frame.F_getOutputPane().F_getTextControl().F_getText().size();
-    auto* recent = frame.findChild<QAction*>(QStringLiteral("recentFileAction1"));
-    ASSERT_NE(recent, nullptr);
+    // File > Recent projects > the first, clicked.
+    auto* recentMenu = frame.findChild<QMenu*>(QStringLiteral("recentFilesMenu"));
+    ASSERT_NE(recentMenu, nullptr);
+    QMenu* fileMenu = nullptr;
+    for (QAction* action : frame.menuBar()->actions())
+        if (action->menu() != nullptr && action->menu()->actions().contains(recentMenu->menuAction()))
+            fileMenu = action->menu();
+    ASSERT_NE(fileMenu, nullptr);
+    ASSERT_FALSE(recentMenu->actions().isEmpty());
+    QAction* recent = recentMenu->actions().front();
     EXPECT_TRUE(recent->text().endsWith(QString::fromStdString(projectPath))) << recent->text().toStdString();
-    recent->trigger();
+    CScreenScript openRecent({
+        {"the menu bar", [] { return true; },
+         [&]
+         {
+             return F_clickAt(frame.menuBar()->mapToGlobal(
+                 frame.menuBar()->actionGeometry(fileMenu->menuAction()).center()));
+         }},
+        {"the File menu", [&] { return fileMenu->isVisible(); },
+         [&] {
+             return F_clickAt(
+                 fileMenu->mapToGlobal(fileMenu->actionGeometry(recentMenu->menuAction()).center()));
+         }},
+        {"Recent projects", [&] { return recentMenu->isVisible(); },
+         [&] { return F_clickAt(recentMenu->mapToGlobal(recentMenu->actionGeometry(recent).center())); }},
+        {"the project opened", [&] { return reopened.F_getCormalInsProject() != nullptr; },
+         [] { return QStringList(); }},
+    });
+    ASSERT_TRUE(openRecent.F_play(30000)) << "stuck at " << openRecent.F_stuckAt();
     ASSERT_NE(reopened.F_getCormalInsProject(), nullptr) << ::testing::PrintToString(reopened.m_messages);
     EXPECT_EQ(reopened.F_getCormalInsProject()->F_getInsDataSource()->F_getDataFile()->F_getPath(),
               moved.string());
