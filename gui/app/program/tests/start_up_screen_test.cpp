@@ -312,7 +312,7 @@ TEST_F(StartUpScreen, AMovedRecordingOpensMarkedMissingAndIsLocatedFromItsProper
          []
          {
              auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-             return menu != nullptr && menu->isVisible();
+             return F_isExposed(menu);
          },
          []
          {
@@ -323,7 +323,7 @@ TEST_F(StartUpScreen, AMovedRecordingOpensMarkedMissingAndIsLocatedFromItsProper
              return QStringList();
          }},
         {"the properties with Locate...",
-         [&] { return sheet() != nullptr && locateButton() != nullptr && locateButton()->isVisible(); },
+         [&] { return F_isExposed(sheet()) && locateButton() != nullptr && locateButton()->isVisible(); },
          [&]
          {
              for (QLabel* label : sheet()->findChildren<QLabel*>())
@@ -331,7 +331,7 @@ TEST_F(StartUpScreen, AMovedRecordingOpensMarkedMissingAndIsLocatedFromItsProper
              P_saveScreen(QStringLiteral("moved-recording-properties.png"));
              return F_clickOn(*locateButton());
          }},
-        {"the file dialog", [&] { return nameEdit() != nullptr && nameEdit()->hasFocus(); },
+        {"the file dialog", [&] { return F_isExposed(nameEdit()) && nameEdit()->hasFocus(); },
          [&] {
              return QStringList{"type", "--delay", "20", newPlace};
          }},
@@ -405,12 +405,12 @@ TEST_F(StartUpScreen, AMovedRecordingOpensMarkedMissingAndIsLocatedFromItsProper
              return F_clickAt(frame.menuBar()->mapToGlobal(
                  frame.menuBar()->actionGeometry(fileMenu->menuAction()).center()));
          }},
-        {"the File menu", [&] { return fileMenu->isVisible(); },
+        {"the File menu", [&] { return F_isExposed(fileMenu); },
          [&] {
              return F_clickAt(
                  fileMenu->mapToGlobal(fileMenu->actionGeometry(recentMenu->menuAction()).center()));
          }},
-        {"Recent projects", [&] { return recentMenu->isVisible(); },
+        {"Recent projects", [&] { return F_isExposed(recentMenu); },
          [&] { return F_clickAt(recentMenu->mapToGlobal(recentMenu->actionGeometry(recent).center())); }},
         {"the project opened", [&] { return reopened.F_getCormalInsProject() != nullptr; },
          [] { return QStringList(); }},
@@ -439,7 +439,7 @@ TEST_F(StartUpScreen, AMessageAtStartUpComesInFrontOfTheSplashAndAnswersAClick)
     const auto box = [] { return F_shownModal<QMessageBox>(); };
     QElapsedTimer clicked;
     CScreenScript script({
-        {"the message", [&] { return box() != nullptr && box()->windowHandle()->isExposed(); },
+        {"the message", [&] { return F_isExposed(box()); },
          [&]
          {
              splashShown =
