@@ -820,8 +820,18 @@ TEST_F(ProgramScreenTest, ExitEndsTheProgramWithAFloatingPaneAndAPlanView)
         [&] { return F_run("xdotool getwindowname " + window).find("* - CORMAL INS") != std::string::npos; },
         15000))
         << "no plan view opened";
+    // Read once the window is listed: on a loaded machine a listing taken as the title changes
+    // came back empty. A window made anew would come with another id.
+    std::vector<std::string> mainWindows;
+    Framework_Test::F_waitUntil(
+        [&]
+        {
+            mainWindows = F_findWindows(" - CORMAL INS$");
+            return !mainWindows.empty();
+        },
+        10000);
     F_saveScreen("CormalIns-screen-plan-view-floating-pane.png");
-    EXPECT_EQ(F_findWindows(" - CORMAL INS$"), std::vector<std::string>{window})
+    EXPECT_EQ(mainWindows, std::vector<std::string>{window})
         << "the main window was made again when the plan view opened";
     const auto projectText = [&project]
     {
