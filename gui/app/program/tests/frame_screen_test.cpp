@@ -394,10 +394,15 @@ TEST_F(FrameScreen, APlanViewIsDrawnWhenNewAndBackFromAnotherTabAndTheMissingDow
     ASSERT_NE(plan, nullptr);
     Application_Base_View_Plan::CBaseViewPlanOpenGlWnd& window = plan->F_getWindow();
     ASSERT_TRUE(F_waitUntil([&] { return window.isVisible(); }, 3000));
-    F_waitUntil([] { return false; }, 500);
-    // What the view draws, its frame buffer rendered again, against what the screen shows.
-    const auto shown = [&] { return F_compareWithScreen(window, window.grabFramebuffer()); };
-    S_screenMatch match = shown();
+    // What the view draws, its frame buffer rendered again, against what the screen shows once the
+    // X server has the frame (later on a loaded machine).
+    S_screenMatch match;
+    const auto shown = [&]
+    {
+        match = F_compareWithScreen(window, window.grabFramebuffer());
+        return match.black < 0.05 && match.same > 0.95;
+    };
+    F_waitUntil(shown, 10000);
     EXPECT_LT(match.black, 0.05);
     EXPECT_GT(match.same, 0.95);
     P_saveScreen("CormalIns-screen-new-plan-view.png");
@@ -411,7 +416,6 @@ TEST_F(FrameScreen, APlanViewIsDrawnWhenNewAndBackFromAnotherTabAndTheMissingDow
     {
         EXPECT_TRUE(F_click(tabs->mapToGlobal(tabs->tabRect(index).center())));
         EXPECT_TRUE(F_waitUntil([&] { return tabs->currentIndex() == index; }, 3000));
-        F_waitUntil([] { return false; }, 400);
     };
     for (int round = 1; round <= 2; ++round)
     {
@@ -419,7 +423,7 @@ TEST_F(FrameScreen, APlanViewIsDrawnWhenNewAndBackFromAnotherTabAndTheMissingDow
         EXPECT_EQ(frame.F_getMdiArea()->activeSubWindow(), frame.F_getSheetFrames()[0]);
         clickTab(planTab);
         ASSERT_EQ(frame.F_getMdiArea()->activeSubWindow(), frame.F_getPlanFrames()[0]);
-        match = shown();
+        F_waitUntil(shown, 10000);
         EXPECT_LT(match.black, 0.05) << "back from the other tab, time " << round;
         EXPECT_GT(match.same, 0.95) << "back from the other tab, time " << round;
     }

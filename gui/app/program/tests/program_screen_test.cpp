@@ -579,7 +579,14 @@ TEST_F(ProgramScreenTest, AProjectOpenedAtStartUpShowsTheTabOfItsActiveView)
     QMdiArea* area = frame.F_getMdiArea();
     auto* tabs = area->findChild<QTabBar*>();
     ASSERT_NE(tabs, nullptr);
-    Framework_Test::F_waitUntil([] { return false; }, 500);
+    // The tab follows the active view once the window manager has shown the window.
+    Framework_Test::F_waitUntil(
+        [&]
+        {
+            return frame.F_getActiveChildFrame() != nullptr && tabs->currentIndex() >= 0 &&
+                   tabs->tabText(tabs->currentIndex()) == frame.F_getActiveChildFrame()->windowTitle();
+        },
+        10000);
     QMdiSubWindow* active = frame.F_getActiveChildFrame();
     ASSERT_NE(active, nullptr);
     ASSERT_GE(tabs->currentIndex(), 0);
@@ -807,13 +814,34 @@ TEST_F(ProgramScreenTest, ExitEndsTheProgramWithAFloatingPaneAndAPlanView)
         << "the pane lies behind the window";
 
     // View > New plan view from the keyboard, then File > Save (the project gained a sheet).
+    // The title marks the project modified once the view is there; the file holds it once saved.
     P_type(window, "alt+v p");
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    EXPECT_TRUE(Framework_Test::F_waitUntil(
+        [&] { return F_run("xdotool getwindowname " + window).find("* - CORMAL INS") != std::string::npos; },
+        15000))
+        << "no plan view opened";
+    // Read once the window is listed: on a loaded machine a listing taken as the title changes
+    // came back empty. A window made anew would come with another id.
+    std::vector<std::string> mainWindows;
+    Framework_Test::F_waitUntil(
+        [&]
+        {
+            mainWindows = F_findWindows(" - CORMAL INS$");
+            return !mainWindows.empty();
+        },
+        10000);
     F_saveScreen("CormalIns-screen-plan-view-floating-pane.png");
-    EXPECT_EQ(F_findWindows(" - CORMAL INS$"), std::vector<std::string>{window})
+    EXPECT_EQ(mainWindows, std::vector<std::string>{window})
         << "the main window was made again when the plan view opened";
+    const auto projectText = [&project]
+    {
+        std::ifstream saved(project);
+        return std::string((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+    };
     P_type(window, "ctrl+s");
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_TRUE(Framework_Test::F_waitUntil(
+        [&] { return projectText().find("<plan") != std::string::npos || !child.F_isRunning(); }, 15000))
+        << "no plan view was saved";
 
     P_type(window, "ctrl+q");
     const bool ended = Framework_Test::F_waitUntil([&] { return !child.F_isRunning(); }, 2000);
@@ -828,9 +856,7 @@ TEST_F(ProgramScreenTest, ExitEndsTheProgramWithAFloatingPaneAndAPlanView)
     {
         EXPECT_EQ(child.F_getExitCode(), 0);
     }
-    std::ifstream saved(project);
-    const std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("<plan"), std::string::npos) << "no plan view was opened";
+    EXPECT_NE(projectText().find("<plan"), std::string::npos) << "no plan view was opened";
 }
 
 // The splash window shows at start, in front of the main window once that shows, and goes about

@@ -470,6 +470,10 @@ TEST_F(ProgramEndToEnd, MainWindowHostsTheTimePlotsOfTheProject)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_TRUE(view->F_getPendingQueries().empty());
 
+    // The commands follow the opened project at the next idle update, as the frame's timer makes it
+    // (it may not have come yet on a loaded machine).
+    frame.P_updateCommands();
+    ASSERT_TRUE(frame.F_getAction("startProcessingAction")->isEnabled());
     frame.F_getAction("startProcessingAction")->trigger();
     ASSERT_TRUE(document.F_isProcessing()) << ::testing::PrintToString(document.m_messages);
     ASSERT_TRUE(document.F_waitForEnd(std::chrono::seconds(120)));

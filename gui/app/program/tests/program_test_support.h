@@ -74,11 +74,22 @@ inline void P_makeWizardProject(QWidget& parent, Application_CormalIns::CQorDocu
     P_adoptWizardProject(parent, document, recording, QStringLiteral("survey"));
 }
 // Each test with its own application and scratch folder (its data in "data"), the hooks set as the
-// program sets them. A test that needs a display (the xcb platform) is skipped without one.
+// program sets them. A test that needs a display (the xcb platform) is skipped without one. A start
+// argument is the program's command line: the path of that name in "data".
 class CProgramFixture : public ::testing::Test
 {
   protected:
-    explicit CProgramFixture(bool needsDisplay = false) : m_needsDisplay(needsDisplay) {}
+    explicit CProgramFixture(bool needsDisplay = false, const std::string& startArgument = {})
+        : m_needsDisplay(needsDisplay),
+          m_startArgument(startArgument.empty() ? std::string()
+                                                : (m_temporary.F_folder() / "data" / startArgument).string())
+    {
+        if (!m_startArgument.empty())
+        {
+            m_argv[1] = m_startArgument.data();
+            m_argc = 2;
+        }
+    }
     void SetUp() override
     {
         m_application = std::make_unique<CTestApplication>(m_argc, m_argv);
@@ -106,8 +117,9 @@ class CProgramFixture : public ::testing::Test
 
   private:
     bool m_needsDisplay;
+    std::string m_startArgument;
     int m_argc = 1;
     char m_name[18] = "gui_program_tests";
-    char* m_argv[2] = {m_name, nullptr};
+    char* m_argv[3] = {m_name, nullptr, nullptr};
 };
 } // namespace Program_Test

@@ -15,6 +15,8 @@
 #include <QScreen>
 #include <QStringList>
 #include <QTreeWidgetItemIterator>
+#include <QWidget>
+#include <QWindow>
 
 #include <functional>
 #include <string>
@@ -86,6 +88,15 @@ inline bool F_click(const QPoint& point)
 inline bool F_key(const QString& keys)
 {
     return F_xdotool({QStringLiteral("key"), keys});
+}
+
+// The widget's window is on the screen: mapped by the window manager and exposed, so that input
+// reaches it (a window is visible to Qt before the window manager has mapped it).
+inline bool F_isExposed(const QWidget* widget)
+{
+    const QWidget* window = widget != nullptr ? widget->window() : nullptr;
+    return window != nullptr && widget->isVisible() && window->windowHandle() != nullptr &&
+           window->windowHandle()->isExposed();
 }
 
 inline bool F_onScreen(const QPoint& global)

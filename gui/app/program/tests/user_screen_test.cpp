@@ -44,6 +44,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -189,10 +190,17 @@ class CQuestionAnswerer
     {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (box == nullptr || box->objectName() != QStringLiteral("saveChangesQuestion") ||
-            !box->isVisible() || m_answering)
+            !F_isExposed(box) || m_answering)
+            return;
+        // The click reaches the question some time after xdotool ends, later on a loaded machine:
+        // the same question is clicked again only when it stayed.
+        if (box == m_answered && m_sinceClick.elapsed() < 3000)
             return;
         m_answering = true;
-        m_questions.push_back(box->text().toStdString());
+        if (box != m_answered)
+            m_questions.push_back(box->text().toStdString());
+        m_answered = box;
+        m_sinceClick.start();
         if (QAbstractButton* button = box->button(m_button))
             F_click(button->mapToGlobal(button->rect().center()));
         m_answering = false;
@@ -201,6 +209,8 @@ class CQuestionAnswerer
     QMessageBox::StandardButton m_button;
     QTimer m_timer;
     std::vector<std::string> m_questions;
+    QPointer<QMessageBox> m_answered;
+    QElapsedTimer m_sinceClick;
     bool m_answering = false;
 };
 
@@ -286,19 +296,25 @@ TEST_F(UserScreen, FieldsAreDraggedWithTheMouseOntoTheViews)
     const QPoint bandStart(plotFree.left() + plotFree.width() / 3, bandY);
     const QPoint bandEnd(plotFree.left() + plotFree.width() * 2 / 3, bandY);
     bool statisticsShown = false;
+    // OK clicked once the dialog is on the screen; a click it did not get is played again, and
+    // after a few the dialog is closed, so that the test goes on to fail instead of waiting.
+    int clicks = 0;
+    QElapsedTimer sinceClick;
     QTimer closer;
     closer.setInterval(50);
-    QObject::connect(&closer, &QTimer::timeout,
-                     [&]
-                     {
-                         auto* dialog = dynamic_cast<Application_Base::CBaseComputeStatisticsDlg*>(
-                             QApplication::activeModalWidget());
-                         if (dialog == nullptr || statisticsShown)
-                             return;
-                         statisticsShown = true;
-                         if (!F_clickButton(*dialog, QStringLiteral("OK")))
-                             dialog->reject();
-                     });
+    QObject::connect(
+        &closer, &QTimer::timeout,
+        [&]
+        {
+            auto* dialog =
+                dynamic_cast<Application_Base::CBaseComputeStatisticsDlg*>(QApplication::activeModalWidget());
+            if (dialog == nullptr || !F_isExposed(dialog) || (clicks > 0 && sinceClick.elapsed() < 3000))
+                return;
+            statisticsShown = true;
+            sinceClick.start();
+            if (clicks++ == 3 || !F_clickButton(*dialog, QStringLiteral("OK")))
+                dialog->reject();
+        });
     closer.start();
     const std::size_t statistics = document.F_getProject()->F_getStatistics().size();
     ASSERT_TRUE(F_xdotool(F_at(bandStart) << "sleep"
@@ -312,7 +328,7 @@ TEST_F(UserScreen, FieldsAreDraggedWithTheMouseOntoTheViews)
                                           << "mouseup"
                                           << "1"));
     EXPECT_TRUE(
-        F_waitUntil([&] { return statisticsShown && QApplication::activeModalWidget() == nullptr; }, 5000));
+        F_waitUntil([&] { return statisticsShown && QApplication::activeModalWidget() == nullptr; }, 20000));
     closer.stop();
     EXPECT_TRUE(F_waitUntil(
         [&] { return document.F_getProject()->F_getStatistics().size() == statistics + 1; }, 5000));
