@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -256,36 +257,55 @@ TEST(SparseFixes, EveryPacketAroundTheFixesAfterAGapLiesWithinItsDeviations)
     // Two minutes without fixes, then a fix a second again: the packet of each pass at the instant of a
     // fix, whose deviations already hold that fix, carries the position the fix corrected (the one
     // before it was 9.7 times its deviation off forwards, 10.2 times backwards); the smoothed one too.
+    // The basic algorithm fades each correction in over the Kalman period: its packets meanwhile carry
+    // a position short of the correction, which their deviations cover (the one at the first fix after
+    // the gap was 9.0 times its deviation off).
+    struct _S_case
+    {
+        const char* algorithm;
+        std::vector<const char*> files;
+    };
+    const _S_case cases[] = {{"optimized", {"result-fw.qdf", "result-bw.qdf", "result.qdf"}},
+                             {"basic", {"result.qdf"}}};
     Engine_Sample::_S_missionSettings mission;
     mission.land = true;
     mission.restSeconds = 120.0;
     mission.motionSeconds = 240.0;
     mission.outages = {{180.0, 120.0}};
-    Engine_Test::CTemporaryFolder folder;
-    ASSERT_EQ(Engine_Sample::F_writeSampleMission(mission, folder.F_folder()), "");
-    Process_Test::CChild child({PELKOR_INS_PROGRAM, folder.F_path("job.xml")});
-    std::string output, error;
-    ASSERT_EQ(child.F_finish(output, error, std::chrono::minutes(10)), 0) << output << error;
-    for (const char* file : {"result-fw.qdf", "result-bw.qdf", "result.qdf"})
+    for (const _S_case& c : cases)
     {
-        SCOPED_TRACE(file);
-        double worst = 0.0;
-        double worstAt = 0.0;
-        P_visitNavigation(
-            mission, folder.F_path(file), 0.0,
-            [&](const Storage_Qdf_Vorna::CQdfVornaNavigationPacketV2& packet, double t,
-                const Engine_Sample::_S_truth& truth)
-            {
-                float northSd = 0.0F, eastSd = 0.0F;
-                ASSERT_TRUE(packet.F_get<"northingSd">(northSd) && packet.F_get<"eastingSd">(eastSd));
-                // A centimetre of floor: the smoothed deviations reach a few millimetres.
-                const double ratio = F_horizontalError(packet, truth) / (std::hypot(northSd, eastSd) + 0.01);
-                if (ratio > worst)
-                {
-                    worst = ratio;
-                    worstAt = t;
-                }
-            });
-        EXPECT_LT(worst, 5.0) << "at " << worstAt << " s";
+        SCOPED_TRACE(c.algorithm);
+        Engine_Test::CTemporaryFolder folder;
+        ASSERT_EQ(Engine_Sample::F_writeSampleMission(mission, folder.F_folder()), "");
+        std::string job = Engine_Test::F_readText(folder.F_path("job.xml"));
+        Engine_Test::P_replace(job, R"(algorithm="optimized")",
+                               std::string("algorithm=\"") + c.algorithm + "\"");
+        std::ofstream(folder.F_path("job.xml")) << job;
+        Process_Test::CChild child({PELKOR_INS_PROGRAM, folder.F_path("job.xml")});
+        std::string output, error;
+        ASSERT_EQ(child.F_finish(output, error, std::chrono::minutes(10)), 0) << output << error;
+        for (const char* file : c.files)
+        {
+            SCOPED_TRACE(file);
+            double worst = 0.0;
+            double worstAt = 0.0;
+            P_visitNavigation(mission, folder.F_path(file), 0.0,
+                              [&](const Storage_Qdf_Vorna::CQdfVornaNavigationPacketV2& packet, double t,
+                                  const Engine_Sample::_S_truth& truth)
+                              {
+                                  float northSd = 0.0F, eastSd = 0.0F;
+                                  ASSERT_TRUE(packet.F_get<"northingSd">(northSd) &&
+                                              packet.F_get<"eastingSd">(eastSd));
+                                  // A centimetre of floor: the smoothed deviations reach a few millimetres.
+                                  const double ratio =
+                                      F_horizontalError(packet, truth) / (std::hypot(northSd, eastSd) + 0.01);
+                                  if (ratio > worst)
+                                  {
+                                      worst = ratio;
+                                      worstAt = t;
+                                  }
+                              });
+            EXPECT_LT(worst, 5.0) << "at " << worstAt << " s";
+        }
     }
 }
