@@ -259,22 +259,27 @@ TEST(SparseFixes, EveryPacketAroundTheFixesAfterAGapLiesWithinItsDeviations)
     // before it was 9.7 times its deviation off forwards, 10.2 times backwards); the smoothed one too.
     // The basic algorithm fades each correction in over the Kalman period: its packets meanwhile carry
     // a position short of the correction, which their deviations cover (the one at the first fix after
-    // the gap was 9.0 times its deviation off).
+    // the gap was 9.0 times its deviation off). The gyrocompass algorithm writes the fix of its last
+    // Kalman cycle, repeated through the gap, whose distance from the navigated position its deviations
+    // take in (they were those of the navigated position: 2 664 times off); its rest lasts the 300 Kalman
+    // cycles after which it takes the fixes as its reference.
     struct _S_case
     {
         const char* algorithm;
         std::vector<const char*> files;
+        double restSeconds = 120.0;
     };
     const _S_case cases[] = {{"optimized", {"result-fw.qdf", "result-bw.qdf", "result.qdf"}},
-                             {"basic", {"result.qdf"}}};
-    Engine_Sample::_S_missionSettings mission;
-    mission.land = true;
-    mission.restSeconds = 120.0;
-    mission.motionSeconds = 240.0;
-    mission.outages = {{180.0, 120.0}};
+                             {"basic", {"result.qdf"}},
+                             {"gyrocompass", {"result.qdf"}, 300.0}};
     for (const _S_case& c : cases)
     {
         SCOPED_TRACE(c.algorithm);
+        Engine_Sample::_S_missionSettings mission;
+        mission.land = true;
+        mission.restSeconds = c.restSeconds;
+        mission.motionSeconds = 240.0;
+        mission.outages = {{c.restSeconds + 60.0, 120.0}};
         Engine_Test::CTemporaryFolder folder;
         ASSERT_EQ(Engine_Sample::F_writeSampleMission(mission, folder.F_folder()), "");
         std::string job = Engine_Test::F_readText(folder.F_path("job.xml"));
