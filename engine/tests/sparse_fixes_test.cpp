@@ -81,6 +81,26 @@ _S_passErrors F_passErrors(const Engine_Sample::_S_missionSettings& mission, con
     return errors;
 }
 
+// Writes the mission into the folder, its job with the algorithm given, and runs the engine program on
+// it: its output lines.
+void P_runMission(const Engine_Sample::_S_missionSettings& mission, Engine_Test::CTemporaryFolder& folder,
+                  const std::string& algorithm, std::vector<std::string>& messages)
+{
+    ASSERT_EQ(Engine_Sample::F_writeSampleMission(mission, folder.F_folder()), "");
+    if (algorithm != "optimized")
+    {
+        std::string job = Engine_Test::F_readText(folder.F_path("job.xml"));
+        Engine_Test::P_replace(job, R"(algorithm="optimized")", "algorithm=\"" + algorithm + "\"");
+        std::ofstream(folder.F_path("job.xml")) << job;
+    }
+    Process_Test::CChild child({PELKOR_INS_PROGRAM, folder.F_path("job.xml")});
+    std::string output, error;
+    ASSERT_EQ(child.F_finish(output, error, std::chrono::minutes(10)), 0) << output << error;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);)
+        messages.push_back(line);
+}
+
 } // namespace
 
 TEST(SparseFixes, EachPassHoldsItsCourseAndItsSpeedBetweenFixes)
@@ -216,14 +236,8 @@ TEST(SparseFixes, EachPassHoldsItsCourseAndItsSpeedBetweenFixes)
         mission.gnssRate = 1.0 / c.fixInterval;
         mission.outages = c.outages;
         Engine_Test::CTemporaryFolder folder;
-        ASSERT_EQ(Engine_Sample::F_writeSampleMission(mission, folder.F_folder()), "");
-        Process_Test::CChild child({PELKOR_INS_PROGRAM, folder.F_path("job.xml")});
-        std::string output, error;
-        ASSERT_EQ(child.F_finish(output, error, std::chrono::minutes(10)), 0) << output << error;
         std::vector<std::string> messages;
-        std::istringstream lines(output);
-        for (std::string line; std::getline(lines, line);)
-            messages.push_back(line);
+        ASSERT_NO_FATAL_FAILURE(P_runMission(mission, folder, "optimized", messages));
         for (const bool backward : {false, true})
         {
             const std::string pass = backward ? "backward pass" : "forward pass";
@@ -281,14 +295,8 @@ TEST(SparseFixes, EveryPacketAroundTheFixesAfterAGapLiesWithinItsDeviations)
         mission.motionSeconds = 240.0;
         mission.outages = {{c.restSeconds + 60.0, 120.0}};
         Engine_Test::CTemporaryFolder folder;
-        ASSERT_EQ(Engine_Sample::F_writeSampleMission(mission, folder.F_folder()), "");
-        std::string job = Engine_Test::F_readText(folder.F_path("job.xml"));
-        Engine_Test::P_replace(job, R"(algorithm="optimized")",
-                               std::string("algorithm=\"") + c.algorithm + "\"");
-        std::ofstream(folder.F_path("job.xml")) << job;
-        Process_Test::CChild child({PELKOR_INS_PROGRAM, folder.F_path("job.xml")});
-        std::string output, error;
-        ASSERT_EQ(child.F_finish(output, error, std::chrono::minutes(10)), 0) << output << error;
+        std::vector<std::string> messages;
+        ASSERT_NO_FATAL_FAILURE(P_runMission(mission, folder, c.algorithm, messages));
         for (const char* file : c.files)
         {
             SCOPED_TRACE(file);
@@ -313,4 +321,32 @@ TEST(SparseFixes, EveryPacketAroundTheFixesAfterAGapLiesWithinItsDeviations)
             EXPECT_LT(worst, 5.0) << "at " << worstAt << " s";
         }
     }
+}
+
+TEST(SparseFixes, TheGyrocompassTakesTheFixesOfAMovingVesselAMinuteApart)
+{
+    // Its reference selection decorrelates the fixes while no speed reference comes; a decorrelated fix
+    // is still weighed at its own time (taken a Kalman period early, the moving vessel's correct fixes
+    // lay 9 m off: 4 were refused and the heading went 0.24 deg off).
+    Engine_Sample::_S_missionSettings mission;
+    mission.restSeconds = 300.0;
+    mission.motionSeconds = 360.0;
+    mission.gnssRate = 1.0 / 60.0;
+    Engine_Test::CTemporaryFolder folder;
+    std::vector<std::string> messages;
+    ASSERT_NO_FATAL_FAILURE(P_runMission(mission, folder, "gyrocompass", messages));
+    Engine_Test::_S_measurementCounts counts;
+    ASSERT_TRUE(Engine_Test::F_findMeasurementCounts(messages, "gps 'GNSS'", "forward pass", counts))
+        << ::testing::PrintToString(messages);
+    EXPECT_EQ(counts.rejected, 0u);
+    double worst = 0.0;
+    P_visitNavigation(mission, folder.F_path("result.qdf"), 0.0,
+                      [&](const Storage_Qdf_Vorna::CQdfVornaNavigationPacketV2& packet, double,
+                          const Engine_Sample::_S_truth& truth)
+                      {
+                          float heading = 0.0F;
+                          ASSERT_TRUE(packet.F_get<"heading">(heading));
+                          worst = std::max(worst, std::fabs(std::remainder(heading - truth.heading, 360.0)));
+                      });
+    EXPECT_LT(worst, 0.1);
 }
