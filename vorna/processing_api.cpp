@@ -7,6 +7,7 @@
 #include "vorna/core/corrected_navigation.h"
 #include "vorna/core/imu_step_stages.h"
 #include "vorna/core/kalman_cycle.h"
+#include "vorna/geodesy.h"
 #include "vorna/gravity_grid.h"
 #include "vorna/sensor_codes.h"
 #include "vorna/user_outputs.h"
@@ -67,6 +68,20 @@ void displacementEstimateSd(double* out) {
 
 const double kNoLeverArm[3] = {0.0, 0.0, 0.0};
 const double kNoMisalignment[3] = {0.0, 0.0, 0.0};
+
+// A gyro-stabilised mount reports a reference position (rad), the fix taken at a Kalman cycle, in place
+// of the navigated one: the latitude and longitude deviations (out[0], out[1], m) take in how far it
+// lies from the navigated position of the states.
+void coverReferencePosition(const double* raw, double referenceLatitude, double referenceLongitude,
+                            double* out) {
+  double latitude, longitude;
+  vorna_positionLatLon(raw, &latitude, &longitude);
+  const double north = (referenceLatitude - latitude) * vorna_earth::kSemiMajorAxis;
+  const double east = std::remainder(referenceLongitude - longitude, vorna_constants::kTwoPi) *
+                      vorna_earth::kSemiMajorAxis * std::cos(latitude);
+  out[0] = std::hypot(out[0], north);
+  out[1] = std::hypot(out[1], east);
+}
 
 }  // namespace
 
@@ -453,6 +468,11 @@ VORNA_API VORNA_Status VORNA_GetUserStdDevData(const double* misalignment, const
                                                const double* rawNavStates, double* out) {
   vorna_userStdDevData(misalignment != nullptr ? misalignment : kNoMisalignment, rawCovStates, rawNavStates,
                        out);
+  // The position of VORNA_GetUserNavData.
+  const VornaState& s = vorna_state();
+  const GyrocompassReferenceState& g = s.core.imuStep.gyrocompass;
+  if (s.configuration.platformMountFlag == 1 && g.referencePositionOrigin == 1)
+    coverReferencePosition(rawNavStates, g.lastExternalLatReceived, g.lastExternalLongReceived, out);
   return VORNA_STATUS_OK;
 }
 
@@ -461,6 +481,12 @@ VORNA_API VORNA_Status VORNA_GetUserStdDevDataFast(const double* misalignment, c
                                                    double* out) {
   vorna_userStdDevDataFast(misalignment != nullptr ? misalignment : kNoMisalignment, rawCovStates,
                            preparedUserData, rawNavStates, out);
+  // The position of VORNA_GetUserNavDataFast.
+  const VornaState& s = vorna_state();
+  if (s.configuration.platformMountFlag == 1) {
+    const KalmanOutputs& k = s.core.kalmanCycle.outputs;
+    coverReferencePosition(rawNavStates, k.userReferencePosition[0], k.userReferencePosition[1], out);
+  }
   return VORNA_STATUS_OK;
 }
 

@@ -4,6 +4,8 @@
 #include "engine/shell/pelkor_ins_messages.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 namespace Application_PelkorIns
 {
@@ -41,6 +43,21 @@ template <class TPacket> void P_label(TPacket& packet, const _S_outputInstant& i
 {
     packet.template F_set<"userLabel">(instant.m_label.substr(0, 12));
     packet.template F_set<"userData">(static_cast<std::uint32_t>(instant.m_userData));
+}
+
+// The deviations of a position that still lacks part of the filter's correction: the part it lacks
+// adds to them, so that they describe the position written (latitude and longitude in rad,
+// altitude and deviations in m).
+void P_coverPendingCorrection(const std::array<double, 15>& written, const std::array<double, 15>& corrected,
+                              std::array<double, 15>& stdDev)
+{
+    constexpr double c_semiMajorAxis = 6378137.0;
+    const double north = (corrected[0] - written[0]) * c_semiMajorAxis;
+    const double east = std::remainder(corrected[1] - written[1], 2.0 * std::numbers::pi) * c_semiMajorAxis *
+                        std::cos(written[0]);
+    const double pending[3] = {north, east, corrected[2] - written[2]};
+    for (int i = 0; i < 3; ++i)
+        stdDev[i] = std::hypot(stdDev[i], pending[i]);
 }
 
 } // namespace
@@ -133,6 +150,12 @@ bool CJynOutputFwBw::F_readStep(_S_filterStateCache& cache, bool forward,
         if ((status = cache.m_corrected ? m_vorna.VORNA_FwdBwdGetStates(cache.m_rawNavStates.data())
                                         : m_vorna.VORNA_GetRawNavStates(cache.m_rawNavStates.data())) != 0)
             return F_fail(c_rawNavStatesFailed, status);
+        if (!cache.m_corrected && cache.m_deferrable)
+        {
+            if ((status = m_vorna.VORNA_FwdBwdGetStates(cache.m_fullyCorrectedNavStates.data())) != 0)
+                return F_fail(c_rawNavStatesFailed, status);
+            cache.m_fading = cache.m_fullyCorrectedNavStates != cache.m_rawNavStates;
+        }
         if ((status = m_vorna.VORNA_GetRawCovStates(cache.m_rawCovStates.data())) != 0)
             return F_fail(c_rawCovStatesFailed, status);
         // The prepared data are those of the published states: corrected states do without them.
@@ -203,6 +226,15 @@ bool CJynOutputFwBw::F_computeUserData(_S_step& step)
                  m_vorna.VORNA_GetUserStdDevData(misalignment, states.m_rawCovStates.data(),
                                                  states.m_rawNavStates.data(), record.m_stdDev.data())) != 0)
             return F_fail(c_stdDevFailed, status);
+    }
+    if (states.m_fading)
+    {
+        std::array<double, 15> corrected{};
+        if ((status = m_vorna.VORNA_GetUserNavData(leverArm, misalignment, states.m_geoidHeight,
+                                                   states.m_fullyCorrectedNavStates.data(),
+                                                   corrected.data())) != 0)
+            return F_fail(c_navigationFailed, status);
+        P_coverPendingCorrection(record.m_navigation, corrected, record.m_stdDev);
     }
     step.m_pending = false;
     return true;

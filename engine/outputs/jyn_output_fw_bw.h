@@ -37,6 +37,10 @@ struct _S_filterStateCache
     // published states get that correction only at the next step, while the covariance already holds
     // it, so the step's states are taken with the correction and its user values from them alone.
     bool m_corrected = false;
+    // The states with every correction of the filter in full, read with published states that still
+    // fade one in (m_fading): the deviations describe them, not the published ones.
+    std::array<double, 15> m_fullyCorrectedNavStates{};
+    bool m_fading = false;
 };
 
 class CJynOutputFwBw : public CJynOutput

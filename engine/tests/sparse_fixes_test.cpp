@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -78,6 +79,26 @@ _S_passErrors F_passErrors(const Engine_Sample::_S_missionSettings& mission, con
     EXPECT_GT(epochs, 0) << path;
     errors.rms = epochs > 0 ? std::sqrt(squares / epochs) : 0.0;
     return errors;
+}
+
+// Writes the mission into the folder, its job with the algorithm given, and runs the engine program on
+// it: its output lines.
+void P_runMission(const Engine_Sample::_S_missionSettings& mission, Engine_Test::CTemporaryFolder& folder,
+                  const std::string& algorithm, std::vector<std::string>& messages)
+{
+    ASSERT_EQ(Engine_Sample::F_writeSampleMission(mission, folder.F_folder()), "");
+    if (algorithm != "optimized")
+    {
+        std::string job = Engine_Test::F_readText(folder.F_path("job.xml"));
+        Engine_Test::P_replace(job, R"(algorithm="optimized")", "algorithm=\"" + algorithm + "\"");
+        std::ofstream(folder.F_path("job.xml")) << job;
+    }
+    Process_Test::CChild child({PELKOR_INS_PROGRAM, folder.F_path("job.xml")});
+    std::string output, error;
+    ASSERT_EQ(child.F_finish(output, error, std::chrono::minutes(10)), 0) << output << error;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);)
+        messages.push_back(line);
 }
 
 } // namespace
@@ -215,14 +236,8 @@ TEST(SparseFixes, EachPassHoldsItsCourseAndItsSpeedBetweenFixes)
         mission.gnssRate = 1.0 / c.fixInterval;
         mission.outages = c.outages;
         Engine_Test::CTemporaryFolder folder;
-        ASSERT_EQ(Engine_Sample::F_writeSampleMission(mission, folder.F_folder()), "");
-        Process_Test::CChild child({PELKOR_INS_PROGRAM, folder.F_path("job.xml")});
-        std::string output, error;
-        ASSERT_EQ(child.F_finish(output, error, std::chrono::minutes(10)), 0) << output << error;
         std::vector<std::string> messages;
-        std::istringstream lines(output);
-        for (std::string line; std::getline(lines, line);)
-            messages.push_back(line);
+        ASSERT_NO_FATAL_FAILURE(P_runMission(mission, folder, "optimized", messages));
         for (const bool backward : {false, true})
         {
             const std::string pass = backward ? "backward pass" : "forward pass";
@@ -256,36 +271,82 @@ TEST(SparseFixes, EveryPacketAroundTheFixesAfterAGapLiesWithinItsDeviations)
     // Two minutes without fixes, then a fix a second again: the packet of each pass at the instant of a
     // fix, whose deviations already hold that fix, carries the position the fix corrected (the one
     // before it was 9.7 times its deviation off forwards, 10.2 times backwards); the smoothed one too.
-    Engine_Sample::_S_missionSettings mission;
-    mission.land = true;
-    mission.restSeconds = 120.0;
-    mission.motionSeconds = 240.0;
-    mission.outages = {{180.0, 120.0}};
-    Engine_Test::CTemporaryFolder folder;
-    ASSERT_EQ(Engine_Sample::F_writeSampleMission(mission, folder.F_folder()), "");
-    Process_Test::CChild child({PELKOR_INS_PROGRAM, folder.F_path("job.xml")});
-    std::string output, error;
-    ASSERT_EQ(child.F_finish(output, error, std::chrono::minutes(10)), 0) << output << error;
-    for (const char* file : {"result-fw.qdf", "result-bw.qdf", "result.qdf"})
+    // The basic algorithm fades each correction in over the Kalman period: its packets meanwhile carry
+    // a position short of the correction, which their deviations cover (the one at the first fix after
+    // the gap was 9.0 times its deviation off). The gyrocompass algorithm writes the fix of its last
+    // Kalman cycle, repeated through the gap, whose distance from the navigated position its deviations
+    // take in (they were those of the navigated position: 2 664 times off); its rest lasts the 300 Kalman
+    // cycles after which it takes the fixes as its reference.
+    struct _S_case
     {
-        SCOPED_TRACE(file);
-        double worst = 0.0;
-        double worstAt = 0.0;
-        P_visitNavigation(
-            mission, folder.F_path(file), 0.0,
-            [&](const Storage_Qdf_Vorna::CQdfVornaNavigationPacketV2& packet, double t,
-                const Engine_Sample::_S_truth& truth)
-            {
-                float northSd = 0.0F, eastSd = 0.0F;
-                ASSERT_TRUE(packet.F_get<"northingSd">(northSd) && packet.F_get<"eastingSd">(eastSd));
-                // A centimetre of floor: the smoothed deviations reach a few millimetres.
-                const double ratio = F_horizontalError(packet, truth) / (std::hypot(northSd, eastSd) + 0.01);
-                if (ratio > worst)
-                {
-                    worst = ratio;
-                    worstAt = t;
-                }
-            });
-        EXPECT_LT(worst, 5.0) << "at " << worstAt << " s";
+        const char* algorithm;
+        std::vector<const char*> files;
+        double restSeconds = 120.0;
+    };
+    const _S_case cases[] = {{"optimized", {"result-fw.qdf", "result-bw.qdf", "result.qdf"}},
+                             {"basic", {"result.qdf"}},
+                             {"gyrocompass", {"result.qdf"}, 300.0}};
+    for (const _S_case& c : cases)
+    {
+        SCOPED_TRACE(c.algorithm);
+        Engine_Sample::_S_missionSettings mission;
+        mission.land = true;
+        mission.restSeconds = c.restSeconds;
+        mission.motionSeconds = 240.0;
+        mission.outages = {{c.restSeconds + 60.0, 120.0}};
+        Engine_Test::CTemporaryFolder folder;
+        std::vector<std::string> messages;
+        ASSERT_NO_FATAL_FAILURE(P_runMission(mission, folder, c.algorithm, messages));
+        for (const char* file : c.files)
+        {
+            SCOPED_TRACE(file);
+            double worst = 0.0;
+            double worstAt = 0.0;
+            P_visitNavigation(mission, folder.F_path(file), 0.0,
+                              [&](const Storage_Qdf_Vorna::CQdfVornaNavigationPacketV2& packet, double t,
+                                  const Engine_Sample::_S_truth& truth)
+                              {
+                                  float northSd = 0.0F, eastSd = 0.0F;
+                                  ASSERT_TRUE(packet.F_get<"northingSd">(northSd) &&
+                                              packet.F_get<"eastingSd">(eastSd));
+                                  // A centimetre of floor: the smoothed deviations reach a few millimetres.
+                                  const double ratio =
+                                      F_horizontalError(packet, truth) / (std::hypot(northSd, eastSd) + 0.01);
+                                  if (ratio > worst)
+                                  {
+                                      worst = ratio;
+                                      worstAt = t;
+                                  }
+                              });
+            EXPECT_LT(worst, 5.0) << "at " << worstAt << " s";
+        }
     }
+}
+
+TEST(SparseFixes, TheGyrocompassTakesTheFixesOfAMovingVesselAMinuteApart)
+{
+    // Its reference selection decorrelates the fixes while no speed reference comes; a decorrelated fix
+    // is still weighed at its own time (taken a Kalman period early, the moving vessel's correct fixes
+    // lay 9 m off: 4 were refused and the heading went 0.24 deg off).
+    Engine_Sample::_S_missionSettings mission;
+    mission.restSeconds = 300.0;
+    mission.motionSeconds = 360.0;
+    mission.gnssRate = 1.0 / 60.0;
+    Engine_Test::CTemporaryFolder folder;
+    std::vector<std::string> messages;
+    ASSERT_NO_FATAL_FAILURE(P_runMission(mission, folder, "gyrocompass", messages));
+    Engine_Test::_S_measurementCounts counts;
+    ASSERT_TRUE(Engine_Test::F_findMeasurementCounts(messages, "gps 'GNSS'", "forward pass", counts))
+        << ::testing::PrintToString(messages);
+    EXPECT_EQ(counts.rejected, 0u);
+    double worst = 0.0;
+    P_visitNavigation(mission, folder.F_path("result.qdf"), 0.0,
+                      [&](const Storage_Qdf_Vorna::CQdfVornaNavigationPacketV2& packet, double,
+                          const Engine_Sample::_S_truth& truth)
+                      {
+                          float heading = 0.0F;
+                          ASSERT_TRUE(packet.F_get<"heading">(heading));
+                          worst = std::max(worst, std::fabs(std::remainder(heading - truth.heading, 360.0)));
+                      });
+    EXPECT_LT(worst, 0.1);
 }

@@ -158,9 +158,12 @@ void vorna_positionFixSlotModel(std::int32_t, std::int32_t index, const Measurem
   const PositionInput& p = s.sensorInputs.position[index - 1];
   const NavigationHistoryState& h = s.core.histories;
   const std::uint8_t* enables = s.core.kalmanCycle.request.aidingEnables;
-  const bool atEpoch = enables[0] != 0 || enables[1] != 0;
+  // A decorrelated fix (the gyro-stabilised mount's reference) goes without its lever arm, which its
+  // uncertainty takes in instead; it is still compared with the position of its own time, as taken at
+  // the epoch a moving vehicle's correct fixes lay a Kalman period of its travel off and were refused.
+  const bool decorrelated = enables[0] != 0 || enables[1] != 0;
   const double epoch = -c.kalmanPeriod;
-  const double delta = atEpoch ? epoch : p.time;
+  const double delta = p.time;
   PositionFix in{};
   in.index = index;
   in.latitude = p.latitude;
@@ -174,7 +177,7 @@ void vorna_positionFixSlotModel(std::int32_t, std::int32_t index, const Measurem
   in.codes[3] = lookupAltitude(h, delta, c.kalmanPeriod, &in.altitude);
   const double* configured = s.sensorConfiguration.positionLeverArm[index - 1];
   const double length = norm3(configured);
-  if (atEpoch) {
+  if (decorrelated) {
     in.leverArmSigma = length;
   } else {
     double plate[4], platform[4], mounting[4], turned[3];
@@ -185,9 +188,9 @@ void vorna_positionFixSlotModel(std::int32_t, std::int32_t index, const Measurem
     for (int i = 0; i < 3; ++i) in.leverArm[i] = turned[i] + c.bodyLeverArm[i];
     in.leverArmSigma =
         length * std::sqrt(s.core.kalman.headingVariance) + (c.gnssMode == 2 ? 0.02 * length : 0.0);
-    const double direction = c.timeDirection < 0.0 ? -1.0 : 1.0;
-    in.latency = direction > 0.0 ? direction + p.time : direction - p.time;
   }
+  const double direction = c.timeDirection < 0.0 ? -1.0 : 1.0;
+  in.latency = direction > 0.0 ? direction + p.time : direction - p.time;
   for (int i = 0; i < 9; ++i) in.curvature[i] = s.core.imuStep.kalmanCycleSnapshot.navigation.curvature[i];
   SlotModelWork work;
   unpack(context, work.quantities);
