@@ -41,10 +41,10 @@ void alignPair(double* f, double* b) {
   }
 }
 
-// The largest of three variances, NaN skipped (NaN when all are).
-double largestVariance(double a, double b, double c) {
+// The largest of the variances, NaN skipped (NaN when all are).
+double largestVariance(std::initializer_list<double> variances) {
   double largest = std::numeric_limits<double>::quiet_NaN();
-  for (double v : {a, b, c}) {
+  for (double v : variances) {
     if (!std::isnan(v) && !(v <= largest)) largest = v;
   }
   return largest;
@@ -107,11 +107,11 @@ void vorna_weightedStateAverage(const double* f, const double* pf, const double*
   // offset's variance is left out: a hundredth of a degree of it weighs as a kilometre of position and
   // would pull the average onto a solution tens of metres off; δ corrects the offset itself.
   const double a2 = kSemiMajorAxis * kSemiMajorAxis;
-  const double wfPos = largestVariance(at(pf, 0, 0) / a2, at(pf, 1, 1) / a2, std::nan(""));
-  const double wbPos = largestVariance(at(pb, 0, 0) / a2, at(pb, 1, 1) / a2, std::nan(""));
+  const double wfPos = largestVariance({at(pf, 0, 0) / a2, at(pf, 1, 1) / a2});
+  const double wbPos = largestVariance({at(pb, 0, 0) / a2, at(pb, 1, 1) / a2});
   averageQuaternion(f, wfPos, b, wbPos, out);
-  const double wfAtt = largestVariance(at(pf, 7, 7), at(pf, 8, 8), at(pf, 9, 9));
-  const double wbAtt = largestVariance(at(pb, 7, 7), at(pb, 8, 8), at(pb, 9, 9));
+  const double wfAtt = largestVariance({at(pf, 7, 7), at(pf, 8, 8), at(pf, 9, 9)});
+  const double wbAtt = largestVariance({at(pb, 7, 7), at(pb, 8, 8), at(pb, 9, 9)});
   averageQuaternion(f + 8, wfAtt, b + 8, wbAtt, out + 8);
   for (int k = 0; k < 4; ++k) {
     const double vf = at(pf, 3 + k, 3 + k);
