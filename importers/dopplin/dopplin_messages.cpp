@@ -33,6 +33,8 @@ constexpr Application::_S_messageText s_texts[] = {
     {131, "%1!I64u! temporary files left by interrupted runs were removed, %2!I64u! bytes freed."},
     {132, "failed to write the output file %1: %2."},
     {146, "failed to read the input file %1: %2."},
+    {149, "the input file %1 was cut while it was read: %2!I64u! of its %3!I64u! bytes were read, "
+          "the rest is lost."},
     {133, "the import was stopped: the output file %1 was not written."},
     {140, "%1!I64u! health lines (:HM) skipped"},
     {141, "nothing was imported: no DVL packet was written; the output file %1 was not written."},

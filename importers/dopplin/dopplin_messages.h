@@ -54,6 +54,7 @@ constexpr uint32_t unknownSentencesPassedOver = 143;
 constexpr uint32_t inputCutShort = 144;
 constexpr uint32_t lastBottomTrackIncomplete = 145;
 constexpr uint32_t inputReadFailed = 146;
+constexpr uint32_t inputCut = 149;
 constexpr uint32_t outputIsFolder = 130;
 constexpr uint32_t staleTemporariesRemoved = 131;
 constexpr uint32_t outputWriteFailed = 132;

@@ -161,6 +161,7 @@ int CDopplinWorkerThread::Run()
     m_lastLine.clear();
     m_lastLineNumber = 0;
     m_canceled = false;
+    m_inputCut = false;
 
     E_runResult result = E_runResult::failed;
     std::FILE* input = std::fopen(m_inputPath.c_str(), "re");
@@ -223,7 +224,9 @@ int CDopplinWorkerThread::Run()
             else if (written && closed && empty)
                 result = E_runResult::empty;
             else if (written && closed && m_temporary.F_commit(reason))
-                result = empty ? E_runResult::empty : E_runResult::succeeded;
+                result = empty        ? E_runResult::empty
+                         : m_inputCut ? E_runResult::incomplete
+                                      : E_runResult::succeeded;
             else if (!reason.empty())
                 P_send(E_error, MessageId::outputWriteFailed, {m_outputPath, reason});
             m_temporary.P_remove();
@@ -561,8 +564,20 @@ bool CDopplinWorkerThread::F_convertLines(std::FILE* input, uint64_t inputLength
     // came to complete.
     if (!m_canceled)
     {
+        // A regular file that ends before the length it had at its opening was cut while read.
+        if (const off_t position = ::ftello(input);
+            position >= 0 && static_cast<uint64_t>(position) < inputLength)
+        {
+            P_send(E_warning, MessageId::inputCut,
+                   {m_inputPath, static_cast<unsigned long long>(position),
+                    static_cast<unsigned long long>(inputLength)});
+            m_inputCut = true;
+        }
         if (!lineEnded && m_lastLineNumber == lineNumber && !F_hasAllItsFields(m_lastLine))
+        {
             P_send(E_warning, MessageId::inputCutShort, {m_lastLineNumber, F_shown(m_lastLine, 40)});
+            m_inputCut = true;
+        }
         if (bottomTrackAccepted && !bottomDistanceAccepted && bottomStatus == 'A' && m_bottomTrack)
             P_send(E_warning, MessageId::lastBottomTrackIncomplete, {ensembleLine});
     }

@@ -34,7 +34,8 @@ enum class E_runResult
     succeeded,
     failed,
     stopped,
-    empty // the whole input was read and no packet written
+    empty,     // the whole input was read and no packet written
+    incomplete // the output was written, but the input was cut short or cut while it was read
 };
 
 // The conversion of one PD6 file into a QDF file with DVL bottom-track, water-track and UTC channels,
@@ -131,6 +132,8 @@ class CDopplinWorkerThread : public Tools::CThread
     std::string m_lastLine;
     uint32_t m_lastLineNumber = 0;
     bool m_canceled = false;
+    // The input ended before its length at the opening, or inside its last line.
+    bool m_inputCut = false;
 };
 
 } // namespace Application_Dopplin

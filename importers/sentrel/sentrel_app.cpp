@@ -137,6 +137,7 @@ int CSentrelApp::F_exitCodeOf(E_runResult result)
     case E_runResult::stopped:
         return Application::c_exitStopped;
     case E_runResult::empty:
+    case E_runResult::incomplete:
         return Application::c_exitIncomplete;
     case E_runResult::none:
     case E_runResult::succeeded:

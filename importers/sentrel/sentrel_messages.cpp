@@ -39,6 +39,11 @@ constexpr Application::_S_messageText s_messages[] = {
     {MessageId::binaryBeforeSentences,
      "%1!I64u! lines held other bytes before their sentence (a receiver's binary messages, a sentence "
      "cut short): they were passed over and the sentence after them read from its '$'."},
+    {MessageId::sentencesNotScanned,
+     "%1!I64u! %2 sentences not imported: none was among the first %3!d! lines, which decide the "
+     "output's channels (setting framesToDetectVersion)."},
+    {MessageId::inputCut, "the input file %1 was cut while it was read: %2!I64u! of its %3!I64u! bytes "
+                          "were read, the rest is lost."},
     {MessageId::outputIsFolder, "the output file %1 is a folder; nothing is written."},
     {MessageId::staleTemporariesRemoved,
      "%1!I64u! temporary files left by interrupted runs were removed, %2!I64u! bytes freed."},

@@ -40,8 +40,9 @@ namespace
 // sentence out of order.
 constexpr double c_dayBoundaryStepSeconds = 12.0 * 3600.0;
 
-// Reads a text file in parts of at most 1023 bytes, each ending at a line feed or where the part
-// is full, as a 1024-byte line buffer does.
+// Reads a text file in parts of at most 1023 bytes, each ending at a line end or where the part is
+// full, as a 1024-byte line buffer does. A carriage return, a line feed and the pair of them each end
+// a line: receivers and the programs that copy their output write all three.
 class CLineReader
 {
   public:
@@ -78,9 +79,10 @@ class CLineReader
     {
         m_begin = m_end = 0;
         m_position = 0;
+        m_afterCarriageReturn = false;
         return ::lseek(m_fd, 0, SEEK_SET) == 0;
     }
-    // The next part, line feed included; false at the end of the file or on a read error.
+    // The next part, its line end included; false at the end of the file or on a read error.
     bool F_readPart(std::string& part)
     {
         part.clear();
@@ -88,18 +90,35 @@ class CLineReader
         {
             if (m_begin == m_end && !F_fill())
                 break;
+            // The line feed of a carriage return and line feed pair ends the line the return ended.
+            if (m_afterCarriageReturn && m_buffer[m_begin] == '\n')
+            {
+                ++m_begin;
+                ++m_position;
+                m_afterCarriageReturn = false;
+                continue;
+            }
+            m_afterCarriageReturn = false;
             const std::size_t room = c_maxPart - part.size();
             const char* first = m_buffer + m_begin;
             const char* last = m_buffer + m_begin + std::min(room, m_end - m_begin);
-            const char* lineFeed = std::find(first, last, '\n');
-            const char* stop = lineFeed == last ? last : lineFeed + 1;
+            const char* lineEnd = std::find_if(first, last, [](char c) { return c == '\n' || c == '\r'; });
+            const char* stop = lineEnd == last ? last : lineEnd + 1;
             part.append(first, stop);
             m_begin += static_cast<std::size_t>(stop - first);
             m_position += static_cast<uint64_t>(stop - first);
-            if (lineFeed != last)
+            if (lineEnd != last)
+            {
+                m_afterCarriageReturn = *lineEnd == '\r';
                 break;
+            }
         }
         return !part.empty();
+    }
+    // Whether the last part ended its line.
+    static bool F_endsLine(const std::string& part)
+    {
+        return !part.empty() && (part.back() == '\n' || part.back() == '\r');
     }
     bool F_hasFailed() const { return m_failed; }
     int F_getError() const { return m_error; }
@@ -137,6 +156,7 @@ class CLineReader
     ino_t m_inode = 0;
     bool m_failed = false;
     int m_error = 0;
+    bool m_afterCarriageReturn = false;
 };
 
 // Takes the trailing carriage returns and line feeds off the line.
@@ -146,15 +166,63 @@ void P_cutLineEnd(std::string& line)
         line.pop_back();
 }
 
-// A receiver that writes its binary messages into the stream of its sentences leaves their bytes
-// before a sentence on its line, and their last byte may be any, a letter or '~' as well as a control
-// byte; a reset leaves a sentence cut short before the next. The sentence starts at the line's last
-// '$', since NMEA text holds no other: its position, or 0 for a line without a '$' after its start.
-// The caller takes the rest only when the whole line is no sentence and the rest is one.
-std::size_t F_sentenceStart(const std::string& line)
+// Each '$' of a line starts a sentence, since NMEA text holds no other: a lost line end glues a
+// sentence to the one before it, a receiver that writes its binary messages into the stream of its
+// sentences leaves their bytes before a sentence on its line (their last byte may be any, a letter or
+// '~' as well as a control byte), and a reset leaves a sentence cut short before the next. The
+// positions of the line's '$'.
+std::vector<std::size_t> F_sentenceStarts(const std::string& line)
 {
-    const std::size_t dollar = line.rfind('$');
-    return dollar == std::string::npos ? 0 : dollar;
+    std::vector<std::size_t> starts;
+    for (std::size_t dollar = line.find('$'); dollar != std::string::npos;
+         dollar = line.find('$', dollar + 1))
+        starts.push_back(dollar);
+    return starts;
+}
+
+// The pieces of a line that are sentences to convert, and whether other bytes came before one of
+// them: a piece that is no sentence before one that is was passed over, one after the last that is
+// remains to be rejected with its reason. A line with no sentence at all is one piece, the whole line,
+// so that its rejection says what is wrong with it.
+struct _S_linePieces
+{
+    std::vector<std::string> m_pieces;
+    bool m_passedOver = false;
+};
+
+_S_linePieces F_linePieces(const std::string& line, Communication_Protocol_Nmea::CNmeaSentence& sentence,
+                           bool verifyChecksum)
+{
+    _S_linePieces result;
+    const std::vector<std::size_t> starts = F_sentenceStarts(line);
+    std::vector<std::string> pieces;
+    std::vector<bool> parses;
+    for (std::size_t i = 0; i < starts.size(); ++i)
+    {
+        const std::size_t end = i + 1 < starts.size() ? starts[i + 1] : line.size();
+        pieces.push_back(line.substr(starts[i], end - starts[i]));
+        parses.push_back(sentence.F_parse(pieces.back(), verifyChecksum));
+    }
+    const auto lastSentence = std::find(parses.rbegin(), parses.rend(), true);
+    if (lastSentence == parses.rend())
+    {
+        result.m_pieces.push_back(line);
+        return result;
+    }
+    const std::size_t last = static_cast<std::size_t>(parses.rend() - lastSentence) - 1;
+    bool before = starts.front() > 0;
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+    {
+        if (parses[i] || i > last)
+        {
+            result.m_passedOver |= before && parses[i];
+            before = false;
+            result.m_pieces.push_back(std::move(pieces[i]));
+        }
+        else
+            before = true;
+    }
+    return result;
 }
 
 // Lines reported one by one before the rest are only counted.
@@ -244,8 +312,12 @@ struct CSentrelWorkerThread::_S_run
     bool m_longLine = false;
     uint64_t m_rejectionsReported = 0;
     uint64_t m_rejectionsCounted = 0;
-    // Unrecognised sentences by address.
+    // Unrecognised sentences by address, and the sentences of kinds read here that the scan did not
+    // find (so without a channel).
     std::map<std::string, uint64_t> m_unrecognisedTags;
+    std::map<std::string, uint64_t> m_unscannedTags;
+    // The input ended before the length it had when it was opened.
+    bool m_inputCut = false;
     // The sentence of the line under conversion, kept from line to line with its storage.
     Communication_Protocol_Nmea::CNmeaSentence m_sentence;
 };
@@ -366,10 +438,11 @@ void CSentrelWorkerThread::P_endSteps(_S_run& run)
     run.m_input.P_close();
     m_settings.reset();
 
-    m_runResult = run.m_failed    ? E_runResult::failed
-                  : run.m_stopped ? E_runResult::stopped
-                  : run.m_empty   ? E_runResult::empty
-                                  : E_runResult::succeeded;
+    m_runResult = run.m_failed                                     ? E_runResult::failed
+                  : run.m_stopped                                  ? E_runResult::stopped
+                  : run.m_empty                                    ? E_runResult::empty
+                  : run.m_inputCut || !run.m_unscannedTags.empty() ? E_runResult::incomplete
+                                                                   : E_runResult::succeeded;
     m_notifier.P_onProgress(100.0F);
     P_wakeConsoleInput();
 }
@@ -410,18 +483,17 @@ bool CSentrelWorkerThread::F_scanSentenceTags(_S_run& run, std::vector<std::stri
     {
         ++linesRead;
         P_cutLineEnd(part);
-        if (!sentence.F_parse(part, m_verifyChecksum))
+        for (const std::string& piece : F_linePieces(part, sentence, m_verifyChecksum).m_pieces)
         {
-            const std::size_t start = F_sentenceStart(part);
-            if (start == 0 || !sentence.F_parse(part.substr(start), m_verifyChecksum))
+            if (!sentence.F_parse(piece, m_verifyChecksum))
                 continue;
+            // Every talker's RMC sentence goes to the one RMC channel.
+            const std::string tag = Communication_Protocol_Nmea::F_isRmcAddress(sentence.F_getAddress())
+                                        ? std::string("GPRMC")
+                                        : sentence.F_getAddress();
+            if (std::find(tags.begin(), tags.end(), tag) == tags.end())
+                tags.push_back(tag);
         }
-        // Every talker's RMC sentence goes to the one RMC channel.
-        const std::string tag = Communication_Protocol_Nmea::F_isRmcAddress(sentence.F_getAddress())
-                                    ? std::string("GPRMC")
-                                    : sentence.F_getAddress();
-        if (std::find(tags.begin(), tags.end(), tag) == tags.end())
-            tags.push_back(tag);
     }
     if (run.m_input.F_hasFailed())
     {
@@ -586,36 +658,35 @@ void CSentrelWorkerThread::P_convertLines(_S_run& run)
         }
         // A part is a whole line unless the line was too long for one part.
         const bool continues = !lineEnded;
-        lineEnded = part.back() == '\n';
+        lineEnded = CLineReader::F_endsLine(part);
         if (!continues)
             ++run.m_lineNumber;
         run.m_longLine = continues || (!lineEnded && part.size() == CLineReader::c_maxPart);
-        m_rejection.clear();
-        m_passedOver = false;
         P_cutLineEnd(part);
-        if (const std::size_t start = F_sentenceStart(part);
-            start > 0 && !run.m_sentence.F_parse(part, m_verifyChecksum) &&
-            run.m_sentence.F_parse(part.substr(start), m_verifyChecksum))
-        {
-            part.erase(0, start);
+        const _S_linePieces line = F_linePieces(part, run.m_sentence, m_verifyChecksum);
+        if (line.m_passedOver)
             ++run.m_binaryPrefixed;
-        }
-        const int outcome = F_convertLine(run, part);
-        ++run.m_total;
-        if (outcome == 1)
-            ++run.m_accepted;
-        else if (outcome == 2)
-            ++m_voidFixes;
-        else if (outcome < 0)
-            ++run.m_unrecognised;
-        else if (!m_writeFailed)
-            P_reportRejection(run, m_rejection);
-        if (m_writeFailed)
+        for (const std::string& piece : line.m_pieces)
         {
-            P_send(E_error, MessageId::outputWriteFailed,
-                   {m_outputPath, Platform::F_systemErrorText(m_writeError)});
-            run.m_failed = true;
-            return;
+            m_rejection.clear();
+            m_passedOver = false;
+            const int outcome = F_convertLine(run, piece);
+            ++run.m_total;
+            if (outcome == 1)
+                ++run.m_accepted;
+            else if (outcome == 2)
+                ++m_voidFixes;
+            else if (outcome < 0)
+                ++run.m_unrecognised;
+            else if (!m_writeFailed)
+                P_reportRejection(run, m_rejection);
+            if (m_writeFailed)
+            {
+                P_send(E_error, MessageId::outputWriteFailed,
+                       {m_outputPath, Platform::F_systemErrorText(m_writeError)});
+                run.m_failed = true;
+                return;
+            }
         }
         const auto now = std::chrono::steady_clock::now();
         if (size > 0 && now - lastReport > std::chrono::milliseconds(1000))
@@ -650,6 +721,17 @@ void CSentrelWorkerThread::P_convertLines(_S_run& run)
                 static_cast<unsigned long long>(m_fixesWithoutSpeed)});
     for (const auto& [tag, count] : run.m_unrecognisedTags)
         P_send(E_info, MessageId::unrecognisedSentences, {static_cast<unsigned long long>(count), tag});
+    for (const auto& [tag, count] : run.m_unscannedTags)
+        P_send(E_warning, MessageId::sentencesNotScanned,
+               {static_cast<unsigned long long>(count), tag, m_framesToDetect});
+    // A regular file that ends before the length it had at its opening was cut while it was read.
+    if (!run.m_stopped && run.m_input.F_getPosition() < size)
+    {
+        P_send(E_warning, MessageId::inputCut,
+               {m_inputPath, static_cast<unsigned long long>(run.m_input.F_getPosition()),
+                static_cast<unsigned long long>(size)});
+        run.m_inputCut = true;
+    }
     for (const auto& [beacon, count] : run.m_beaconCounts)
         if (count > 0)
             P_send(E_info, MessageId::beaconPackets,
@@ -770,7 +852,14 @@ int CSentrelWorkerThread::F_convertLine(_S_run& run, const std::string& line)
             return decide(F_writeSoundVelocityPacket(sentence, c_channelSoundVelocity));
         return 1;
     }
-    // Any other sentence, or a kind the scan did not find: counted by its address.
+    // A kind this importer reads but whose first sentence came after the lines the scan read: the
+    // output has no channel for it.
+    if (tag == "PKSEL" || Communication_Protocol_Nmea::F_isRmcAddress(tag))
+    {
+        ++run.m_unscannedTags[tag];
+        return -1;
+    }
+    // Any other sentence: counted by its address.
     const std::string shown = F_shown(tag, 16);
     const auto counted = run.m_unrecognisedTags.find(shown);
     if (counted != run.m_unrecognisedTags.end())

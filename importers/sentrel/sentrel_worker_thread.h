@@ -33,7 +33,8 @@ enum class E_runResult
     succeeded, // the whole input was read and the output written
     failed,    // an error ended it (the input, the output, the header or a packet write)
     stopped,   // a stop request ended it between two lines
-    empty      // the whole input was read and not one line was accepted
+    empty,     // the whole input was read and not one line was accepted
+    incomplete // the output was written, but input was lost (cut while read, sentences left out)
 };
 
 // The thread that converts one NMEA text file into one QDF file: a scan of the first lines for the

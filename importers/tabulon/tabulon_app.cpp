@@ -83,6 +83,7 @@ int CTabulonApp::F_run()
     case E_runResult::stopped:
         return Application::c_exitStopped;
     case E_runResult::empty:
+    case E_runResult::incomplete:
         return Application::c_exitIncomplete;
     case E_runResult::none:
     case E_runResult::succeeded:

@@ -44,6 +44,8 @@ constexpr Application::_S_messageText s_texts[] = {
     {41, "%1!I64u! more lines rejected (the first %2!u! are reported above)."},
     {42, "nothing was imported: not one line of the input was accepted; the output file %1 was not written."},
     {43, "failed to read the input file %1: %2."},
+    {47, "the input file %1 was cut while it was read: %2!I64u! of its %3!I64u! bytes were read, "
+         "the rest is lost."},
     {100, "Tabulon"},
     {110, "unknown error"},
 };

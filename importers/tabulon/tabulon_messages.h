@@ -57,6 +57,7 @@ constexpr uint32_t lineRejected = 40;
 constexpr uint32_t moreLinesRejected = 41;
 constexpr uint32_t nothingImported = 42;
 constexpr uint32_t inputReadFailed = 43;
+constexpr uint32_t inputCut = 47;
 constexpr uint32_t outputIsFolder = 30;
 constexpr uint32_t staleTemporariesRemoved = 31;
 constexpr uint32_t outputWriteFailed = 32;

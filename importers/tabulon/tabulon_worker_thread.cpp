@@ -105,6 +105,12 @@ std::string F_headerLineMismatch(const Storage_GenericText::CGenericTextFile& in
     std::size_t column = 0;
     while (column < columns.size() && columns[column] == expected[column])
         ++column;
+    // Every column the same: with several separator characters, the lines differ only in which of
+    // them stands between the columns.
+    if (column == columns.size())
+        return "the line " + F_shownLine(line) + " has the columns of the definition's header line " +
+               F_shownLine(header) + " but other separators between them (the definition's are '" +
+               input.F_getColumnSeparator() + "')";
     return "column " + std::to_string(column + 1) + " of the line " + F_shownLine(line) + " is " +
            F_shownLine(columns[column]) + " where the definition's header line " + F_shownLine(header) +
            " has " + F_shownLine(expected[column]);
@@ -208,6 +214,7 @@ int CTabulonWorkerThread::Run()
     m_runResult = E_runResult::none;
     m_stopped = false;
     m_empty = false;
+    m_inputCut = false;
     bool succeeded = false;
     if (F_validateDefinition(m_definitionPath))
     {
@@ -235,7 +242,8 @@ int CTabulonWorkerThread::Run()
                     {m_inputPath + ": " +
                      std::string(osError != 0 ? std::strerror(osError) : openError.what()).substr(0, 1024)});
             }
-            else if (const bool headerRead = definition->F_hasTagLine() && input.F_readLine(tagLine);
+            else if (const bool headerRead =
+                         F_noteInputLength(input) && definition->F_hasTagLine() && input.F_readLine(tagLine);
                      definition->F_hasTagLine() && (!headerRead || tagLine != definition->F_getTagLine()))
             {
                 P_send(E_error, MessageId::tagLineMismatch,
@@ -265,12 +273,27 @@ int CTabulonWorkerThread::Run()
             }
         }
     }
-    m_runResult = !succeeded  ? E_runResult::failed
-                  : m_stopped ? E_runResult::stopped
-                  : m_empty   ? E_runResult::empty
-                              : E_runResult::succeeded;
+    m_runResult = !succeeded   ? E_runResult::failed
+                  : m_stopped  ? E_runResult::stopped
+                  : m_empty    ? E_runResult::empty
+                  : m_inputCut ? E_runResult::incomplete
+                               : E_runResult::succeeded;
     P_endRun();
     return 0;
+}
+
+bool CTabulonWorkerThread::F_noteInputLength(const Storage_GenericText::CGenericTextFile& input)
+{
+    try
+    {
+        m_inputLength = input.GetLength();
+    }
+    catch (const Platform::CFileException&)
+    {
+        // A length that cannot be had: no cut can be told, progress goes unreported.
+        m_inputLength = 0;
+    }
+    return true;
 }
 
 std::string CTabulonWorkerThread::F_getSchemaPath() const
@@ -373,7 +396,7 @@ bool CTabulonWorkerThread::F_importLines(Storage_GenericText::CGenericTextFile& 
                                          Storage_Qdf::CQdfFile& output,
                                          const CGenericTextDefinition& definition)
 {
-    const uint64_t inputLength = input.GetLength();
+    const uint64_t inputLength = m_inputLength;
     auto lastProgress = std::chrono::steady_clock::now();
     const bool tagged = definition.F_areRecordsTagged();
     std::map<std::string, std::unique_ptr<CTabulonRecordProcessor>> taggedProcessors;
@@ -498,6 +521,14 @@ bool CTabulonWorkerThread::F_importLines(Storage_GenericText::CGenericTextFile& 
         P_send(E_error, MessageId::inputReadFailed,
                {m_inputPath, Platform::F_systemErrorText(input.F_getReadError())});
         return false;
+    }
+    // A regular file that ends before the length it had when the import began was cut while read.
+    if (!m_stopped && input.GetPosition() < inputLength)
+    {
+        P_send(E_warning, MessageId::inputCut,
+               {m_inputPath, static_cast<unsigned long long>(input.GetPosition()),
+                static_cast<unsigned long long>(inputLength)});
+        m_inputCut = true;
     }
     if (reported > c_reportedRejections)
         P_send(E_warning, MessageId::moreLinesRejected,

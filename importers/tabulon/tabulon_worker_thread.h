@@ -37,7 +37,8 @@ enum class E_runResult
     succeeded,
     failed,
     stopped,
-    empty // the whole input was read and no line accepted
+    empty,     // the whole input was read and no line accepted
+    incomplete // the output was written, but the input was cut while it was read
 };
 
 // The conversion of one text file into a QDF file under a generic-text definition, on its own
@@ -70,6 +71,8 @@ class CTabulonWorkerThread : public Tools::CThread
     // could not be completed is deleted.
     std::unique_ptr<Storage_Qdf::CQdfFile>
     F_createOutputFile(const Business_DataIO::CGenericTextDefinition& definition);
+    // Notes the input's length as it is opened, before its first line is read; always true.
+    bool F_noteInputLength(const Storage_GenericText::CGenericTextFile& input);
     // The line loop; false when a failure stopped the import.
     bool F_importLines(Storage_GenericText::CGenericTextFile& input, Storage_Qdf::CQdfFile& output,
                        const Business_DataIO::CGenericTextDefinition& definition);
@@ -98,6 +101,9 @@ class CTabulonWorkerThread : public Tools::CThread
     std::atomic<E_runResult> m_runResult{E_runResult::none};
     bool m_stopped = false;
     bool m_empty = false;
+    bool m_inputCut = false;
+    // The input's length when it was opened: a shorter file at the end was cut while it was read.
+    uint64_t m_inputLength = 0;
 };
 
 } // namespace Application_Tabulon

@@ -285,6 +285,7 @@ TEST_F(DopplinProcess, UnknownSentencesArePassedOverAndACutLastLineIsSaid)
         std::size_t bottomTrack;
         std::size_t waterTrack;
         std::string messages;
+        int exitCode = 0; // a line cut short is input lost
     } cases[] = {
         {"every ensemble whole", two, 2, 2,
          "message info \"process completed. 20 records accepted, 0 records rejected.\"\r\n"
@@ -297,7 +298,8 @@ TEST_F(DopplinProcess, UnknownSentencesArePassedOverAndACutLastLineIsSaid)
              "message info \"process completed. 19 records accepted, 0 records rejected.\"\r\n"
              "message info \"1 packets of bottom track data\"\r\n"
              "message info \"2 packets of water track data\"\r\n" +
-             raWarning},
+             raWarning,
+         4},
         {"cut after the last :BE", cutAfterBe, 1, 2,
          lostBottomTrack +
              "message info \"process completed. 19 records accepted, 0 records rejected.\"\r\n"
@@ -308,7 +310,7 @@ TEST_F(DopplinProcess, UnknownSentencesArePassedOverAndACutLastLineIsSaid)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.why);
-        ASSERT_EQ(F_run(c.log), 0) << m_stdout;
+        ASSERT_EQ(F_run(c.log), c.exitCode) << m_stdout;
         EXPECT_EQ(m_stdout, c.messages + "progress 100.000000\r\n");
         Storage_Qdf::CQdfFile output;
         ASSERT_TRUE(output.F_open(m_outputPath, 0) && output.F_readHeader());
@@ -522,4 +524,23 @@ TEST_F(DopplinProcess, ValuesNoInstrumentGivesAreRefusedWithTheirName)
     const std::vector<_S_dvl> water = F_dvlValues(m_output, "DVL_WT");
     ASSERT_EQ(water.size(), 3u);
     EXPECT_EQ(water[2].date, 3 * c_second);
+}
+
+TEST_F(DopplinProcess, AnInputCutWhileItIsReadIsSaidAndTheRunLostInput)
+{
+    std::string log;
+    for (int n = 0; n < 20000; ++n)
+    {
+        char stamp[16];
+        std::snprintf(stamp, sizeof stamp, "2101150%01d%02d%02d%02d", n / 36000, n / 600 % 60, n / 10 % 60,
+                      n % 10 * 10);
+        log += F_ensemble(stamp, "1,2,3,4,A", "10,20,30,4,A", "5.0");
+    }
+    m_input = m_folder.F_write("dvl.pd6", log);
+    CChild child({DOPPLIN_PROGRAM, "/remote", m_input, m_outputPath});
+    ASSERT_TRUE(Importer_Test::F_cutOnceOpen(child.F_process(), m_input, log.size() / 2));
+    EXPECT_EQ(child.F_finish(std::chrono::seconds(120)), 4) << child.F_output();
+    EXPECT_TRUE(Importer_Test::F_saysInputCut(child.F_output(), m_input, log.size()));
+    // What was read before the cut is imported.
+    EXPECT_TRUE(F_openOutput());
 }

@@ -384,3 +384,146 @@ TEST(SentrelReceiverLogs, CurrentReceiversLogsAreImportedAsAnIndependentParserRe
         P_expectAsReference(packets, reference);
     }
 }
+
+namespace
+{
+
+// The file's lines as it holds them, without their line ends.
+std::vector<std::string> F_lines(const std::string& path)
+{
+    std::vector<std::string> lines;
+    std::istringstream text(Importer_Test::F_fileBytes(path));
+    for (std::string line; std::getline(text, line);)
+    {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The RMC fixes of an import, as date, latitude and longitude.
+std::vector<std::array<double, 3>> F_fixes(const std::string& output)
+{
+    std::vector<std::array<double, 3>> fixes;
+    Storage_Qdf::CQdfFile file;
+    if (!file.F_open(output, 0) || !file.F_readHeader())
+        return fixes;
+    for (const auto& packet : Importer_Test::F_readChannel<CQdfNmeaGPRMCPacketV1>(file, "GPRMC"))
+    {
+        Tools_DateTime::CDateTimeSpan ticks;
+        double latitude = 0.0, longitude = 0.0;
+        packet.F_getDate(ticks);
+        packet.F_get<"latitude">(latitude);
+        packet.F_get<"longitude">(longitude);
+        fixes.push_back({static_cast<double>(ticks.F_getTicks()), latitude, longitude});
+    }
+    return fixes;
+}
+
+} // namespace
+
+// A line end lost on the way glues a sentence to the one before it; some loggers end their lines
+// with a carriage return alone. Each '$' starts a sentence and each of CR, LF and CR LF ends a line,
+// so every such form of the receivers' logs gives the fixes the log gives as written. A glued
+// sentence whose checksum is 7B, 7D or 7F makes the whole line's checksum right (the characters
+// "*7D$" XOR to 7D): the line is still two sentences.
+TEST(SentrelReceiverLogs, GluedSentencesAndEveryLineEndGiveTheFixesOfTheLogAsWritten)
+{
+    CScratch scratch;
+    for (const char* log : {"ublox_f9p.nmea", "ublox_m9n.nmea", "quectel_lc29h.nmea"})
+    {
+        SCOPED_TRACE(log);
+        const std::string input = std::string(TEST_DATA_DIR "/") + log;
+        const std::string output = scratch.F_path("written.qdf");
+        ASSERT_EQ(F_run({"/remote", input, output}).exitCode, 0);
+        const auto written = F_fixes(output);
+        ASSERT_FALSE(written.empty());
+
+        const std::vector<std::string> lines = F_lines(input);
+        std::string glued, carriageReturns, mixed;
+        for (std::size_t i = 0; i < lines.size(); ++i)
+        {
+            const bool rmcNext = i + 1 < lines.size() && lines[i + 1].find("RMC,") != std::string::npos;
+            glued += lines[i] + (rmcNext ? "" : "\r\n");
+            carriageReturns += lines[i] + "\r";
+            mixed += lines[i] + (i % 3 == 0 ? "\r" : i % 3 == 1 ? "\n" : "\r\n");
+        }
+        for (const auto& [name, text] :
+             {std::pair{"glued", glued}, std::pair{"cr", carriageReturns}, std::pair{"mixed", mixed}})
+        {
+            SCOPED_TRACE(name);
+            const auto result =
+                F_run({"/remote", scratch.F_write(std::string(name) + ".nmea", text), output});
+            EXPECT_EQ(result.exitCode, 0) << result.output;
+            EXPECT_EQ(F_fixes(output), written);
+        }
+    }
+
+    // Every RMC after a sentence whose own checksum is 7B, 7D or 7F.
+    std::string text;
+    std::vector<std::array<double, 3>> expected;
+    for (int t = 0; t < 30; ++t)
+    {
+        const unsigned target = t % 3 == 0 ? 0x7B : t % 3 == 1 ? 0x7D : 0x7F;
+        // A text sentence whose last character brings its checksum to the target.
+        std::string body = "GPTXT,01,01,02,fix ";
+        unsigned sum = 0;
+        for (const char c : body)
+            sum ^= static_cast<unsigned char>(c);
+        for (char pad = 'A'; (sum ^ target) < 0x30 || (sum ^ target) > 0x7A; ++pad)
+        {
+            body += pad;
+            sum ^= static_cast<unsigned char>(pad);
+        }
+        body += static_cast<char>(sum ^ target);
+        const std::string before = F_sentence(body);
+        ASSERT_EQ(before.substr(before.size() - 2), t % 3 == 0 ? "7B" : t % 3 == 1 ? "7D" : "7F");
+        char fields[160];
+        std::snprintf(fields, sizeof fields, "GNRMC,%s,A,%09.4f,N,%010.4f,E,4.100,84.40,070321,,,A",
+                      F_time(t).c_str(), 4807.0380 + 0.0137 * t, 1131.0000 + 0.0211 * t);
+        text += before + F_sentence(fields) + "\r\n";
+    }
+    const std::string output = scratch.F_path("checksums.qdf");
+    const auto result = F_run({"/remote", scratch.F_write("checksums.nmea", text), output});
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(result.output.find("process complete. 30 records accepted, 0 records rejected."),
+              std::string::npos)
+        << result.output;
+    EXPECT_NE(result.output.find("30 GPTXT sentences not recognised"), std::string::npos) << result.output;
+    EXPECT_EQ(F_fixes(output).size(), 30u);
+}
+
+// The scan of the first lines decides the output's channels: RMC fixes that only come after them
+// are lost, and the warning says so and why; the run ends as one that lost input.
+TEST(SentrelReceiverLogs, FixesAfterTheScannedLinesAreSaidToBeLostAndWhy)
+{
+    std::vector<std::string> lines(1100, F_sentence("GPGSV,2,1,08,01,40,083,46,02,17,308,41,12,07,344,39"));
+    for (int t = 0; t < 72; ++t)
+        lines.push_back(F_sentence("GNRMC," + F_time(t) + ",A,4807.0380,N,01131.0000,E,4.1,84.4,070321,,,A"));
+    CScratch scratch;
+    const auto result =
+        F_run({"/remote", scratch.F_writeLines("late.nmea", lines), scratch.F_path("late.qdf")});
+    EXPECT_EQ(result.exitCode, 4);
+    EXPECT_NE(result.output.find("message warning \"72 GNRMC sentences not imported: none was among the "
+                                 "first 1000 lines, which decide the output's channels (setting "
+                                 "framesToDetectVersion).\""),
+              std::string::npos)
+        << result.output;
+    EXPECT_EQ(result.output.find("GNRMC sentences not recognised"), std::string::npos) << result.output;
+}
+
+TEST(SentrelReceiverLogs, AnInputCutWhileItIsReadIsSaidAndTheRunLostInput)
+{
+    std::vector<std::string> lines(
+        200000, F_sentence("GNRMC,120000.00,A,4807.0380,N,01131.0000,E,4.1,84.4,070321,,,A"));
+    CScratch scratch;
+    const std::string input = scratch.F_writeLines("long.nmea", lines);
+    const std::uintmax_t size = std::filesystem::file_size(input);
+    const std::string output = scratch.F_path("long.qdf");
+    Importer_Test::CChild child({SENTREL_PROGRAM, "/remote", input, output});
+    ASSERT_TRUE(Importer_Test::F_cutOnceOpen(child.F_process(), input, size / 2));
+    EXPECT_EQ(child.F_finish(std::chrono::seconds(120)), 4) << child.F_output();
+    EXPECT_TRUE(Importer_Test::F_saysInputCut(child.F_output(), input, size));
+    EXPECT_FALSE(F_fixes(output).empty());
+}

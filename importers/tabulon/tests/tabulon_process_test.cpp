@@ -386,10 +386,20 @@ TEST_F(TabulonProcess, AFirstLineThatIsNotTheHeaderLineSaysWhereItDiffers)
         {"date,time,depth_mm\r\n", "column 3 of the line 'date,time,depth_mm' is 'depth_mm' where the "
                                    "definition's header line 'date,time,depth_cm' has 'depth_cm'"},
         {"", "the file is empty, the definition expects the header line 'date,time,depth_cm'"},
+        // Either of two separators: the same columns between other separators.
+        {"date;time,depth_cm\r\n", "the line 'date;time,depth_cm' has the columns of the definition's "
+                                   "header line 'date,time;depth_cm' but other separators between them "
+                                   "(the definition's are ',;')"},
     };
+    std::string eitherSeparator = definition;
+    eitherSeparator.replace(eitherSeparator.find("columnSeparator=\",\""), 19, "columnSeparator=\",;\"");
+    eitherSeparator.replace(eitherSeparator.find("date,time,depth_cm"), 18, "date,time;depth_cm");
     for (const auto& c : cases)
     {
-        EXPECT_EQ(F_run(definition, c.text), 2) << c.text;
+        EXPECT_EQ(
+            F_run(std::string(c.text).find(';') == std::string::npos ? definition : eitherSeparator, c.text),
+            2)
+            << c.text;
         EXPECT_EQ(m_stdout,
                   std::string("message error \"failed to identify the file using the first line: ") +
                       c.reason + ".\"\r\nprogress 100.000000\r\n");
@@ -499,4 +509,18 @@ TEST_F(TabulonProcess, CommandLineErrorsPrintTheUsage)
                                         "        /def definition input output\n\n"),
                   std::string::npos);
     }
+}
+
+TEST_F(TabulonProcess, AnInputCutWhileItIsReadIsSaidAndTheRunLostInput)
+{
+    std::string text = "date,time,depth_cm\n";
+    for (int n = 0; n < 300000; ++n)
+        text += "2021/09/22,13:17:00,1200\n";
+    m_definition = m_folder.F_write("definition.xml", c_depthCsvDefinition);
+    m_input = m_folder.F_write("input.txt", text);
+    CChild child({TABULON_PROGRAM, "/remote", "/def", m_definition, m_input, m_outputPath});
+    ASSERT_TRUE(Importer_Test::F_cutOnceOpen(child.F_process(), m_input, text.size() / 2));
+    EXPECT_EQ(child.F_finish(std::chrono::seconds(120)), 4) << child.F_output();
+    EXPECT_TRUE(Importer_Test::F_saysInputCut(child.F_output(), m_input, text.size()));
+    EXPECT_TRUE(F_openOutput());
 }
