@@ -41,7 +41,7 @@ TEST(SensorLabels, CleanedLabelsPassTheLabelRule)
         // No letter to fold to, a truncated sequence, a stray byte.
         {"\xce\xa9mega", "_mega"},
         {"GPS\xc3", "GPS_"},
-        {"A\xff" "B", "A_B"},
+        {"A\xff-B", "A_-B"},
         {"a.b/c", "a_b_c"},
     };
     for (const auto& [label, expected] : cases)
@@ -107,8 +107,8 @@ TEST_F(SensorLabelJob, NumbersKeepEightCharactersAndSpareLaterLabels)
     F_add<Engine::Business_Inertial::CGps>("GPS-3")->P_setTakesPartInLabelUniqueness(false);
     F_add<Engine::Business_Inertial::CGps>("RECEIVER");
     EXPECT_TRUE(F_cleanAndCheck());
-    EXPECT_EQ(F_labels(),
-              (std::vector<std::string>{"RECEIVER", "RECEIV-2", "GPS", "GPS-4", "GPS-2", "GPS-3", "RECEIV-3"}));
+    EXPECT_EQ(F_labels(), (std::vector<std::string>{"RECEIVER", "RECEIV-2", "GPS", "GPS-4", "GPS-2", "GPS-3",
+                                                    "RECEIV-3"}));
 }
 
 TEST_F(SensorLabelJob, BothTracksOfOneDvlAreOneSensor)
@@ -129,9 +129,10 @@ TEST_F(SensorLabelJob, ADvlsLabelIsCleanedOnceForBothTracks)
     EXPECT_TRUE(F_cleanAndCheck());
     EXPECT_EQ(F_labels(),
               (std::vector<std::string>{"DOPPLERL", "DOPPLERL", "DOPPLE-2", "DOPPLE-3", "DOPPLE-3"}));
-    EXPECT_EQ(m_notifier.m_messages, (TMessages{{0, "sensor label 'DOPPLERLOG' has been replaced by 'DOPPLERL'"},
-                                                {0, "sensor label 'DOPPLERL' has been replaced by 'DOPPLE-2'"},
-                                                {0, "sensor label 'DOPPLERL' has been replaced by 'DOPPLE-3'"}}));
+    EXPECT_EQ(m_notifier.m_messages,
+              (TMessages{{0, "sensor label 'DOPPLERLOG' has been replaced by 'DOPPLERL'"},
+                         {0, "sensor label 'DOPPLERL' has been replaced by 'DOPPLE-2'"},
+                         {0, "sensor label 'DOPPLERL' has been replaced by 'DOPPLE-3'"}}));
 }
 
 TEST_F(SensorLabelJob, TwoUnlinkedDvlsOfOneLabelStillFailTheReviewUncleaned)
