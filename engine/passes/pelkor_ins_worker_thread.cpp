@@ -436,6 +436,8 @@ bool CPelkorInsWorkerThread::F_setProcessingTimes(_S_run& run)
     {
         run.m_start = from;
     }
+    // Waiting for a position, the navigation starts with it: the filter holds it for its own time.
+    run.m_start = F_getForwardStart(run.m_start);
     if (to.F_isUndefined())
     {
         if (!F_readLastImuTime(run.m_end))
