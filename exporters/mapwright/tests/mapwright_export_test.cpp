@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -123,12 +124,21 @@ _S_readBack F_readBack(const std::string& path, const std::vector<std::string>& 
     return back;
 }
 
-// The largest differences of the points read from the trajectory's, in metres: in plan and in height.
-std::pair<double, double> F_largestDifferences(const std::vector<std::array<double, 3>>& read,
-                                               const std::vector<std::array<double, 3>>& truth)
+// The largest differences of the points read from the trajectory's: in plan (metres), in height
+// (metres) and in either angle (degrees).
+struct _S_differences
 {
     double plan = 0.0;
     double height = 0.0;
+    double degrees = 0.0;
+};
+
+_S_differences F_largestDifferences(const std::vector<std::array<double, 3>>& read,
+                                    const std::vector<std::array<double, 3>>& truth)
+{
+    double plan = 0.0;
+    double height = 0.0;
+    double degrees = 0.0;
     for (std::size_t i = 0; i < std::min(read.size(), truth.size()); ++i)
     {
         const double north = (read[i][1] - truth[i][1]) * 111195.0;
@@ -136,8 +146,10 @@ std::pair<double, double> F_largestDifferences(const std::vector<std::array<doub
                             std::cos(truth[i][1] * 3.14159265358979 / 180.0);
         plan = std::max(plan, std::hypot(north, east));
         height = std::isnan(read[i][2]) ? INFINITY : std::max(height, std::fabs(read[i][2] - truth[i][2]));
+        degrees = std::max({degrees, std::fabs(read[i][1] - truth[i][1]),
+                            std::fabs(std::remainder(read[i][0] - truth[i][0], 360.0))});
     }
-    return {plan, height};
+    return {plan, height, degrees};
 }
 
 // Runs the command with the folder on a full disk: a tmpfs of 1 MiB mounted over the folder in a
@@ -305,11 +317,12 @@ TEST_F(MapwrightExportTest, EveryFormatKeepsTheTrajectoryToAMillimetreOrIsRefuse
             const _S_readBack back = F_readBack(output, format.openOptions);
             EXPECT_EQ(back.featureCount, static_cast<long long>(truth->size())) << back.text.substr(0, 2000);
             ASSERT_EQ(back.points.size(), truth->size()) << back.text.substr(0, 2000);
-            const auto [plan, height] = F_largestDifferences(back.points, *truth);
+            const auto [plan, height, degrees] = F_largestDifferences(back.points, *truth);
             EXPECT_LE(plan, 1e-3);
             EXPECT_LE(height, 1e-3);
-            std::printf("%-16s %-10s largest difference: plan %.2e m, height %.2e m\n", format.format, input,
-                        plan, height);
+            EXPECT_LE(degrees, 1e-8);
+            std::printf("%-16s %-16s largest difference: plan %.2e m (%.1e deg), height %.2e m\n",
+                        format.format, input, plan, degrees, height);
             // The attributes as each format keeps them.
             if (std::string(format.format) == "ESRI Shapefile" && truth == &demo)
             {
