@@ -363,6 +363,22 @@ TEST_F(MapwrightExportTest, EveryFormatKeepsTheTrajectoryToAMillimetreOrIsRefuse
             << refused.output;
         EXPECT_FALSE(std::filesystem::exists(m_folder.F_path(file)));
     }
+    // A layer that declares latitude first over longitude-first points, as GDAL's PDS4 writes them,
+    // fails its reading back: a GIS reader that applies the reference finds every point far away.
+    const _S_childRun swapped = F_runChild({c_program, "/remote", "/c", "demo-nav", "/f", "PDS4",
+                                            m_folder.F_path("demo.qdf"), m_folder.F_path("track.xml")});
+    if (swapped.output.find("failed to load the output driver") == std::string::npos)
+    {
+        EXPECT_EQ(swapped.exitCode, 2);
+        std::smatch plan;
+        ASSERT_TRUE(std::regex_search(
+            swapped.output, plan,
+            std::regex("the format PDS4 does not keep the trajectory: of 200 points "
+                       "written, 200 read back, which differ by up to ([0-9.]+) m in plan")))
+            << swapped.output;
+        EXPECT_GT(std::stod(plan[1]), 1e6);
+        EXPECT_FALSE(std::filesystem::exists(m_folder.F_path("track.xml")));
+    }
     // Nothing is left beside the outputs.
     for (const auto& entry : std::filesystem::directory_iterator(m_folder.F_folder()))
         EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
