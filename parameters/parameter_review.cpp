@@ -2,6 +2,7 @@
 
 #include "parameters/pelkor_ins_message_catalogue.h"
 #include "parameters/pelkor_ins_rules.h"
+#include "parameters/sensor_labels.h"
 #include "platform/format_message.h"
 
 namespace PelkorIns
@@ -36,11 +37,13 @@ bool F_checkParameters(const Business_Processing_Ins::CPelkorInsParameters& para
         bool sensorOk = true;
 
         const std::string& label = sensor.F_getLabel();
-        if (engineSensor.F_takesPartInLabelUniqueness() && !label.empty())
+        // The two tracks of one DVL are one sensor of one label: the first track stands for both.
+        const bool laterTrack = F_isLaterTrackOfDvl(parameters, i);
+        if (engineSensor.F_takesPartInLabelUniqueness() && !label.empty() && !laterTrack)
         {
             for (std::size_t j = i + 1; j < sensors.size(); ++j)
             {
-                if (sensors[j]->F_getSensor().F_getLabel() != label)
+                if (sensors[j]->F_getSensor().F_getLabel() != label || F_isLaterTrackOfDvl(parameters, j))
                     continue;
                 const Business::CBusinessObject& object =
                     sensorParameters != nullptr
@@ -52,7 +55,7 @@ bool F_checkParameters(const Business_Processing_Ins::CPelkorInsParameters& para
                 break;
             }
         }
-        if (engineSensor.F_isLabelReplaced())
+        if (engineSensor.F_isLabelReplaced() && !laterTrack)
             notifier.P_onMessage(c_levelInformation,
                                  Platform::F_formatMessage(
                                      CPelkorInsMessageCatalogue::F_getText(MessageId::sensorLabelReplaced),

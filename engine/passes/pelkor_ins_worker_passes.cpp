@@ -299,6 +299,13 @@ bool CPelkorInsWorkerThread::F_rewindInputFiles()
     return true;
 }
 
+CProcessingTime CPelkorInsWorkerThread::F_getForwardStart(const CProcessingTime& periodStart) const
+{
+    if (m_positionWaitStart.F_isUsable() && (!periodStart.F_isUsable() || periodStart < m_positionWaitStart))
+        return m_positionWaitStart;
+    return periodStart;
+}
+
 bool CPelkorInsWorkerThread::F_prepareForwardReading(const CProcessingTime& start)
 {
     F_rewindInputFiles();
@@ -484,7 +491,8 @@ bool CPelkorInsWorkerThread::F_runForwardSteps(TParameters& parameters, int32_t 
     const bool writing = mode == E_forwardRun::writing;
     const auto& filter = parameters.F_getFilterParameters();
     CVornaInterface& vorna = F_getVorna();
-    const CProcessingTime& periodStart = filter.F_getProcessingPeriod().F_getFrom().F_getValue();
+    const CProcessingTime periodStart =
+        F_getForwardStart(filter.F_getProcessingPeriod().F_getFrom().F_getValue());
     const CProcessingTime& periodEnd = filter.F_getProcessingPeriod().F_getTo().F_getValue();
     // The run that writes nothing hands on its errors only: what else the reading says, the pass that
     // writes says again.
@@ -656,7 +664,8 @@ bool CPelkorInsWorkerThread::F_restartWithChosenHeading(TParameters& parameters,
     bool ok = true;
     for (const auto& adapter : m_sensorAdapters)
         ok = adapter->F_rewindPass() && ok;
-    ok = ok && F_prepareForwardReading(filter.F_getProcessingPeriod().F_getFrom().F_getValue());
+    ok = ok &&
+         F_prepareForwardReading(F_getForwardStart(filter.F_getProcessingPeriod().F_getFrom().F_getValue()));
     if (!ok)
         return false;
     // Without a heading chosen by the fixes the filter starts again as it started.

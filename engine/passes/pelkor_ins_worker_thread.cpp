@@ -3,6 +3,7 @@
 #include "engine/shell/pelkor_ins_app.h"
 #include "foundation/date_time_adaptor.h"
 #include "foundation/date_time_span_adaptor.h"
+#include "parameters/sensor_labels.h"
 #include "storage_xml/job/pelkor_ins_parameters_reader.h"
 #include "storage_xml/project/cormal_ins_project_file.h"
 #include "vorna/vorna.h"
@@ -242,6 +243,7 @@ bool CPelkorInsWorkerThread::F_runSteps(_S_run& run)
         return false;
     }
     // Sensor labels and the parameter check.
+    PelkorIns::P_cleanSensorLabels(parameters);
     if (!F_checkParameters(parameters))
     {
         P_sendMessage(E_error, MessageId::parameterCheckFailed);
@@ -434,6 +436,8 @@ bool CPelkorInsWorkerThread::F_setProcessingTimes(_S_run& run)
     {
         run.m_start = from;
     }
+    // Waiting for a position, the navigation starts with it: the filter holds it for its own time.
+    run.m_start = F_getForwardStart(run.m_start);
     if (to.F_isUndefined())
     {
         if (!F_readLastImuTime(run.m_end))

@@ -508,6 +508,10 @@ class CPelkorInsWorkerThread : public Tools::CThread
     _S_resultFileIdentity F_getResultIdentity(const TParameters& parameters) const;
     std::vector<CJynAidingSensor*> F_getAidingSensors() const;
     // The passes (engine/passes/pelkor_ins_worker_passes.cpp).
+    // Where the forward pass starts: the processing period's start, or the time of the position waited
+    // for when that comes later (the filter starts from that position, at its time).
+    Business_Processing::CProcessingTime
+    F_getForwardStart(const Business_Processing::CProcessingTime& periodStart) const;
     bool F_prepareForwardReading(const Business_Processing::CProcessingTime& start);
     bool F_rewindInputFiles();
     bool F_feedAidingSensors(bool forward, const Business_Processing::CProcessingTime& t0,

@@ -359,3 +359,80 @@ TEST(AidingSensorMissions, TheDvlCalibrationsDeviationsCoverTheInstallation)
         }
     }
 }
+
+// One DVL giving both tracks, as one <dvl> element with both: one sensor of one label in the job, two
+// sensors of the filter, each taken in every pass, and a navigation at least as good as the bottom
+// track's alone.
+TEST(AidingSensorMissions, ADvlWithBothTracksIsTakenOnBoth)
+{
+    const _S_run bottom = F_run(F_seaMission({"dvl"}), "dvl");
+    const _S_run both = F_run(F_seaMission({"dvl", "water-track"}), "dvl, both tracks");
+    // Measured, largest inside the outage (forward / smoothed): 0.033 / 0.014 m either way; before, the
+    // job was refused ("Duplicated sensor label : DVL.").
+    for (const int pass : {0, 2})
+    {
+        SCOPED_TRACE(c_passNames[pass]);
+        EXPECT_LT(both.passes[pass].largestInside, 1.1 * bottom.passes[pass].largestInside + 0.005);
+        EXPECT_LT(both.passes[pass].rms, 1.1 * bottom.passes[pass].rms + 0.005);
+    }
+    for (const char* sensor : {"dvl bottom-track 'DVL-bt-1'", "dvl water-track 'DVL-wt-1'"})
+        for (const char* pass : {"forward pass", "backward pass"})
+        {
+            const Engine_Test::_S_measurementCounts counts = F_counts(both, sensor, pass);
+            EXPECT_EQ(counts.rejected, 0u);
+            EXPECT_GE(counts.taken + 2, counts.offered);
+        }
+    EXPECT_EQ(std::count_if(both.messages.begin(), both.messages.end(),
+                            [](const std::string& line)
+                            { return line.find("sensor label") != std::string::npos; }),
+              0);
+}
+
+// Labels the engine's rule refuses, or that several sensors share, are made into labels it takes: the
+// run says each replacement and every sensor is taken under its new label.
+TEST(AidingSensorMissions, LabelsAreCleanedAndEverySensorTaken)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> labels; // in the job: as written, as written anew
+        std::vector<std::string> replaced;                       // the run's messages
+        std::vector<std::string> sensors;                        // as the counts name them
+    } c_cases[] = {
+        {"a long GPS label",
+         {{"<gps label=\"GNSS\"", "<gps label=\"GNSSRECEIVER1\""}},
+         {"sensor label 'GNSSRECEIVER1' has been replaced by 'GNSSRECE'"},
+         {"gps 'GNSSRECE'", "dvl bottom-track 'DVL-bt-1'", "em log 'EMLOG'"}},
+        {"a blank in a GPS label",
+         {{"<gps label=\"GNSS\"", "<gps label=\"GPS 1\""}},
+         {"sensor label 'GPS 1' has been replaced by 'GPS_1'"},
+         {"gps 'GPS_1'"}},
+        {"one label for three sensors",
+         {{"<dvl label=\"DVL\"", "<dvl label=\"GNSS\""}, {"<emLog label=\"EMLOG\"", "<emLog label=\"GNSS\""}},
+         {"sensor label 'GNSS' has been replaced by 'GNSS-2'",
+          "sensor label 'GNSS' has been replaced by 'GNSS-3'"},
+         {"gps 'GNSS'", "dvl bottom-track 'GNS-bt-1'", "em log 'GNSS-3'"}},
+    };
+    for (const auto& c : c_cases)
+    {
+        SCOPED_TRACE(c.name);
+        const _S_run run = F_run(F_seaMission({"dvl", "emlog"}), c.name,
+                                 [&](std::string& job)
+                                 {
+                                     for (const auto& [from, to] : c.labels)
+                                         Engine_Test::P_replace(job, from, to);
+                                 });
+        for (const std::string& message : c.replaced)
+            EXPECT_EQ(std::count_if(run.messages.begin(), run.messages.end(),
+                                    [&](const std::string& line)
+                                    { return line.find(message) != std::string::npos; }),
+                      1)
+                << message << ::testing::PrintToString(run.messages);
+        for (const std::string& sensor : c.sensors)
+        {
+            const Engine_Test::_S_measurementCounts counts = F_counts(run, sensor, "forward pass");
+            EXPECT_EQ(counts.rejected, 0u);
+            EXPECT_GE(counts.taken + 2, counts.offered);
+        }
+    }
+}

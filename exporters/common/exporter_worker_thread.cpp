@@ -58,6 +58,7 @@ int CExporterWorkerThread::F_exitCodeOf(E_exportResult result)
         return Application::c_exitStopped;
     case E_exportResult::incomplete:
     case E_exportResult::emptyWindow:
+    case E_exportResult::noRecord:
         return Application::c_exitIncomplete;
     case E_exportResult::none:
     case E_exportResult::succeeded:

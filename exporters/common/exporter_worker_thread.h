@@ -24,6 +24,9 @@ enum class E_exportResult
     stopped, // "stop" or Ctrl-C ended it; no output was written
     // the time window held no packet of the channel: nothing was written, the earlier output stays
     emptyWindow,
+    // no window was given and no record was left to write (a channel without one, every record left
+    // out as damaged or by a filter): nothing was written, the earlier output stays
+    noRecord,
 };
 
 // True when the export ended with an output to keep.
@@ -48,7 +51,7 @@ class CExporterWorkerThread : public Tools::CThread
 
     E_exportResult F_getResult() const { return m_result.load(); }
     // The exit code of a program whose job ended so: 0 success or no job, 2 failure, 3 stopped,
-    // 4 incomplete or an empty window.
+    // 4 incomplete, an empty window or no record.
     static int F_exitCodeOf(E_exportResult result);
 
   protected:

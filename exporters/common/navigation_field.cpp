@@ -81,4 +81,9 @@ bool F_isLatitudeInRange(double latitude)
     return std::isfinite(latitude) && latitude >= -90.0 && latitude <= 90.0;
 }
 
+bool F_isSoundPosition(double latitude, double longitude, double height)
+{
+    return F_isLatitudeInRange(latitude) && std::isfinite(longitude) && std::isfinite(height);
+}
+
 } // namespace Application_Exporters

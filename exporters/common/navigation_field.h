@@ -40,5 +40,8 @@ std::uint8_t F_natureOf(const Storage_Qdf::CQdfPacketDef& packetDef, std::uint32
 double F_normalizeLongitude(double longitude);
 // True for a finite latitude within -90..90 degrees.
 bool F_isLatitudeInRange(double latitude);
+// True for a position that names a place: a latitude within -90..90 degrees, a finite longitude and
+// height. Any other is damage: folding or writing it would make a real but wrong place, or a "nan".
+bool F_isSoundPosition(double latitude, double longitude, double height);
 
 } // namespace Application_Exporters

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <utility>
 
 namespace Application_Mapwright
@@ -33,6 +34,10 @@ struct _S_watchedFolders
 
     std::mutex mutex;
     std::map<std::string, _S_failure> folders;
+    // The names GDAL is given for the folders: a number each, so that no name of the user's (a folder
+    // "x.zip", an output "ODS.ods") reaches GDAL's parsing of archive paths.
+    std::map<std::string, std::string> aliases;
+    unsigned long long lastAlias = 0;
 
     static _S_watchedFolders& F_get()
     {
@@ -50,6 +55,21 @@ struct _S_watchedFolders
                 path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/')
                 failure = {true, path, text};
     }
+
+    // The real path of a name under the prefix: an absolute path as it is, "<alias>/<path in the
+    // folder>" in its folder; an alias of no folder watched is given back as it is, which no file has.
+    std::string F_realPath(const char* name)
+    {
+        const std::string text(name);
+        if (text.empty() || text.front() == '/')
+            return text;
+        const std::size_t slash = text.find('/');
+        std::lock_guard<std::mutex> lock(mutex);
+        const auto found = aliases.find(text.substr(0, slash));
+        if (found == aliases.end())
+            return text;
+        return slash == std::string::npos ? found->second : found->second + text.substr(slash);
+    }
 };
 
 struct _S_handle
@@ -63,10 +83,16 @@ _S_handle* F_handleOf(void* file)
     return static_cast<_S_handle*>(file);
 }
 
-// The callbacks receive the names without the prefix: the real paths.
-void* F_open(void*, const char* path, const char* access)
+std::string F_real(const char* name)
 {
-    VSILFILE* file = VSIFOpenExL(path, access, FALSE);
+    return _S_watchedFolders::F_get().F_realPath(name);
+}
+
+// The callbacks receive the names without the prefix.
+void* F_open(void*, const char* name, const char* access)
+{
+    const std::string path = F_real(name);
+    VSILFILE* file = VSIFOpenExL(path.c_str(), access, FALSE);
     return file ? new _S_handle{file, path} : nullptr;
 }
 
@@ -131,34 +157,37 @@ int F_close(void* file)
     return F_checked(*handle, &VSIFCloseL, &F_isZero);
 }
 
-int F_stat(void*, const char* path, VSIStatBufL* buffer, int flags)
+int F_stat(void*, const char* name, VSIStatBufL* buffer, int flags)
 {
-    return VSIStatExL(path, buffer, flags);
+    return VSIStatExL(F_real(name).c_str(), buffer, flags);
 }
 
-int F_unlink(void*, const char* path)
+int F_unlink(void*, const char* name)
 {
-    return VSIUnlink(path);
+    return VSIUnlink(F_real(name).c_str());
 }
 
 int F_rename(void*, const char* from, const char* to)
 {
-    return VSIRename(from, to);
+    // The second name may come with the prefix, as GDAL was given it.
+    const std::string target(to);
+    const std::size_t start = target.rfind(c_prefix, 0) == 0 ? std::char_traits<char>::length(c_prefix) : 0;
+    return VSIRename(F_real(from).c_str(), F_real(target.c_str() + start).c_str());
 }
 
-int F_mkdir(void*, const char* path, long mode)
+int F_mkdir(void*, const char* name, long mode)
 {
-    return VSIMkdir(path, mode);
+    return VSIMkdir(F_real(name).c_str(), mode);
 }
 
-int F_rmdir(void*, const char* path)
+int F_rmdir(void*, const char* name)
 {
-    return VSIRmdir(path);
+    return VSIRmdir(F_real(name).c_str());
 }
 
-char** F_readDirectory(void*, const char* path, int maxFiles)
+char** F_readDirectory(void*, const char* name, int maxFiles)
 {
-    return VSIReadDirEx(path, maxFiles);
+    return VSIReadDirEx(F_real(name).c_str(), maxFiles);
 }
 
 void P_install()
@@ -194,20 +223,30 @@ void P_install()
 CCheckedGdalFiles::CCheckedGdalFiles(std::string folder) : m_folder(std::move(folder))
 {
     P_install();
-    std::lock_guard<std::mutex> lock(_S_watchedFolders::F_get().mutex);
-    _S_watchedFolders::F_get().folders[m_folder] = {};
+    _S_watchedFolders& watched = _S_watchedFolders::F_get();
+    std::lock_guard<std::mutex> lock(watched.mutex);
+    watched.folders[m_folder] = {};
+    m_alias = std::to_string(++watched.lastAlias);
+    watched.aliases[m_alias] = m_folder;
 }
 
 CCheckedGdalFiles::~CCheckedGdalFiles()
 {
-    std::lock_guard<std::mutex> lock(_S_watchedFolders::F_get().mutex);
-    _S_watchedFolders::F_get().folders.erase(m_folder);
+    _S_watchedFolders& watched = _S_watchedFolders::F_get();
+    std::lock_guard<std::mutex> lock(watched.mutex);
+    watched.folders.erase(m_folder);
+    watched.aliases.erase(m_alias);
 }
 
 std::string CCheckedGdalFiles::F_checkedPath(const std::string& path)
 {
     // The prefix ends with '/' and the path begins with one: GDAL hands the path on as it is.
     return std::string(c_prefix).append(path);
+}
+
+std::string CCheckedGdalFiles::F_aliasPath(const std::string& name) const
+{
+    return std::string(c_prefix).append(m_alias).append("/").append(name);
 }
 
 bool CCheckedGdalFiles::F_getFailure(std::string& path, std::string& text) const

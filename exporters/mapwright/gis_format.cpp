@@ -48,14 +48,21 @@ CGisFormat::CGisFormat(GDALDriver& driver) : m_name(driver.GetDescription())
     if (m_name == "DGN")
         m_refusal = "DGN keeps coordinates as 32-bit integers on one scale for the three axes, so degrees to "
                     "1 mm and heights in metres cannot both be held";
+    else if (m_name == "PCIDSK")
+        m_refusal =
+            "GDAL's PCIDSK layers keep longitude before latitude but declare the reference in its "
+            "authority's order, latitude first, so every reader that applies the reference swaps the axes";
     else if (!driver.GetMetadataItem(GDAL_DCAP_OPEN))
         m_refusal = "GDAL cannot read the format back, so its output cannot be checked";
     else if (!driver.GetMetadataItem(GDAL_DCAP_VIRTUALIO))
         m_refusal = "the format is not written to a file through GDAL's file access (a database, a service, "
                     "or a writer of its own), so its writing cannot be checked";
     m_needsBounds = m_name == "MapInfo File";
-    // MapInfo keeps two dimensions; Geoconcept rounds its heights to whole metres.
+    // MapInfo keeps two dimensions; Geoconcept rounds the heights of 3D points to whole metres: both
+    // take 2D points and the height in a field.
     m_heightField = m_name == "MapInfo File" || m_name == "Geoconcept";
+    // Spreadsheets are zip archives, which GDAL writes and reads through its archive paths.
+    m_archive = m_name == "ODS" || m_name == "XLSX";
     m_coordinateFields = m_name == "ODS" || m_name == "XLSX";
     m_coordinateColumns = m_name == "CSV";
     m_numbersFeatures = m_name == "MapInfo File" || m_coordinateFields;

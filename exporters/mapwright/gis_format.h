@@ -23,8 +23,8 @@ struct _S_gisBounds
 //
 // Some formats need creation options (a CSV file's coordinates as columns, MapInfo's integer
 // coordinates spread over the trajectory's own extent); some keep no height, or round it, in their
-// geometry and take it in a field "Z"; the spreadsheets keep no geometry at all and take the
-// three coordinates in the fields "X", "Y" and "Z".
+// geometry and take 2D points with the height in a field "Z"; the spreadsheets keep no geometry at
+// all and take the three coordinates in the fields "X", "Y" and "Z".
 class CGisFormat
 {
   public:
@@ -49,6 +49,10 @@ class CGisFormat
     std::vector<std::string> F_getLayerOptions(const _S_gisBounds& bounds) const;
 
     const std::string& F_getName() const { return m_name; }
+    // The geometry has no height: 2D points, the height in the field "Z".
+    bool F_hasHeightField() const { return m_heightField; }
+    // GDAL writes the format as an archive, parsing its path for archive names.
+    bool F_isArchive() const { return m_archive; }
     // Coordinates the format keeps in fields "X", "Y", "Z" only, or as columns of a text table.
     bool F_hasCoordinateFields() const { return m_coordinateFields; }
     bool F_hasCoordinateColumns() const { return m_coordinateColumns; }
@@ -61,6 +65,7 @@ class CGisFormat
     bool m_coordinateFields = false;
     bool m_coordinateColumns = false;
     bool m_numbersFeatures = false;
+    bool m_archive = false;
 };
 
 // The difference between a point written and the point read back, in metres: in plan (on the

@@ -4,9 +4,14 @@
 #include <gdal_priv.h>
 #include <ogr_feature.h>
 #include <ogr_geometry.h>
+#include <ogr_spatialref.h>
 #include <ogrsf_frmts.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace Application_Mapwright
 {
@@ -53,7 +58,9 @@ bool CGisReadBack::F_open(const CGisFormat& format, const std::string& path, std
 bool CGisReadBack::F_nextFeature()
 {
     m_feature.reset();
-    while (m_dataSet)
+    // After the last layer there is none to ask: a data set that holds fewer points than were written
+    // is read to its end as often as the comparison asks.
+    while (m_dataSet && m_layer < m_dataSet->GetLayerCount())
     {
         if (m_layer >= 0)
         {
@@ -68,9 +75,25 @@ bool CGisReadBack::F_nextFeature()
         m_x = definition->GetFieldIndex("X");
         m_y = definition->GetFieldIndex("Y");
         m_z = definition->GetFieldIndex("Z");
+        m_latitudeFirst = F_isLatitudeFirst(layer->GetSpatialRef());
         layer->ResetReading();
     }
     return false;
+}
+
+bool CGisReadBack::F_isLatitudeFirst(const OGRSpatialReference* reference)
+{
+    // The data's first axis is the reference's axis that its mapping names (from 1, negative when
+    // reversed): a reader that applies the reference takes it for a latitude when that axis points
+    // north, whatever order the writer meant.
+    if (!reference || !reference->IsGeographic())
+        return false;
+    const std::vector<int>& mapping = reference->GetDataAxisToSRSAxisMapping();
+    if (mapping.empty())
+        return false;
+    OGRAxisOrientation orientation = OAO_Other;
+    reference->GetAxis(nullptr, std::abs(mapping[0]) - 1, &orientation);
+    return orientation == OAO_North || orientation == OAO_South;
 }
 
 bool CGisReadBack::F_next(TGisPoint& point)
@@ -84,11 +107,13 @@ bool CGisReadBack::F_next(TGisPoint& point)
     {
         const OGRPoint* read = geometry->toPoint();
         point = {read->getX(), read->getY(), read->Is3D() ? read->getZ() : none};
+        if (m_latitudeFirst)
+            std::swap(point[0], point[1]);
     }
     else if (m_coordinateFields && m_x >= 0 && m_y >= 0)
         point = {m_feature->GetFieldAsDouble(m_x), m_feature->GetFieldAsDouble(m_y), none};
-    // A height kept in a field is the height: the geometry's may be rounded (Geoconcept) or absent.
-    if (!m_coordinateColumns && m_z >= 0 && m_feature->IsFieldSetAndNotNull(m_z))
+    // A reader takes the height of a 3D geometry; only a geometry without one leaves it to a field.
+    if (std::isnan(point[2]) && !m_coordinateColumns && m_z >= 0 && m_feature->IsFieldSetAndNotNull(m_z))
         point[2] = m_feature->GetFieldAsDouble(m_z);
     return true;
 }

@@ -8,13 +8,15 @@
 class GDALDataset;
 class OGRFeature;
 class OGRLayer;
+class OGRSpatialReference;
 
 namespace Application_Mapwright
 {
 
 // The points of a data set that the export wrote, read back one at a time with the driver that wrote
 // it, in the order of its layers and features: the proof that the format kept the trajectory, with
-// no more held in memory than one feature.
+// no more held in memory than one feature. Each point is taken as a GIS reader takes it, in the axis
+// order of its layer's reference.
 class CGisReadBack
 {
   public:
@@ -31,6 +33,8 @@ class CGisReadBack
 
   private:
     bool F_nextFeature();
+    // True when a reader that applies the layer's reference takes the first coordinate for a latitude.
+    static bool F_isLatitudeFirst(const OGRSpatialReference* reference);
 
     struct _S_dataSetCloser
     {
@@ -45,6 +49,7 @@ class CGisReadBack
     std::unique_ptr<OGRFeature, _S_featureDeleter> m_feature;
     bool m_coordinateFields = false;
     bool m_coordinateColumns = false;
+    bool m_latitudeFirst = false;
     int m_layer = -1;
     int m_x = -1, m_y = -1, m_z = -1;
 };

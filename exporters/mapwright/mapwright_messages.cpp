@@ -29,7 +29,7 @@ constexpr Application::_S_messageText s_texts[] = {
     {18, "this version of UTC packet is not supported (version %1!u!)."},
     {19, "no valid UTC data has been found in the first %1!d! packets of the input file. Time field will be "
          "empty."},
-    {20, "failed to load output driver."},
+    {20, "failed to load the output driver %1: GDAL has no driver of that name that writes vector files."},
     {21, "cannot access output file, check that the file is not locked by another application."},
     {22, "failed to create output layer."},
     {23, "position standard deviation field are missing."},
@@ -39,7 +39,7 @@ constexpr Application::_S_messageText s_texts[] = {
     {27, "the value of the /to argument is lower than the timestamp of the first data in the channel."},
     {28, "the value of the /to argument is greater than the timestamp of the last data in the channel."},
     {29, "the output file %1 is the input file %2, it is not replaced."},
-    {30, "%1!u! point(s) with a latitude beyond 90 degrees or a position that is not a number were skipped, "
+    {30, "%1!u! point(s) with a latitude beyond 90 degrees or a value that is not a number were skipped, "
          "the first at file time %2 s."},
     {31, "failed to write the point %1!u! to the output file: %2"},
     {32, "failed to create the field %1 of the output layer: %2"},
@@ -55,6 +55,12 @@ constexpr Application::_S_messageText s_texts[] = {
     {41, "GDAL cannot read back what the format %1 wrote: %2."},
     {42, "the format %1 does not keep the trajectory: of %2!I64u! points written, %3!I64u! read back, which "
          "differ by up to %4 m in plan and %5 m in height (1 mm is allowed)."},
+    {43, "the format %1 does not keep the trajectory: read back %2!I64u! of %3!I64u! points."},
+    {44,
+     "the channel %1 holds no point to export: nothing is written, the output file %2 is kept as it was."},
+    {45, "the output file %1 is being written by another run%2: it is not replaced."},
+    {46, "the output file %1 cannot be reserved for this run (%2): a run on the same output at the same time "
+         "could mix its files with these."},
     {60, Storage_Qdf::F_lossWarningText(Storage_Qdf::E_qdfLossWarning::cutShort)},
     {61, Storage_Qdf::F_lossWarningText(Storage_Qdf::E_qdfLossWarning::damaged)},
     {62, Storage_Qdf::F_lossWarningText(Storage_Qdf::E_qdfLossWarning::damagedElsewhere)},

@@ -60,6 +60,10 @@ constexpr std::uint32_t windowEmpty = 39;
 constexpr std::uint32_t formatRefused = 40;
 constexpr std::uint32_t readBackFailed = 41;
 constexpr std::uint32_t readBackDiffers = 42;
+constexpr std::uint32_t readBackShort = 43;
+constexpr std::uint32_t noRecord = 44;
+constexpr std::uint32_t outputBusy = 45;
+constexpr std::uint32_t outputNotReserved = 46;
 constexpr std::uint32_t inputLosses = 60;
 constexpr std::uint32_t programName = 100;
 } // namespace MessageId

@@ -2,6 +2,7 @@
 
 #include "business/project/spatial_reference.h"
 #include "exporters/common/exporter_options.h"
+#include "exporters/common/output_lock.h"
 #include "exporters/common/packet_selection.h"
 #include "exporters/common/utc_origin_search.h"
 #include "exporters/mapwright/checked_gdal_files.h"
@@ -271,7 +272,8 @@ OGRLayer* CMapwrightWorkerThread::F_createLayer(GDALDataset& dataSource, const C
     if (hasReference)
         reference.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
     const std::vector<std::string> options = format.F_getLayerOptions(bounds);
-    OGRLayer* layer = dataSource.CreateLayer("Points", hasReference ? &reference : nullptr, wkbPoint25D,
+    OGRLayer* layer = dataSource.CreateLayer("Points", hasReference ? &reference : nullptr,
+                                             format.F_hasHeightField() ? wkbPoint : wkbPoint25D,
                                              F_optionList(options).data());
     if (!layer)
     {
@@ -310,6 +312,8 @@ E_exportResult CMapwrightWorkerThread::F_export()
         P_send(c_warning, MessageId::exportStopped, {m_parameters.outputPath});
     else if (result == E_exportResult::emptyWindow)
         P_send(c_warning, MessageId::windowEmpty, {m_parameters.outputPath});
+    else if (result == E_exportResult::noRecord)
+        P_send(c_warning, MessageId::noRecord, {m_parameters.channel, m_parameters.outputPath});
     return result;
 }
 
@@ -356,11 +360,18 @@ E_exportResult CMapwrightWorkerThread::F_exportFiles()
             [this](int level, std::uint32_t id, const Platform::TMessageArgs& inserts)
             { P_send(level, id, inserts); }))
         return E_exportResult::failed;
+    // A shapefile's parts are one set: another run on the same output meanwhile is refused.
+    Platform::CFileLock lock;
+    if (!Application_Exporters::F_reserveOutput(
+            lock, output, MessageId::outputBusy, MessageId::outputNotReserved,
+            [this](int level, std::uint32_t id, const std::vector<Platform::CMessageArg>& inserts)
+            { P_send(level, id, inserts); }))
+        return E_exportResult::failed;
 
     GDALDriver* driver = CGisFormat::F_findDriver(m_parameters.format);
     if (!driver)
     {
-        P_send(c_error, MessageId::driverMissing);
+        P_send(c_error, MessageId::driverMissing, {m_parameters.format});
         return E_exportResult::failed;
     }
     const CGisFormat format(*driver);
@@ -370,6 +381,7 @@ E_exportResult CMapwrightWorkerThread::F_exportFiles()
         return E_exportResult::failed;
     }
     m_driverNumbersFeatures = format.F_numbersFeatures();
+    m_longitudesFromZero = false;
     _S_gisBounds bounds;
     if (format.F_needsBounds() && !F_findBounds(file, bounds, result))
         return result;
@@ -382,10 +394,22 @@ E_exportResult CMapwrightWorkerThread::F_exportFiles()
         return E_exportResult::failed;
     }
     const CCheckedGdalFiles checkedFiles(fs::absolute(folder.F_getPath()).lexically_normal().string());
-    const std::string dataSetPath = fs::absolute(folder.F_getTemporaryPath()).lexically_normal().string();
+    // An archive is written under names of no archive's parsing (an alias of the folder, a name of its
+    // own), and takes the output's name after.
+    const std::string finalName = fs::path(folder.F_getTemporaryPath()).filename().string();
+    const std::string writtenName =
+        format.F_isArchive() ? "data" + fs::path(finalName).extension().string() : finalName;
+    const auto finalPathOf = [&](const std::string& path) {
+        return fs::path(path).filename() == writtenName ? output
+                                                        : Platform::CTemporaryFile::F_finalPathOf(path);
+    };
+    const std::string dataSetPath =
+        format.F_isArchive() ? checkedFiles.F_aliasPath(writtenName)
+                             : CCheckedGdalFiles::F_checkedPath(
+                                   fs::absolute(folder.F_getTemporaryPath()).lexically_normal().string());
     const std::vector<std::string> options = format.F_getDataSetOptions();
-    GDALDataset* dataSource = driver->Create(CCheckedGdalFiles::F_checkedPath(dataSetPath).c_str(), 0, 0, 0,
-                                             GDT_Unknown, F_optionList(options).data());
+    GDALDataset* dataSource =
+        driver->Create(dataSetPath.c_str(), 0, 0, 0, GDT_Unknown, F_optionList(options).data());
     if (!dataSource)
     {
         P_send(c_error, MessageId::outputCreateFailed,
@@ -395,13 +419,16 @@ E_exportResult CMapwrightWorkerThread::F_exportFiles()
     if (OGRLayer* layer = F_createLayer(*dataSource, format, bounds))
     {
         result = F_writeFeatures(file, *layer, format);
-        // The output holds what the file still had; what was lost on the way is said.
-        if (result == E_exportResult::succeeded &&
+        // The output holds what the file still had; what was lost on the way is said, also when the
+        // loss left nothing to write.
+        const bool nothingWritten =
+            result == E_exportResult::noRecord || result == E_exportResult::emptyWindow;
+        if ((Application_Exporters::F_hasOutput(result) || nothingWritten) &&
             Application_Exporters::F_reportLosses(
                 *m_reader, input, m_parameters.selection.timeOffset, MessageId::inputLosses,
                 [this](int level, std::uint32_t id, const std::vector<Platform::CMessageArg>& inserts)
                 { P_send(level, id, inserts); }))
-            result = E_exportResult::incomplete;
+            result = nothingWritten ? result : E_exportResult::incomplete;
     }
     // Closing completes the files; what GDAL could not write then is a failure too.
     gdalErrors.P_clear();
@@ -416,14 +443,15 @@ E_exportResult CMapwrightWorkerThread::F_exportFiles()
     std::string failure;
     if (Application_Exporters::F_hasOutput(result) && checkedFiles.F_getFailure(failedPath, failure))
     {
-        P_send(c_error, MessageId::outputCommitFailed,
-               {Platform::CTemporaryFile::F_finalPathOf(failedPath), failure});
+        P_send(c_error, MessageId::outputCommitFailed, {finalPathOf(failedPath), failure});
         result = E_exportResult::failed;
     }
 
     // What the format kept of the trajectory, as GDAL reads it.
     if (Application_Exporters::F_hasOutput(result))
     {
+        if (m_writtenHook)
+            m_writtenHook(folder.F_getPath());
         const E_exportResult checked = F_checkReadBack(file, format, dataSetPath);
         if (checked != E_exportResult::succeeded)
             result = checked;
@@ -433,6 +461,14 @@ E_exportResult CMapwrightWorkerThread::F_exportFiles()
     {
         // The new files replace the earlier ones of their names; an earlier file that the new data
         // set does not have goes once the new ones are in place.
+        std::error_code renaming;
+        if (writtenName != finalName)
+            fs::rename(fs::path(folder.F_getPath()) / writtenName, folder.F_getTemporaryPath(), renaming);
+        if (renaming)
+        {
+            P_send(c_error, MessageId::outputCommitFailed, {output, renaming.message()});
+            return E_exportResult::failed;
+        }
         std::vector<std::string> written;
         std::error_code listing;
         for (const fs::directory_entry& entry : fs::directory_iterator(folder.F_getPath(), listing))
@@ -471,13 +507,14 @@ E_exportResult CMapwrightWorkerThread::F_visitPoints(Storage_Qdf::CQdfFile& file
     case CExporterChannelReader::E_seekResult::none:
     case CExporterChannelReader::E_seekResult::cutShort:
         return Application_Exporters::F_hasWindow(m_parameters.selection) ? E_exportResult::emptyWindow
-                                                                          : E_exportResult::succeeded;
+                                                                          : E_exportResult::noRecord;
     case CExporterChannelReader::E_seekResult::stopped:
         return E_exportResult::stopped;
     }
     Application_Exporters::CPacketSelection selection(m_parameters.selection);
     const std::uint64_t end = file.F_getEndPosition();
     std::uint64_t skipped = 0;
+    std::uint64_t visited = 0;
     Tools_DateTime::CDateTimeSpan firstSkipped;
     for (;;)
     {
@@ -498,19 +535,29 @@ E_exportResult CMapwrightWorkerThread::F_visitPoints(Storage_Qdf::CQdfFile& file
             double altitude = m_fields.altitude.F_read(payload);
             if (m_fields.altitude.nature == Nature::natureImmersion)
                 altitude = -altitude;
-            if (!Application_Exporters::F_isLatitudeInRange(latitude) || !std::isfinite(longitude))
+            // Folding such a latitude would make a real but wrong place of it; a value that is not a
+            // number has no place in any format.
+            if (!Application_Exporters::F_isSoundPosition(latitude, longitude, altitude) ||
+                !F_areAttributesSound(payload))
             {
-                // Folding such a latitude would make a real but wrong place of it.
                 if (skipped++ == 0)
                     firstSkipped = date;
             }
             else if (!visit(payload, date, {longitude, latitude, altitude}))
                 return E_exportResult::failed;
+            else
+                ++visited;
         }
         P_reportProgress(m_reader->F_getPacketPosition(), end);
     }
+    // A data set of no point would replace the earlier output.
+    E_exportResult result = skipped > 0 ? E_exportResult::incomplete : E_exportResult::succeeded;
+    if (selection.F_isWindowEmpty())
+        result = E_exportResult::emptyWindow;
+    else if (visited == 0)
+        result = E_exportResult::noRecord;
     if (!report)
-        return selection.F_isWindowEmpty() ? E_exportResult::emptyWindow : E_exportResult::succeeded;
+        return result;
     if (selection.F_isFromBeforeFirst())
         P_send(c_warning, MessageId::fromBeforeFirst);
     if (selection.F_isFromAfterLast())
@@ -522,30 +569,56 @@ E_exportResult CMapwrightWorkerThread::F_visitPoints(Storage_Qdf::CQdfFile& file
     if (skipped > 0)
         P_send(c_warning, MessageId::pointsSkipped,
                {static_cast<unsigned long long>(skipped), F_secondsText(firstSkipped)});
-    return selection.F_isWindowEmpty() ? E_exportResult::emptyWindow : E_exportResult::succeeded;
+    return result;
+}
+
+bool CMapwrightWorkerThread::F_areAttributesSound(const std::vector<std::uint8_t>& payload) const
+{
+    for (const _S_mapwrightFields::TField* field :
+         {&m_fields.sdX, &m_fields.sdY, &m_fields.sdZ, &m_fields.covariance})
+        if (field->F_isSet() && !std::isfinite(field->F_read(payload)))
+            return false;
+    return true;
 }
 
 bool CMapwrightWorkerThread::F_findBounds(Storage_Qdf::CQdfFile& file, _S_gisBounds& bounds,
                                           E_exportResult& result)
 {
     bool first = true;
+    // The extent in longitudes from 0 to 360 too: a trajectory across 180 degrees spans the globe
+    // from -180 but only its own width from 0.
+    double eastOfZeroWest = 0.0;
+    double eastOfZeroEast = 0.0;
     result = F_visitPoints(
         file, false,
         [&](const std::vector<std::uint8_t>&, const Tools_DateTime::CDateTimeSpan&, const TGisPoint& point)
         {
+            const double eastOfZero = point[0] < 0.0 ? point[0] + 360.0 : point[0];
             if (first)
+            {
                 bounds = {point[0], point[1], point[0], point[1]};
+                eastOfZeroWest = eastOfZeroEast = eastOfZero;
+            }
             first = false;
             bounds.west = std::min(bounds.west, point[0]);
             bounds.east = std::max(bounds.east, point[0]);
             bounds.south = std::min(bounds.south, point[1]);
             bounds.north = std::max(bounds.north, point[1]);
+            eastOfZeroWest = std::min(eastOfZeroWest, eastOfZero);
+            eastOfZeroEast = std::max(eastOfZeroEast, eastOfZero);
             return true;
         });
-    // The warnings on the window are said once, by the pass that writes; none will here.
-    if (result == E_exportResult::emptyWindow)
+    m_longitudesFromZero = eastOfZeroEast - eastOfZeroWest < bounds.east - bounds.west;
+    if (m_longitudesFromZero)
+    {
+        bounds.west = eastOfZeroWest;
+        bounds.east = eastOfZeroEast;
+    }
+    // The warnings on the window and the points left out are said once, by the pass that writes;
+    // none will here.
+    if (result == E_exportResult::emptyWindow || result == E_exportResult::noRecord)
         result = F_visitPoints(file, true, [](const auto&, const auto&, const auto&) { return true; });
-    return result == E_exportResult::succeeded;
+    return Application_Exporters::F_hasOutput(result);
 }
 
 E_exportResult CMapwrightWorkerThread::F_writeFeatures(Storage_Qdf::CQdfFile& file, OGRLayer& layer,
@@ -587,7 +660,10 @@ E_exportResult CMapwrightWorkerThread::F_writeFeatures(Storage_Qdf::CQdfFile& fi
                     feature->SetField(m_coordinateFieldIndex + static_cast<int>(i),
                                       point[3 - coordinateFields + i]);
             }
-            OGRPoint geometry(point[0], point[1], point[2]);
+            OGRPoint geometry(m_longitudesFromZero && point[0] < 0.0 ? point[0] + 360.0 : point[0], point[1],
+                              point[2]);
+            if (format.F_hasHeightField())
+                geometry.flattenTo2D();
             feature->SetGeometry(&geometry);
             if (layer.CreateFeature(feature.get()) != OGRERR_NONE)
             {
@@ -629,9 +705,16 @@ E_exportResult CMapwrightWorkerThread::F_checkReadBack(Storage_Qdf::CQdfFile& fi
         return result;
     while (reader.F_next(point))
         ++read;
+    if (read != m_pointCount)
+    {
+        P_send(c_error, MessageId::readBackShort,
+               {m_parameters.format, static_cast<unsigned long long>(read),
+                static_cast<unsigned long long>(m_pointCount)});
+        return E_exportResult::failed;
+    }
     // A millimetre in plan and in height.
     constexpr double c_allowed = 1e-3;
-    if (read == m_pointCount && largest.plan <= c_allowed && largest.height <= c_allowed)
+    if (largest.plan <= c_allowed && largest.height <= c_allowed)
         return E_exportResult::succeeded;
     const auto metres = [](double value)
     {

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class GDALDataset;
@@ -52,6 +53,13 @@ class CMapwrightWorkerThread : public Application_Exporters::CExporterWorkerThre
     // The settings file read at the start of each export; the program's own by default.
     void P_setSettingsPath(const std::string& path) { m_settingsPath = path; }
 
+    // For tests: called with the temporary folder of the data set once GDAL has closed it, before it
+    // is read back (a test damages the files there as a disk or a writer may).
+    void P_setWrittenHook(std::function<void(const std::string& folder)> hook)
+    {
+        m_writtenHook = std::move(hook);
+    }
+
     // Finds the channel and its fields; false after an error message.
     bool F_selectChannel(Storage_Qdf::CQdfFile& file);
     const _S_mapwrightFields& F_getFields() const { return m_fields; }
@@ -79,6 +87,8 @@ class CMapwrightWorkerThread : public Application_Exporters::CExporterWorkerThre
     // answers false to end the export as failed; with report, the warnings on the window and the
     // points passed over follow.
     E_exportResult F_visitPoints(Storage_Qdf::CQdfFile& file, bool report, const TPointVisitor& visit);
+    // False when an accuracy value that the export writes is not a number.
+    bool F_areAttributesSound(const std::vector<std::uint8_t>& payload) const;
     // The extent of the points of the export; false when it did not end normally (result).
     bool F_findBounds(Storage_Qdf::CQdfFile& file, _S_gisBounds& bounds, E_exportResult& result);
     E_exportResult F_writeFeatures(Storage_Qdf::CQdfFile& file, OGRLayer& layer, const CGisFormat& format);
@@ -99,8 +109,12 @@ class CMapwrightWorkerThread : public Application_Exporters::CExporterWorkerThre
     // The format numbers its records itself (CGisFormat::F_numbersFeatures): its features are handed
     // over without a number, the "Id" field still counting from 0.
     bool m_driverNumbersFeatures = false;
+    // The extent of the layer (CGisFormat::F_needsBounds) runs across 180 degrees: its longitudes are
+    // written from 0 to 360, the same places, so that its points lie within it.
+    bool m_longitudesFromZero = false;
     // The points written.
     std::uint64_t m_pointCount = 0;
+    std::function<void(const std::string& folder)> m_writtenHook;
     // The reader of the export's channel, whose losses are said after the export.
     std::unique_ptr<Application_Exporters::CExporterChannelReader> m_reader;
 };

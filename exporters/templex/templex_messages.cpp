@@ -58,6 +58,11 @@ constexpr Application::_S_messageText s_texts[] = {
     {42, "the export was stopped: the output file %1 was not written."},
     {43, "no record of the primary data source lies in the window of /from and /to: nothing is written, "
          "the output file %1 is kept as it was."},
+    {44, "no record of the primary data source is left to export: nothing is written, the output file %1 is "
+         "kept as it was."},
+    {45,
+     "%1!u! record(s) with a latitude beyond 90 degrees or a value that is not a number were skipped, the "
+     "first at file time %2 s."},
     {50, "the output file %1 is a folder; nothing is written."},
     {51, "%1!I64u! temporary files left by interrupted runs were removed, %2!I64u! bytes freed."},
     {60, Storage_Qdf::F_lossWarningText(Storage_Qdf::E_qdfLossWarning::cutShort)},

@@ -66,6 +66,8 @@ constexpr uint32_t outputNotCreated = 40;
 constexpr uint32_t exportFailed = 41;
 constexpr uint32_t exportStopped = 42;
 constexpr uint32_t windowEmpty = 43;
+constexpr uint32_t noRecord = 44;
+constexpr uint32_t recordsSkipped = 45;
 // 60 to 63: the warnings on lost input data, in the order of Storage_Qdf::E_qdfLossWarning.
 constexpr uint32_t inputLosses = 60;
 constexpr uint32_t outputIsFolder = 50;

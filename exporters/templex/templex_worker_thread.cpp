@@ -8,11 +8,14 @@
 #include "platform/temporary_file.h"
 #include "platform/text_output_file.h"
 #include "qdf/qdf_field_def.h"
+#include "qdf/qdf_layout_packet.h"
 #include "qdf/qdf_packet_def.h"
 #include "storage_xml/dom/validated_xml_document.h"
 #include "storage_xml/files/export_template_file.h"
 
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,6 +46,21 @@ std::string F_oneLine(const std::string& text)
         line += text[n] == '\r' || text[n] == '\n' ? ' ' : text[n];
     }
     return line;
+}
+
+// A parser's text as the insert of a message that ends it: without its own final stop.
+std::string F_withoutFinalStop(std::string text)
+{
+    while (!text.empty() && (text.back() == '.' || text.back() == ' '))
+        text.pop_back();
+    return text;
+}
+
+std::string F_secondsText(const Tools_DateTime::CDateTimeSpan& span)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.3f", static_cast<double>(span.F_getTicks()) / 1e7);
+    return text;
 }
 
 // Same type and same value; two empty values are equal.
@@ -117,6 +135,9 @@ struct CTemplexWorkerThread::_S_export
     // Declared after the input files: it reads their channels and goes first.
     CUdtDataEngine m_engine;
     CTemplexCoordinateSystems m_coordinateSystems;
+    // The record's fields with the nature of their channel field (0 for a variable): the values a
+    // line is made of, checked before it is written.
+    std::vector<std::pair<const CUdtField*, uint8_t>> m_lineFields;
 };
 
 CTemplexWorkerThread::CTemplexWorkerThread(Communication_Interface::IExporterNotification& notifier)
@@ -282,7 +303,7 @@ bool CTemplexWorkerThread::F_validateTemplate(const std::string& templatePath)
         return false;
     }
     for (const auto& error : parseError->F_getAllErrors())
-        P_send(E_error, MessageId::templateInvalid, {F_oneLine(error.m_message)});
+        P_send(E_error, MessageId::templateInvalid, {F_withoutFinalStop(F_oneLine(error.m_message))});
     return false;
 }
 
@@ -293,7 +314,7 @@ bool CTemplexWorkerThread::F_loadTemplate(_S_export& run)
     if (run.m_template)
         return true;
     if (exception)
-        P_send(E_error, MessageId::templateLoadFailed, {exception->F_getMessage()});
+        P_send(E_error, MessageId::templateLoadFailed, {F_withoutFinalStop(exception->F_getMessage())});
     else
         P_send(E_error, MessageId::templateLoadUnknown);
     return false;
@@ -410,9 +431,15 @@ bool CTemplexWorkerThread::F_bindRecord(_S_export& run, const CUdtRecord& record
                 !F_checkSourceField(run, *channel, file, label, source->F_getFieldName()) ||
                 !run.m_engine.F_addDataSourceField(*source, *channel))
                 return false;
+            run.m_lineFields.emplace_back(
+                field.get(),
+                channel->F_getPacketDef().F_getFieldDef(source->F_getFieldName())->F_getNature());
         }
         else if (const auto* variable = dynamic_cast<const CUdtFieldVariable*>(field.get()))
+        {
             run.m_engine.F_addVariableField(*variable);
+            run.m_lineFields.emplace_back(field.get(), 0);
+        }
     }
     Storage_Qdf::CQdfChannel* primary = F_getReader(run, record.F_getPrimaryDataSource(), file, label);
     if (primary == nullptr)
@@ -601,6 +628,21 @@ bool CTemplexWorkerThread::F_applyCoordinateTransformations(_S_export& run, cons
     return true;
 }
 
+bool CTemplexWorkerThread::F_isLineSound(const _S_export& run)
+{
+    for (const auto& [field, nature] : run.m_lineFields)
+    {
+        CValue value;
+        double real = 0.0;
+        if (!run.m_engine.F_getValue(*field, value) || !F_toReal(value, real))
+            continue;
+        // Written, such a value would be a "nan", or a latitude of hundreds of digits.
+        if (!std::isfinite(real) || (nature == Storage_Qdf::natureLatitude && std::fabs(real) > 90.0))
+            return false;
+    }
+    return true;
+}
+
 bool CTemplexWorkerThread::F_writeOutput(_S_export& run)
 {
     auto lastReport = std::chrono::steady_clock::now();
@@ -639,6 +681,9 @@ bool CTemplexWorkerThread::F_writeOutput(_S_export& run)
     const Tools_DateTime::CDateTime& origin = run.m_inputs.F_getTimeReference().F_getOrigin();
     const bool hasWindow = m_run.m_from.F_isValid() || m_run.m_to.F_isValid();
     std::uint64_t inWindow = 0;
+    std::uint64_t written = 0;
+    std::uint64_t skipped = 0;
+    Tools_DateTime::CDateTimeSpan firstSkipped;
     if (run.m_engine.F_start())
     {
         while (!run.m_engine.F_isAtEnd())
@@ -662,8 +707,15 @@ bool CTemplexWorkerThread::F_writeOutput(_S_export& run)
                 return false;
             if (!skip && !F_applyCoordinateTransformations(run, record))
                 return false;
+            if (!skip && !F_isLineSound(run))
+            {
+                if (skipped++ == 0)
+                    firstSkipped = time;
+                skip = true;
+            }
             if (!skip && !output.F_write(record.F_getText(run.m_engine, origin)))
                 return writeFailed(output.F_getErrorText());
+            written += skip ? 0 : 1;
             run.m_engine.F_advance();
             const auto now = std::chrono::steady_clock::now();
             if (now - lastReport > c_progressPeriod)
@@ -675,10 +727,19 @@ bool CTemplexWorkerThread::F_writeOutput(_S_export& run)
         if (!output.F_write(F_toCrLfText(run.m_template->F_getFooter())))
             return writeFailed(output.F_getErrorText());
     }
-    // A header and a footer with nothing between would replace the earlier output.
-    if (hasWindow && inWindow == 0)
+    if (skipped > 0)
     {
-        P_send(E_warning, MessageId::windowEmpty, {path});
+        P_send(E_warning, MessageId::recordsSkipped,
+               {static_cast<unsigned long long>(skipped), F_secondsText(firstSkipped)});
+        m_incomplete = true;
+    }
+    // A header and a footer with nothing between would replace the earlier output.
+    if (written == 0)
+    {
+        if (hasWindow && inWindow == 0)
+            P_send(E_warning, MessageId::windowEmpty, {path});
+        else
+            P_send(E_warning, MessageId::noRecord, {path});
         m_windowEmpty = true;
         m_incomplete = true;
         return false;

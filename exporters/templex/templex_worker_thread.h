@@ -82,6 +82,8 @@ class CTemplexWorkerThread : public Tools::CThread
     bool F_bindParameters(_S_export& run);
     bool F_createCoordinateTransformations(_S_export& run, const Business_DataIO::CUdtRecord& record);
     bool F_writeOutput(_S_export& run);
+    // False when a value of the current line is damaged: not a number, or a latitude beyond 90 degrees.
+    static bool F_isLineSound(const _S_export& run);
     void P_reportInputLosses(_S_export& run);
     bool F_applyFilters(_S_export& run, const Business_DataIO::CUdtRecord& record, bool& skip);
     bool F_applyCoordinateTransformations(_S_export& run, const Business_DataIO::CUdtRecord& record);
@@ -95,7 +97,8 @@ class CTemplexWorkerThread : public Tools::CThread
     std::atomic<bool> m_failed{false};
     std::atomic<bool> m_incomplete{false};
     std::atomic<bool> m_stopped{false};
-    // The window held no record: nothing was written, which is no failure.
+    // No record was left to write (an empty window, a filter that kept none, every record damaged):
+    // nothing was written, which is no failure.
     bool m_windowEmpty = false;
 };
 

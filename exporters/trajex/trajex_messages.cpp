@@ -50,7 +50,7 @@ constexpr Application::_S_messageText s_texts[] = {
     {33, "the value of the /to argument is lower than the timestamp of the first data in the channel."},
     {34, "the value of the /to argument is greater than the timestamp of the last data in the channel."},
     {35, "the output file %1 is the input file %2, it is not replaced."},
-    {36, "%1!u! packet(s) with a latitude beyond 90 degrees or a position that is not a number were skipped, "
+    {36, "%1!u! packet(s) with a latitude beyond 90 degrees or a value that is not a number were skipped, "
          "the first at file time %2 s."},
     {37, "the export did not complete: the output file %1 was not written."},
     {38, "the export was stopped: the output file %1 was not written."},
@@ -58,6 +58,11 @@ constexpr Application::_S_messageText s_texts[] = {
     {40, "%1!I64u! temporary files left by interrupted runs were removed, %2!I64u! bytes freed."},
     {41, "no record of the channel lies in the window of /from and /to: nothing is written, the "
          "output file %1 is kept as it was."},
+    {42,
+     "the channel %1 holds no record to export: nothing is written, the output file %2 is kept as it was."},
+    {43, "the output file %1 is being written by another run%2: it is not replaced."},
+    {44, "the output file %1 cannot be reserved for this run (%2): a run on the same output at the same time "
+         "could mix its files with these."},
     {60, Storage_Qdf::F_lossWarningText(Storage_Qdf::E_qdfLossWarning::cutShort)},
     {61, Storage_Qdf::F_lossWarningText(Storage_Qdf::E_qdfLossWarning::damaged)},
     {62, Storage_Qdf::F_lossWarningText(Storage_Qdf::E_qdfLossWarning::damagedElsewhere)},

@@ -1,5 +1,6 @@
 #include "exporters/trajex/trajex_worker_thread.h"
 
+#include "exporters/common/output_lock.h"
 #include "exporters/common/packet_selection.h"
 #include "exporters/common/utc_origin_search.h"
 #include "exporters/trajex/sbet_accuracy_file.h"
@@ -51,6 +52,20 @@ std::string F_secondsText(const Tools_DateTime::CDateTimeSpan& span)
 bool F_isHeight(std::uint8_t nature)
 {
     return nature == Nature::natureAltitude || nature == Nature::natureImmersion;
+}
+
+// A record written only of numbers: a value that is not one would reach the SBET as a "nan".
+bool F_isSound(const _S_navigation& values)
+{
+    if (!Application_Exporters::F_isSoundPosition(values.latitude, values.longitude, values.height))
+        return false;
+    for (const double value :
+         {values.positionSd1, values.positionSd2, values.heightSd, values.heading, values.roll, values.pitch,
+          values.headingSd, values.rollSd, values.pitchSd, values.speedNorth, values.speedEast,
+          values.speedUp, values.speedNorthSd, values.speedEastSd, values.speedUpSd})
+        if (!std::isfinite(value))
+            return false;
+    return true;
 }
 
 } // namespace
@@ -245,6 +260,8 @@ E_exportResult CTrajexWorkerThread::F_export()
         P_send(c_warning, MessageId::exportStopped, {m_parameters.outputPath});
     else if (result == E_exportResult::emptyWindow)
         P_send(c_warning, MessageId::windowEmpty, {m_parameters.outputPath});
+    else if (result == E_exportResult::noRecord)
+        P_send(c_warning, MessageId::noRecord, {m_parameters.channel, m_parameters.outputPath});
     return result;
 }
 
@@ -277,6 +294,13 @@ E_exportResult CTrajexWorkerThread::F_exportFiles()
     const std::vector<std::string> outputs =
         m_parameters.accuracyFile ? std::vector{output, accuracyPath} : std::vector{output};
     if (!F_checkOutputs(outputs, {input, m_settingsPath}))
+        return E_exportResult::failed;
+    // The SBET and its accuracy file are one set: another run on the same output meanwhile is refused.
+    Platform::CFileLock lock;
+    if (!Application_Exporters::F_reserveOutput(
+            lock, output, MessageId::outputBusy, MessageId::outputNotReserved,
+            [this](int level, std::uint32_t id, const std::vector<Platform::CMessageArg>& inserts)
+            { P_send(level, id, inserts); }))
         return E_exportResult::failed;
 
     // Both files are written under temporary names and take their final names together at the end.
@@ -313,19 +337,21 @@ E_exportResult CTrajexWorkerThread::F_exportFiles()
     case CExporterChannelReader::E_seekResult::none:
     case CExporterChannelReader::E_seekResult::cutShort:
         result = Application_Exporters::F_hasWindow(m_parameters.selection) ? E_exportResult::emptyWindow
-                                                                            : E_exportResult::succeeded;
+                                                                            : E_exportResult::noRecord;
         break;
     case CExporterChannelReader::E_seekResult::stopped:
         result = E_exportResult::stopped;
         break;
     }
-    // The output holds what the file still had; what was lost on the way is said.
-    if (result == E_exportResult::succeeded &&
+    // The output holds what the file still had; what was lost on the way is said, also when the loss
+    // left nothing to write.
+    const bool nothingWritten = result == E_exportResult::noRecord || result == E_exportResult::emptyWindow;
+    if ((Application_Exporters::F_hasOutput(result) || nothingWritten) &&
         Application_Exporters::F_reportLosses(
             reader, input, m_parameters.selection.timeOffset, MessageId::inputLosses,
             [this](int level, std::uint32_t id, const std::vector<Platform::CMessageArg>& inserts)
             { P_send(level, id, inserts); }))
-        result = E_exportResult::incomplete;
+        result = nothingWritten ? result : E_exportResult::incomplete;
 
     if (Application_Exporters::F_hasOutput(result))
     {
@@ -370,6 +396,7 @@ E_exportResult CTrajexWorkerThread::F_writeRecords(Storage_Qdf::CQdfFile& file,
     Application_Exporters::CPacketSelection selection(m_parameters.selection);
     const std::uint64_t end = file.F_getEndPosition();
     std::uint64_t skipped = 0;
+    std::uint64_t written = 0;
     Tools_DateTime::CDateTimeSpan firstSkipped;
     bool utcDateReported = false;
     E_exportResult result = E_exportResult::succeeded;
@@ -384,8 +411,7 @@ E_exportResult CTrajexWorkerThread::F_writeRecords(Storage_Qdf::CQdfFile& file,
         const Tools_DateTime::CDateTimeSpan date = selection.F_shift(values.date);
         if (selection.F_select(date))
         {
-            if (!Application_Exporters::F_isLatitudeInRange(values.latitude) ||
-                !std::isfinite(values.longitude))
+            if (!F_isSound(values))
             {
                 // Reducing such a latitude would turn it into a real but wrong one.
                 if (skipped++ == 0)
@@ -418,6 +444,7 @@ E_exportResult CTrajexWorkerThread::F_writeRecords(Storage_Qdf::CQdfFile& file,
                                                  values.heightSd, values.speedNorthSd, values.speedEastSd,
                                                  values.speedUpSd, values.rollSd * 60.0,
                                                  values.pitchSd * 60.0, values.headingSd * 60.0});
+                    ++written;
                 }
                 catch (const Platform::CFileException& failure)
                 {
@@ -442,9 +469,14 @@ E_exportResult CTrajexWorkerThread::F_writeRecords(Storage_Qdf::CQdfFile& file,
     if (skipped > 0)
         P_send(c_warning, MessageId::positionsSkipped,
                {static_cast<unsigned long long>(skipped), F_secondsText(firstSkipped)});
-    if (result == E_exportResult::succeeded && selection.F_isWindowEmpty())
-        result = E_exportResult::emptyWindow;
-    return result;
+    if (result != E_exportResult::succeeded)
+        return result;
+    // Files of no record would replace the earlier ones.
+    if (selection.F_isWindowEmpty())
+        return E_exportResult::emptyWindow;
+    if (written == 0)
+        return E_exportResult::noRecord;
+    return skipped > 0 ? E_exportResult::incomplete : E_exportResult::succeeded;
 }
 
 } // namespace Application_Trajex

@@ -3,13 +3,16 @@
 #include "exporters/common/tests/fixtures/exporter_test_support.h"
 #include "exporters/common/tests/fixtures/result_file_writer.h"
 #include "exporters/mapwright/mapwright_worker_thread.h"
+#include "platform/file_lock.h"
 #include "platform/tests/support/special_outputs.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <tuple>
@@ -56,9 +59,11 @@ std::string F_ogrinfo()
     return found.empty() ? "ogrinfo" : found;
 }
 
-// What ogrinfo reads of a file: the feature count and each feature's point, in order. Where a
-// format keeps coordinates in fields, they are taken: "X", "Y" and "Z" (the spreadsheets), or "Z"
-// alone (a height the geometry rounds or lacks); a height the file keeps nowhere is NaN.
+// What ogrinfo reads of a file: the feature count and each feature's point, in order, as a GIS reader
+// takes it: in the axis order of the layer's reference (a first axis that the reference says is a
+// latitude is one), the height of a 3D geometry. Where a format keeps coordinates in fields, they
+// are taken: "X", "Y" and "Z" (the spreadsheets), or "Z" alone (a 2D geometry's height); a height
+// the file keeps nowhere is NaN.
 struct _S_readBack
 {
     long long featureCount = -1;
@@ -79,6 +84,11 @@ _S_readBack F_readBack(const std::string& path, const std::vector<std::string>& 
     const _S_childRun counted = F_runChild(summary);
     if (std::regex_search(counted.output, match, std::regex("Feature Count: ([0-9]+)")))
         back.featureCount = std::stoll(match[1]);
+    // The first data axis is the reference's first, and that one points north.
+    const std::size_t north = counted.output.find("\",north,");
+    const bool latitudeFirst =
+        counted.output.find("Data axis to CRS axis mapping: 1,") != std::string::npos &&
+        north != std::string::npos && north < counted.output.find("\",east,");
     std::vector<std::string> all{F_ogrinfo(), "-ro", "-al", "-q"};
     all.insert(all.end(), options.begin(), options.end());
     all.push_back(path);
@@ -100,9 +110,13 @@ _S_readBack F_readBack(const std::string& path, const std::vector<std::string>& 
         const std::string block = back.text.substr(start, next - start);
         std::array<double, 3> read{field(block, "X"), field(block, "Y"), std::nan("")};
         if (std::regex_search(block, match, point))
+        {
             read = {std::stod(match[2]), std::stod(match[3]),
                     match[5].matched ? std::stod(match[5]) : std::nan("")};
-        if (!std::isnan(field(block, "Z")))
+            if (latitudeFirst)
+                std::swap(read[0], read[1]);
+        }
+        if (std::isnan(read[2]))
             read[2] = field(block, "Z");
         back.points.push_back(read);
         start = next;
@@ -110,12 +124,21 @@ _S_readBack F_readBack(const std::string& path, const std::vector<std::string>& 
     return back;
 }
 
-// The largest differences of the points read from the trajectory's, in metres: in plan and in height.
-std::pair<double, double> F_largestDifferences(const std::vector<std::array<double, 3>>& read,
-                                               const std::vector<std::array<double, 3>>& truth)
+// The largest differences of the points read from the trajectory's: in plan (metres), in height
+// (metres) and in either angle (degrees).
+struct _S_differences
 {
     double plan = 0.0;
     double height = 0.0;
+    double degrees = 0.0;
+};
+
+_S_differences F_largestDifferences(const std::vector<std::array<double, 3>>& read,
+                                    const std::vector<std::array<double, 3>>& truth)
+{
+    double plan = 0.0;
+    double height = 0.0;
+    double degrees = 0.0;
     for (std::size_t i = 0; i < std::min(read.size(), truth.size()); ++i)
     {
         const double north = (read[i][1] - truth[i][1]) * 111195.0;
@@ -123,8 +146,10 @@ std::pair<double, double> F_largestDifferences(const std::vector<std::array<doub
                             std::cos(truth[i][1] * 3.14159265358979 / 180.0);
         plan = std::max(plan, std::hypot(north, east));
         height = std::isnan(read[i][2]) ? INFINITY : std::max(height, std::fabs(read[i][2] - truth[i][2]));
+        degrees = std::max({degrees, std::fabs(read[i][1] - truth[i][1]),
+                            std::fabs(std::remainder(read[i][0] - truth[i][0], 360.0))});
     }
-    return {plan, height};
+    return {plan, height, degrees};
 }
 
 // Runs the command with the folder on a full disk: a tmpfs of 1 MiB mounted over the folder in a
@@ -170,7 +195,8 @@ class MapwrightExportTest : public ::testing::Test
   protected:
     MapwrightExportTest() : m_folder("mapwright") {}
 
-    E_exportResult F_export(_S_mapwrightParameters parameters)
+    E_exportResult F_export(_S_mapwrightParameters parameters,
+                            std::function<void(const std::string& folder)> writtenHook = {})
     {
         if (parameters.inputPath.empty())
             parameters.inputPath = m_folder.F_path("result.qdf");
@@ -184,6 +210,7 @@ class MapwrightExportTest : public ::testing::Test
         CMapwrightWorkerThread worker(*m_notifier);
         worker.P_setSettingsPath(m_folder.F_path("Mapwright.conf.xml"));
         worker.P_setParameters(parameters);
+        worker.P_setWrittenHook(std::move(writtenHook));
         EXPECT_TRUE(F_runToEnd(worker));
         return worker.F_getResult();
     }
@@ -213,9 +240,10 @@ constexpr std::uint8_t F = Storage_Qdf::CQdfFieldDef::typeFloat;
 constexpr std::uint8_t R = Storage_Qdf::CQdfFieldDef::typeDouble;
 
 // Every format the GUI offers and the others the program is known for, through the program itself on
-// two trajectories (the demo at sea, an aircraft at 78 degrees north, 9 km up), each read back by
-// GDAL's ogrinfo: every point within 1 mm of the trajectory in plan and in height. DGN, which cannot
-// hold them, is refused with the reason and writes nothing.
+// three trajectories (the demo at sea, an aircraft at 78 degrees north, 9 km up, a line across 180
+// degrees), each read back by GDAL's ogrinfo as a GIS reader reads it: every point within 1 mm of the
+// trajectory in plan and in height, whatever the output's name. DGN and PCIDSK, which cannot hold
+// them, are refused with the reason and write nothing.
 TEST_F(MapwrightExportTest, EveryFormatKeepsTheTrajectoryToAMillimetreOrIsRefused)
 {
     std::vector<std::array<double, 3>> demo;
@@ -237,6 +265,21 @@ TEST_F(MapwrightExportTest, EveryFormatKeepsTheTrajectoryToAMillimetreOrIsRefuse
         rows.push_back({i * 1e7, flight.back()[1], flight.back()[0], flight.back()[2]});
     }
     P_writeChannel(layout, rows);
+    // A survey line across 180 degrees of longitude, 3 m apart, at 65 degrees south.
+    std::vector<std::array<double, 3>> line;
+    {
+        CResultFileWriter writer(m_folder.F_path("antimeridian.qdf"));
+        ASSERT_TRUE(writer.F_declare(201, 1, layout));
+        ASSERT_EQ(writer.F_addChannel("NAV", 201), 0);
+        for (int i = 0; i < 100; ++i)
+        {
+            const double longitude = 179.99631234567 + 0.0000637654321 * i;
+            line.push_back({longitude > 180 ? longitude - 360 : longitude, -65.12345678912 + 1e-7 * i,
+                            12.3456 + 0.01 * i});
+            ASSERT_TRUE(writer.F_writeValues(0, {i * 1e7, line.back()[1], longitude, line.back()[2]}));
+        }
+    }
+    std::filesystem::create_directories(m_folder.F_path("a.zip"));
     const struct
     {
         const char* format;
@@ -255,9 +298,15 @@ TEST_F(MapwrightExportTest, EveryFormatKeepsTheTrajectoryToAMillimetreOrIsRefuse
         {"ODS", "track.ods", {}},
         {"XLSX", "track.xlsx", {}},
         {"OGR_GMT", "track2.gmt", {}},
+        // Names that GDAL would parse for archives.
+        {"ODS", "ODS.ods", {}},
+        {"XLSX", "XLSX.xlsx", {}},
+        {"XLSX", "xlsx-export.xlsx", {}},
+        {"ODS", "a.zip/track.zip.ods", {}},
     };
     for (const auto& [input, channel, truth] :
-         {std::tuple{"demo.qdf", "demo-nav", &demo}, std::tuple{"result.qdf", "NAV", &flight}})
+         {std::tuple{"demo.qdf", "demo-nav", &demo}, std::tuple{"result.qdf", "NAV", &flight},
+          std::tuple{"antimeridian.qdf", "NAV", &line}})
         for (const auto& format : formats)
         {
             SCOPED_TRACE(std::string(format.format) + " " + input);
@@ -268,11 +317,12 @@ TEST_F(MapwrightExportTest, EveryFormatKeepsTheTrajectoryToAMillimetreOrIsRefuse
             const _S_readBack back = F_readBack(output, format.openOptions);
             EXPECT_EQ(back.featureCount, static_cast<long long>(truth->size())) << back.text.substr(0, 2000);
             ASSERT_EQ(back.points.size(), truth->size()) << back.text.substr(0, 2000);
-            const auto [plan, height] = F_largestDifferences(back.points, *truth);
+            const auto [plan, height, degrees] = F_largestDifferences(back.points, *truth);
             EXPECT_LE(plan, 1e-3);
             EXPECT_LE(height, 1e-3);
-            std::printf("%-16s %-10s largest difference: plan %.2e m, height %.2e m\n", format.format, input,
-                        plan, height);
+            EXPECT_LE(degrees, 1e-8);
+            std::printf("%-16s %-16s largest difference: plan %.2e m (%.1e deg), height %.2e m\n",
+                        format.format, input, plan, degrees, height);
             // The attributes as each format keeps them.
             if (std::string(format.format) == "ESRI Shapefile" && truth == &demo)
             {
@@ -295,15 +345,40 @@ TEST_F(MapwrightExportTest, EveryFormatKeepsTheTrajectoryToAMillimetreOrIsRefuse
                 EXPECT_NE(text.find("\"StdDevZ\": 0.1"), std::string::npos);
             }
         }
-    const _S_childRun dgn = F_runChild({c_program, "/remote", "/c", "demo-nav", "/f", "DGN",
-                                        m_folder.F_path("demo.qdf"), m_folder.F_path("track.dgn")});
-    EXPECT_EQ(dgn.exitCode, 2);
-    EXPECT_NE(
-        dgn.output.find("message error \"the format DGN cannot be written: DGN keeps coordinates as 32-bit "
-                        "integers on one scale for the three axes"),
-        std::string::npos)
-        << dgn.output;
-    EXPECT_FALSE(std::filesystem::exists(m_folder.F_path("track.dgn")));
+    for (const auto& [format, file, reason] :
+         {std::tuple{"DGN", "track.dgn",
+                     "DGN keeps coordinates as 32-bit integers on one scale for the three axes"},
+          std::tuple{
+              "PCIDSK", "track.pix",
+              "GDAL's PCIDSK layers keep longitude before latitude but declare the reference in its "
+              "authority's order, latitude first, so every reader that applies the reference swaps the "
+              "axes."}})
+    {
+        const _S_childRun refused = F_runChild({c_program, "/remote", "/c", "demo-nav", "/f", format,
+                                                m_folder.F_path("demo.qdf"), m_folder.F_path(file)});
+        EXPECT_EQ(refused.exitCode, 2);
+        EXPECT_NE(refused.output.find(std::string("message error \"the format ") + format +
+                                      " cannot be written: " + reason),
+                  std::string::npos)
+            << refused.output;
+        EXPECT_FALSE(std::filesystem::exists(m_folder.F_path(file)));
+    }
+    // A layer that declares latitude first over longitude-first points, as GDAL's PDS4 writes them,
+    // fails its reading back: a GIS reader that applies the reference finds every point far away.
+    const _S_childRun swapped = F_runChild({c_program, "/remote", "/c", "demo-nav", "/f", "PDS4",
+                                            m_folder.F_path("demo.qdf"), m_folder.F_path("track.xml")});
+    if (swapped.output.find("failed to load the output driver") == std::string::npos)
+    {
+        EXPECT_EQ(swapped.exitCode, 2);
+        std::smatch plan;
+        ASSERT_TRUE(std::regex_search(
+            swapped.output, plan,
+            std::regex("the format PDS4 does not keep the trajectory: of 200 points "
+                       "written, 200 read back, which differ by up to ([0-9.]+) m in plan")))
+            << swapped.output;
+        EXPECT_GT(std::stod(plan[1]), 1e6);
+        EXPECT_FALSE(std::filesystem::exists(m_folder.F_path("track.xml")));
+    }
     // Nothing is left beside the outputs.
     for (const auto& entry : std::filesystem::directory_iterator(m_folder.F_folder()))
         EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
@@ -351,20 +426,21 @@ TEST_F(MapwrightExportTest, PositionsAreTakenAsTheirNaturesSay)
         {"lon", R, 1, Storage_Qdf::natureLongitude, "d"},
         {"depth", F, 1, Storage_Qdf::natureImmersion, "d"},
     };
-    P_writeChannel(layout, {{0, 43, 190, 12.5}, {1e7, 95, 5, 1}, {2e7, -43, -5, 2}});
+    P_writeChannel(layout,
+                   {{0, 43, 190, 12.5}, {1e7, 95, 5, 1}, {2e7, -43, -5, 2}, {3e7, 43, 5, std::nan("")}});
     _S_mapwrightParameters parameters;
     parameters.channel = "NAV";
-    ASSERT_EQ(F_export(parameters), E_exportResult::succeeded);
+    // Points left out make the run incomplete (exit code 4); the others are written.
+    ASSERT_EQ(F_export(parameters), E_exportResult::incomplete);
     EXPECT_EQ(F_countOf("1 position standard deviation field are missing."), 1u);
     EXPECT_EQ(F_countOf("1 position cross variance field are missing."), 1u);
     EXPECT_EQ(
         F_countOf("0 no valid UTC data has been found in the first 200 packets of the input file. Time field "
                   "will be empty."),
         1u);
-    EXPECT_EQ(
-        F_countOf("1 1 point(s) with a latitude beyond 90 degrees or a position that is not a number were "
-                  "skipped, the first at file time 1.000 s."),
-        1u);
+    EXPECT_EQ(F_countOf("1 2 point(s) with a latitude beyond 90 degrees or a value that is not a number were "
+                        "skipped, the first at file time 1.000 s."),
+              1u);
     const _S_readBack back = F_readBack(m_folder.F_path("track.geojson"));
     ASSERT_EQ(back.points.size(), 2u);
     EXPECT_EQ(back.points[0], (std::array<double, 3>{-170, 43, -12.5}));
@@ -413,7 +489,9 @@ TEST_F(MapwrightExportTest, RefusedExportsLeaveEarlierFilesAsTheyWere)
     _S_mapwrightParameters parameters;
     parameters.format = "No Such Driver";
     EXPECT_EQ(F_export(parameters), E_exportResult::failed);
-    EXPECT_EQ(F_countOf("2 failed to load output driver."), 1u);
+    EXPECT_EQ(F_countOf("2 failed to load the output driver No Such Driver: GDAL has no driver of that name "
+                        "that writes vector files."),
+              1u);
 
     // An input that cannot be opened: the system's reason.
     parameters.inputPath = m_folder.F_path("missing.qdf");
@@ -514,6 +592,62 @@ TEST_F(MapwrightExportTest, WindowAndDecimationChooseThePoints)
     EXPECT_EQ(noFormat.output.rfind("Usage : Mapwright [/version] [/remote] [/autostart {on|off}]\n", 0), 0u);
 }
 
+// A channel that gives no point to write, with no window given (a result that holds its UTC packet
+// alone, one cut inside its first navigation packet, one whose every point is damaged), writes
+// nothing: the shapefile's earlier parts stay, a warning says why, the run ends with 4. A run on an
+// output that another run writes is refused and leaves the parts as they were.
+TEST_F(MapwrightExportTest, NoPointToWriteOrAnOutputInUseKeepsTheEarlierFiles)
+{
+    ASSERT_TRUE(F_writeSmoothedResult(m_folder.F_path("result.qdf"), F_demoTrajectory(100), F_origin()));
+    ASSERT_TRUE(F_writeSmoothedResult(m_folder.F_path("utc-only.qdf"), {}, F_origin()));
+    std::ofstream(m_folder.F_path("cut.qdf"), std::ios::binary)
+        << F_readFile(m_folder.F_path("result.qdf"))
+               .substr(0, F_readFile(m_folder.F_path("utc-only.qdf")).size() + 40);
+    std::vector<_S_trajectoryPoint> damaged = F_demoTrajectory(10);
+    for (_S_trajectoryPoint& point : damaged)
+        point.latitude = std::nan("");
+    ASSERT_TRUE(F_writeSmoothedResult(m_folder.F_path("damaged.qdf"), damaged, F_origin()));
+    const std::string output = m_folder.F_path("track.shp");
+    const auto run = [&](const char* input)
+    {
+        for (const char* part : {"track.shp", "track.shx", "track.dbf"})
+            std::ofstream(m_folder.F_path(part)) << "earlier " << part;
+        return F_runChild(
+            {c_program, "/remote", "/c", "demo-nav", "/f", "ESRI Shapefile", m_folder.F_path(input), output});
+    };
+    const auto expectEarlier = [&]
+    {
+        for (const char* part : {"track.shp", "track.shx", "track.dbf"})
+            EXPECT_EQ(F_readFile(m_folder.F_path(part)), std::string("earlier ") + part);
+        EXPECT_FALSE(std::filesystem::exists(m_folder.F_path("track.prj")));
+    };
+    for (const char* input : {"utc-only.qdf", "cut.qdf", "damaged.qdf"})
+    {
+        SCOPED_TRACE(input);
+        const _S_childRun none = run(input);
+        EXPECT_EQ(none.exitCode, 4);
+        EXPECT_NE(
+            none.output.find("message warning \"the channel demo-nav holds no point to export: nothing is "
+                             "written, the output file " +
+                             output + " is kept as it was.\""),
+            std::string::npos)
+            << none.output;
+        expectEarlier();
+    }
+    Platform::CFileLock other;
+    std::string error;
+    ASSERT_EQ(other.F_acquire(m_folder.F_path(".track.shp.lock"), error),
+              Platform::CFileLock::E_result::acquired);
+    const _S_childRun busy = run("result.qdf");
+    EXPECT_EQ(busy.exitCode, 2);
+    EXPECT_NE(busy.output.find("message error \"the output file " + output +
+                               " is being written by another run (process " + std::to_string(::getpid()) +
+                               "): it is not replaced.\""),
+              std::string::npos)
+        << busy.output;
+    expectEarlier();
+}
+
 // A device or a FIFO is written as it stands, a link through to its file; a link that leads nowhere
 // is refused with the reason, and so is a data set of several files for a device. None is replaced.
 TEST_F(MapwrightExportTest, DevicesPipesAndLinksAreWrittenNeverReplaced)
@@ -601,6 +735,80 @@ TEST_F(MapwrightExportTest, AFullDiskFailsTheExportAndKeepsTheEarlierOutput)
         EXPECT_NE(full.run.output.find(std::string("--- files\n") + format.file + "\n--- earlier\nearlier\n"),
                   std::string::npos)
             << full.run.output;
+    }
+}
+
+// A data set that GDAL reads back short of what was written, however the write was spoilt (its tail
+// lost, a block of it never written, a byte flipped): a verdict that names the format, never a crash;
+// the earlier output stays and nothing is left beside it.
+TEST_F(MapwrightExportTest, ASpoiltWriteEndsInAVerdictAndKeepsTheEarlierOutput)
+{
+    ASSERT_TRUE(F_writeSmoothedResult(m_folder.F_path("result.qdf"), F_demoTrajectory(300), F_origin()));
+    enum class E_spoil
+    {
+        tailLost,
+        blockDropped,
+        byteFlipped,
+    };
+    const struct
+    {
+        const char* format;
+        const char* output;
+        const char* spoilt; // the file of the data set that is spoilt
+        E_spoil spoil;
+    } cases[] = {
+        {"ESRI Shapefile", "track.shp", "track.shp", E_spoil::tailLost},
+        {"GML", "track.gml", "track.gml", E_spoil::tailLost},
+        {"CSV", "track.csv", "track.csv", E_spoil::tailLost},
+        {"GMT", "track.gmt", "track.gmt", E_spoil::tailLost},
+        {"MapInfo File", "track.tab", "track.map", E_spoil::blockDropped},
+        {"XLSX", "track.xlsx", "data.xlsx", E_spoil::blockDropped},
+        {"ODS", "track.ods", "data.ods", E_spoil::byteFlipped},
+        {"XLSX", "track.xlsx", "data.xlsx", E_spoil::byteFlipped},
+    };
+    for (const auto& spoilt : cases)
+    {
+        SCOPED_TRACE(std::string(spoilt.format) + " " + std::to_string(static_cast<int>(spoilt.spoil)));
+        std::filesystem::remove_all(m_folder.F_path("out"));
+        std::filesystem::create_directory(m_folder.F_path("out"));
+        const std::string output = m_folder.F_path("out/" + std::string(spoilt.output));
+        std::ofstream(output) << "earlier";
+        _S_mapwrightParameters parameters;
+        parameters.format = spoilt.format;
+        parameters.outputPath = output;
+        bool spoiled = false;
+        const E_exportResult result = F_export(
+            parameters,
+            [&](const std::string& folder)
+            {
+                const std::filesystem::path file = std::filesystem::path(folder) / spoilt.spoilt;
+                std::string bytes = F_readFile(file.string());
+                ASSERT_GT(bytes.size(), 4096u);
+                // A block of 512 bytes, MapInfo's own, where a write that never reached the disk leaves
+                // zeros.
+                if (spoilt.spoil == E_spoil::tailLost)
+                    bytes.resize(bytes.size() * 3 / 5);
+                else if (spoilt.spoil == E_spoil::blockDropped)
+                    std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 1024 * 512), 512,
+                                '\0');
+                else
+                    bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0xFF);
+                std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+                spoiled = true;
+            });
+        EXPECT_TRUE(spoiled);
+        EXPECT_EQ(result, E_exportResult::failed);
+        EXPECT_EQ(CMapwrightWorkerThread::F_exitCodeOf(result), 2);
+        std::string verdict;
+        for (const std::string& message : m_notifier->F_messages())
+            if (message.rfind("2 ", 0) == 0 && message.find(spoilt.format) != std::string::npos)
+                verdict = message;
+        EXPECT_FALSE(verdict.empty()) << ::testing::PrintToString(m_notifier->F_messages());
+        std::printf("%-14s %-13s %s\n", spoilt.format,
+                    std::array{"tail lost", "block dropped", "byte flipped"}[static_cast<int>(spoilt.spoil)],
+                    verdict.c_str());
+        EXPECT_EQ(F_readFile(output), "earlier");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder.F_path("out")), {}), 1);
     }
 }
 

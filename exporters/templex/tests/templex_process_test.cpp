@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <mutex>
 #include <sys/stat.h>
@@ -142,7 +143,10 @@ TEST_F(TemplexProcess, RefusedExportsNameTheirReasonAndFail)
         {{"/t", nav, "/p", "status", "1", "/ds", "nav", "main.NOTHERE", mission, m_folder.F_path("a.txt")},
          "the channel NOTHERE is missing in the file " + mission + "."},
         {{"/t", m_folder.F_path("broken.xml"), mission, m_folder.F_path("a.txt")},
-         "failed to validate the template file: "},
+         "failed to validate the template file: Element 'oops': This element is not expected. Expected is "
+         "one of "
+         "( title, author, version, description, recommendedExtension, header, footer, param, dataSource, "
+         "spatialReference )."},
         {{"/t", nav, "/p", "status", "1", m_folder.F_path("none.qdf"), m_folder.F_path("a.txt")},
          "failed to open input file " + m_folder.F_path("none.qdf") + ": No such file or directory."},
         // An output in a folder that a file of its name stops: the message, then the system's reason.
@@ -154,6 +158,8 @@ TEST_F(TemplexProcess, RefusedExportsNameTheirReasonAndFail)
     {
         const _S_result result = F_run(c.m_options);
         EXPECT_NE(result.m_output.find("error : " + c.m_message), std::string::npos) << result.m_output;
+        // A reason of its own full stop does not add one to the message's.
+        EXPECT_EQ(result.m_output.find(".."), std::string::npos) << result.m_output;
         EXPECT_EQ(result.m_exitCode, 2) << result.m_output;
     }
     if (!asRoot)
@@ -167,23 +173,93 @@ TEST_F(TemplexProcess, RefusedExportsNameTheirReasonAndFail)
     EXPECT_FALSE(std::filesystem::exists(m_folder.F_path("a.txt")));
 }
 
-// A window that holds no record writes nothing: the earlier output stays, and the run ends with 4.
-TEST_F(TemplexProcess, AnEmptyWindowKeepsTheEarlierOutput)
+// A selection that holds no record writes nothing: a window outside the data, a filter that keeps
+// no record, a result that holds its UTC packet alone. The earlier output stays, a warning says
+// why, and the run ends with 4.
+TEST_F(TemplexProcess, ASelectionOfNoRecordKeepsTheEarlierOutput)
 {
     const std::string output = m_folder.F_path("nav.txt");
-    for (const auto& [bound, value] : {std::pair{"/from", "1e6"}, std::pair{"/to", "-5"}})
+    const std::string mission = m_folder.F_path("mission.qdf");
+    const std::string window =
+        "message warning \"no record of the primary data source lies in the window of /from "
+        "and /to: nothing is written, the output file " +
+        output + " is kept as it was.\"";
+    const std::string none =
+        "message warning \"no record of the primary data source is left to export: nothing "
+        "is written, the output file " +
+        output + " is kept as it was.\"";
+    // A result that holds its UTC packet and no navigation.
     {
-        SCOPED_TRACE(bound);
+        Exporters_Test::CQdfTestFile file(m_folder.F_path("utc-only.qdf"));
+        file.F_addChannel<Storage_Qdf_Ins::CQdfInsNavPacketV4>("INS_NAV");
+        file.F_addChannel<Storage_Qdf_Ins::CQdfGpsPacketV3>("GPS_1");
+        const uint16_t utc = file.F_addChannel<Storage_Qdf_Common::CQdfUtcPacketV3>("UTC");
+        ASSERT_TRUE(file.F_writeUtc(utc, F_seconds(0.5), 2021, 1, 15, 9, 30, 0.5F));
+        ASSERT_TRUE(file.F_close());
+    }
+    const struct
+    {
+        std::vector<std::string> options;
+        std::string input;
+        std::string warning;
+    } cases[] = {
+        {{"/p", "status", "1", "/from", "1e6"}, mission, window},
+        {{"/p", "status", "1", "/to", "-5"}, mission, window},
+        {{"/p", "status", "7"}, mission, none},
+        {{"/p", "status", "7", "/from", "2"}, mission, none},
+        {{"/p", "status", "1"}, m_folder.F_path("utc-only.qdf"), none},
+    };
+    for (const auto& selection : cases)
+    {
+        SCOPED_TRACE(::testing::PrintToString(selection.options) + " " + selection.input);
         P_writeFile(output, "earlier");
-        const _S_result result = F_run({"/remote", "/t", c_data + "/nav.xml", "/p", "status", "1", bound,
-                                        value, m_folder.F_path("mission.qdf"), output});
+        std::vector<std::string> arguments{"/remote", "/t", c_data + "/nav.xml"};
+        arguments.insert(arguments.end(), selection.options.begin(), selection.options.end());
+        arguments.insert(arguments.end(), {selection.input, output});
+        const _S_result result = F_run(arguments);
         EXPECT_EQ(result.m_exitCode, 4) << result.m_output;
-        EXPECT_EQ(result.m_output,
-                  "message warning \"no record of the primary data source lies in the window "
-                  "of /from and /to: nothing is written, the output file " +
-                      output + " is kept as it was.\"\r\nprogress 100.000000\r\n");
+        EXPECT_NE(result.m_output.find(selection.warning), std::string::npos) << result.m_output;
         EXPECT_EQ(F_readFile(output), "earlier");
     }
+}
+
+// A record with a damaged value (not a number, a latitude of 1e300) is left out and warned, and the
+// run ends with 4: no line holds a "nan" or a latitude of hundreds of digits.
+TEST_F(TemplexProcess, DamagedRecordsAreLeftOutAndTheRunIncomplete)
+{
+    P_writeFile(m_folder.F_path("plain.xml"), R"(<?xml version="1.0" encoding="UTF-8"?>
+<exportTemplate>
+  <title>plain</title><author>tests</author><version>1</version><description>d</description>
+  <recommendedExtension>txt</recommendedExtension><header></header><footer></footer>
+  <dataSource id="nav" defaultLabel="INS_NAV"/>
+  <record primaryDataSource="nav" fieldSeparator=";" recordSeparator="\n">
+    <field source="nav.latitude"/><field source="nav.longitude"/><field source="nav.altitude"/>
+  </record>
+</exportTemplate>
+)");
+    {
+        Exporters_Test::CQdfTestFile file(m_folder.F_path("damaged.qdf"));
+        const uint16_t nav = file.F_addChannel<Storage_Qdf_Ins::CQdfInsNavPacketV4>("INS_NAV");
+        const double nan = std::nan("");
+        const double values[][3] = {{48.5, 2.25, 10},  {nan, 2.25, 10}, {1e300, 2.25, 10},
+                                    {48.5, 2.25, nan}, {-91, 2.25, 10}, {48.6, 2.5, 11}};
+        for (int n = 0; n < 6; ++n)
+            ASSERT_TRUE(file.F_write(nav, {{"date", F_seconds(n + 1)},
+                                           {"latitude", values[n][0]},
+                                           {"longitude", values[n][1]},
+                                           {"altitude", values[n][2]}}));
+        ASSERT_TRUE(file.F_close());
+    }
+    const std::string output = m_folder.F_path("plain.txt");
+    const _S_result result =
+        F_run({"/remote", "/t", m_folder.F_path("plain.xml"), m_folder.F_path("damaged.qdf"), output});
+    EXPECT_EQ(result.m_exitCode, 4) << result.m_output;
+    EXPECT_NE(result.m_output.find(
+                  "message warning \"4 record(s) with a latitude beyond 90 degrees or a value that "
+                  "is not a number were skipped, the first at file time 2.000 s.\""),
+              std::string::npos)
+        << result.m_output;
+    EXPECT_EQ(F_readFile(output), "48.500000;2.250000;10.000000\n48.600000;2.500000;11.000000\n");
 }
 
 // A device or a FIFO is written as it stands, a link through to its file; a link that leads nowhere

@@ -218,10 +218,15 @@ TEST_F(TrajexExportTest, DepthsAreNegatedAndOutOfRangeLatitudesSkipped)
         {"lon", F, 1, Storage_Qdf::natureLongitude, "d"},
         {"depth", F, 1, Storage_Qdf::natureImmersion, "d"},
     };
-    P_writeChannel(layout, {{0, 45, 5, 12.5}, {1e7, 95, 5, 1}, {2e7, -45, 5, 1}, {3e7, std::nan(""), 5, 1}});
+    P_writeChannel(layout, {{0, 45, 5, 12.5},
+                            {1e7, 95, 5, 1},
+                            {2e7, -45, 5, 1},
+                            {3e7, std::nan(""), 5, 1},
+                            {4e7, 45, 5, std::nan("")}});
     _S_trajexParameters parameters;
     parameters.channel = "NAV";
-    ASSERT_EQ(F_export(parameters), E_exportResult::succeeded);
+    // Records left out make the run incomplete (exit code 4).
+    ASSERT_EQ(F_export(parameters), E_exportResult::incomplete);
     const auto records = F_readRecords<17>(F_readFile(m_folder.F_path("run.out")));
     ASSERT_EQ(records.size(), 2u);
     EXPECT_DOUBLE_EQ(records[0][height], -12.5);
@@ -234,7 +239,7 @@ TEST_F(TrajexExportTest, DepthsAreNegatedAndOutOfRangeLatitudesSkipped)
             "will be used."),
         1u);
     EXPECT_EQ(
-        F_countOf("1 2 packet(s) with a latitude beyond 90 degrees or a position that is not a number were "
+        F_countOf("1 3 packet(s) with a latitude beyond 90 degrees or a value that is not a number were "
                   "skipped, the first at file time 1.000 s."),
         1u);
 }

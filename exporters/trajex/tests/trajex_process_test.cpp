@@ -1,9 +1,13 @@
 // The program Trajex as a real child over pipes, as the GUI runs it.
 #include "exporters/common/tests/fixtures/exporter_test_support.h"
 #include "exporters/common/tests/fixtures/result_file_writer.h"
+#include "platform/file_lock.h"
 #include "platform/tests/support/special_outputs.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <unistd.h>
 
 using namespace Exporters_Test;
 
@@ -53,29 +57,90 @@ TEST(TrajexProcessTest, AFailedOrIncompleteExportEndsWithItsOwnExitCode)
     EXPECT_EQ(std::filesystem::file_size(folder.F_path("run.out")), 299u * 136u);
 }
 
-// A window that holds no record writes nothing: the earlier files stay, and the run ends with 4.
-TEST(TrajexProcessTest, AnEmptyWindowKeepsTheEarlierFiles)
+// A selection that holds no record writes nothing, with or without a window: a window outside the
+// data, a result that holds its UTC packet alone, one cut inside its first navigation packet, one
+// whose every record is damaged. The earlier files stay, a warning says why, the run ends with 4.
+TEST(TrajexProcessTest, ASelectionOfNoRecordKeepsTheEarlierFiles)
 {
     CScratchFolder folder("trajex_process");
     ASSERT_TRUE(F_writeSmoothedResult(folder.F_path("result.qdf"), F_demoTrajectory(100), F_origin()));
-    for (const char* window : {"/from", "/to"})
+    ASSERT_TRUE(F_writeSmoothedResult(folder.F_path("utc-only.qdf"), {}, F_origin()));
+    const std::string utcOnly = F_readFile(folder.F_path("utc-only.qdf"));
+    std::ofstream(folder.F_path("cut.qdf"), std::ios::binary)
+        << F_readFile(folder.F_path("result.qdf")).substr(0, utcOnly.size() + 40);
+    std::vector<_S_trajectoryPoint> damaged = F_demoTrajectory(10);
+    for (_S_trajectoryPoint& point : damaged)
+        point.ellipsoidHeight = std::nan("");
+    ASSERT_TRUE(F_writeSmoothedResult(folder.F_path("damaged.qdf"), damaged, F_origin()));
+    const std::string output = folder.F_path("run.out");
+    const std::string window =
+        "message warning \"no record of the channel lies in the window of /from and /to: "
+        "nothing is written, the output file " +
+        output + " is kept as it was.\"";
+    const std::string none = "message warning \"the channel demo-nav holds no record to export: nothing is "
+                             "written, the output file " +
+                             output + " is kept as it was.\"";
+    const struct
     {
-        SCOPED_TRACE(window);
-        std::ofstream(folder.F_path("run.out")) << "earlier";
+        std::vector<std::string> window;
+        const char* input;
+        std::string warning;
+    } cases[] = {
+        {{"/from", "1e6"}, "result.qdf", window},
+        {{"/to", "-5"}, "result.qdf", window},
+        {{}, "utc-only.qdf", none},
+        {{}, "cut.qdf", none},
+        {{}, "damaged.qdf", none},
+        {{"/from", "0.5"}, "damaged.qdf", none},
+    };
+    for (const auto& selection : cases)
+    {
+        SCOPED_TRACE(std::string(selection.input) + " " + ::testing::PrintToString(selection.window));
+        std::ofstream(output) << "earlier";
         std::ofstream(folder.F_path("run-accuracy.out")) << "earlier accuracy";
-        const _S_childRun run = F_runChild({c_program, "/remote", "/a", "/an", "accuracy", "/c", "demo-nav",
-                                            window, window == std::string("/from") ? "1e6" : "-5",
-                                            folder.F_path("result.qdf"), folder.F_path("run.out")});
+        std::vector<std::string> arguments{c_program, "/remote", "/a", "/an", "accuracy", "/c", "demo-nav"};
+        arguments.insert(arguments.end(), selection.window.begin(), selection.window.end());
+        arguments.insert(arguments.end(), {folder.F_path(selection.input), output});
+        const _S_childRun run = F_runChild(arguments);
         EXPECT_EQ(run.exitCode, 4);
-        EXPECT_NE(
-            run.output.find("message warning \"no record of the channel lies in the window of /from and "
-                            "/to: nothing is written, the output file " +
-                            folder.F_path("run.out") + " is kept as it was.\""),
-            std::string::npos)
-            << run.output;
-        EXPECT_EQ(F_readFile(folder.F_path("run.out")), "earlier");
+        EXPECT_NE(run.output.find(selection.warning), std::string::npos) << run.output;
+        EXPECT_EQ(F_readFile(output), "earlier");
         EXPECT_EQ(F_readFile(folder.F_path("run-accuracy.out")), "earlier accuracy");
     }
+}
+
+// The SBET and its accuracy file are one set: a run on an output that another run writes is refused,
+// naming the other, and leaves both files as they were; the lock goes with the run that held it.
+TEST(TrajexProcessTest, ARunOnAnOutputInUseIsRefused)
+{
+    CScratchFolder folder("trajex_process");
+    ASSERT_TRUE(F_writeSmoothedResult(folder.F_path("result.qdf"), F_demoTrajectory(100), F_origin()));
+    const std::string output = folder.F_path("run.out");
+    std::ofstream(output) << "earlier";
+    std::ofstream(folder.F_path("run-accuracy.out")) << "earlier accuracy";
+    const std::vector<std::string> arguments{
+        c_program, "/remote", "/a", "/an", "accuracy", "/c", "demo-nav", folder.F_path("result.qdf"), output};
+    {
+        // The other run, as the lock of the output's folder shows it.
+        Platform::CFileLock other;
+        std::string error;
+        ASSERT_EQ(other.F_acquire(folder.F_path(".run.out.lock"), error),
+                  Platform::CFileLock::E_result::acquired);
+        const _S_childRun run = F_runChild(arguments);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.output.find("message error \"the output file " + output +
+                                  " is being written by another run (process " + std::to_string(::getpid()) +
+                                  "): it is not replaced.\""),
+                  std::string::npos)
+            << run.output;
+        EXPECT_EQ(F_readFile(output), "earlier");
+        EXPECT_EQ(F_readFile(folder.F_path("run-accuracy.out")), "earlier accuracy");
+    }
+    const _S_childRun run = F_runChild(arguments);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(std::filesystem::file_size(output), 100u * 136u);
+    EXPECT_EQ(std::filesystem::file_size(folder.F_path("run-accuracy.out")), 100u * 80u);
+    EXPECT_FALSE(std::filesystem::exists(folder.F_path(".run.out.lock")));
 }
 
 // A device or a FIFO is written as it stands, a link through to its file; a link that leads nowhere

@@ -1,3 +1,5 @@
+#include "parameters/parameter_review.h"
+#include "parameters/sensor_labels.h"
 #include "storage_xml/job/tests/parameters_reader_support.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +42,23 @@ TEST(ParametersReaderFull, FixtureReadsIntoTheGoldenDump)
     EXPECT_TRUE(read.m_notifier.m_messages.empty());
     const std::string dump = F_portableDump(read);
     EXPECT_EQ(dump, F_contentOf(c_dataFolder + "/parameters_full.dump")) << dump;
+}
+
+// What the GUI writes passes the engine's review once its labels are cleaned, as a run cleans them: the
+// two tracks of its DVL are one sensor of one label. (Its synchronized output's user label "sync one"
+// is refused on its own account, and made valid here.)
+TEST(ParametersReaderFull, WhatTheGuiWritesPassesTheReview)
+{
+    const Test_Support::CTemporaryFolder folder("storage_xml_review");
+    _S_read read;
+    P_read(read, folder.F_write("writer_full.xml",
+                                F_replaceAll(F_contentOf(c_dataFolder + "/writer_full.xml"),
+                                             "userLabel=\"sync one\"", "userLabel=\"sync_one\"")));
+    ASSERT_NE(read.m_parameters, nullptr);
+    PelkorIns::P_cleanSensorLabels(*read.m_parameters);
+    EXPECT_TRUE(PelkorIns::F_checkParameters(*read.m_parameters, read.m_notifier));
+    for (const auto& [level, text] : read.m_notifier.m_messages)
+        ADD_FAILURE() << level << " " << text;
 }
 
 TEST(ParametersReaderFull, OtherFilesGiveNoneWithoutAMessage)
