@@ -3,6 +3,9 @@
 #include "foundation/process_line.h"
 
 #include "platform/file_stream.h"
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <istream>
 #include <streambuf>
@@ -298,21 +301,26 @@ int CCommandInterpreter::F_call(const std::vector<std::string>& words)
                               " nested calls\n");
         return -1;
     }
+    // A failure names the file as the system resolved it, with the system's reason.
+    std::error_code error;
+    std::filesystem::path shown = std::filesystem::absolute(name, error);
+    shown = error ? std::filesystem::path(name) : shown.lexically_normal();
     // A folder, a device or a pipe is no file of commands: /dev/zero would never end, a FIFO would
     // block the open.
-    std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(name, error);
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
     {
-        m_output.P_writeError("failed to open " + name + ": not a regular file\n");
+        m_output.P_writeError("failed to open " + shown.string() + ": not a regular file\n");
         return -1;
     }
     Platform::CInputFileStream file;
+    errno = 0;
     if (!error)
         file.open(name);
     if (!file.is_open())
     {
-        m_output.P_writeError("failed to open " + name + "\n");
+        const std::string reason = error ? error.message() : std::strerror(errno != 0 ? errno : ENOENT);
+        m_output.P_writeError("failed to open " + shown.string() + ": " + reason + "\n");
         return -1;
     }
     // A "quit" in the file ends only the file.

@@ -119,7 +119,8 @@ TEST(CommandInterpreter, RunsCommandsAndReportsErrors)
         {"Start", "", "'Start' is not a valid command.\n", 0, 0},
         {"call a b", "", "syntax error\nUsage: call <file>\n", 0, 0},
         {"call", "", "syntax error\nUsage: call <file>\n", 0, 0},
-        {"call /nonexistent/commands.txt", "", "failed to open /nonexistent/commands.txt\n", 0, 0},
+        {"call /nonexistent/commands.txt", "",
+         "failed to open /nonexistent/commands.txt: No such file or directory\n", 0, 0},
         {"start extra", "", "syntax error\nusage : start\n", 0, 0},
         {"stop now please", "", "syntax error\nusage : stop\n", 0, 0},
         {"start", "", "", 1, 0},
@@ -266,6 +267,15 @@ TEST_F(CommandFiles, CallRefusesWhatIsNoRegularFile)
         EXPECT_EQ(run.m_output, "after\n") << name;
         EXPECT_EQ(run.m_error, "failed to open " + name + ": not a regular file\n");
     }
+}
+
+TEST_F(CommandFiles, CallOfAMissingFileNamesItAsResolved)
+{
+    const std::string name = "no-such-commands.txt";
+    const _S_run run = F_run("call ./" + name + "\necho after\n", false);
+    EXPECT_EQ(run.m_output, "after\n");
+    EXPECT_EQ(run.m_error, "failed to open " + (std::filesystem::current_path() / name).string() +
+                               ": No such file or directory\n");
 }
 
 TEST_F(CommandFiles, CallOfAFileThatCallsItselfStopsAtTheDepthLimit)

@@ -9,8 +9,11 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 
 namespace Application_PelkorIns
 {
@@ -51,6 +54,11 @@ std::string F_secondsText(const Business_Processing::CProcessingTime& time)
     char text[64];
     std::snprintf(text, sizeof text, "%.4f", time.F_getElapsedTime().F_getSeconds());
     return text;
+}
+
+std::string F_systemReason(int error)
+{
+    return error != 0 ? std::strerror(error) : "unknown reason";
 }
 
 // Closes the database whatever happened.
@@ -151,6 +159,13 @@ bool CPelkorInsWorkerThread::F_checkRatesWithinPeriod(const TParameters& paramet
     return within;
 }
 
+std::string CPelkorInsWorkerThread::F_getResolvedPath(const std::string& path)
+{
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.lexically_normal().string();
+}
+
 bool CPelkorInsWorkerThread::F_openInputFiles(TParameters& parameters)
 {
     for (const std::string& identifier : parameters.F_getInputFileOrder())
@@ -170,14 +185,18 @@ bool CPelkorInsWorkerThread::F_openInputFiles(TParameters& parameters)
         }
         auto file =
             std::make_unique<Storage_Qdf::CQdfFile>(m_settings->m_general.m_fileFlushInterval.F_getUInt());
+        errno = 0;
         if (!file->F_open(dataFile->F_getPath(), 0))
         {
-            P_sendMessage(E_error, MessageId::inputFileOpenFailed, {dataFile->F_getPath()});
+            const int error = errno;
+            P_sendMessage(E_error, MessageId::inputFileOpenFailed,
+                          {F_getResolvedPath(dataFile->F_getPath()) + ": " + F_systemReason(error)});
             return false;
         }
         if (!file->F_readHeader())
         {
-            P_sendMessage(E_error, MessageId::inputFileHeaderFailed, {dataFile->F_getPath()});
+            P_sendMessage(E_error, MessageId::inputFileHeaderFailed,
+                          {F_getResolvedPath(dataFile->F_getPath())});
             return false;
         }
         m_inputFiles[dataFile] = std::move(file);
@@ -193,25 +212,36 @@ CPelkorInsWorkerThread::F_findOpenInputFile(const Business_Processing::CQdfDataF
 }
 
 bool CPelkorInsWorkerThread::F_readWaterRecords(const std::string& databasePath,
-                                                std::vector<_S_waterRecord>& records)
+                                                std::vector<_S_waterRecord>& records, std::string* reason)
 {
     records.clear();
-    if (databasePath.empty())
+    const auto fail = [&](const char* why, sqlite3* database = nullptr)
+    {
+        if (reason)
+        {
+            // The system's reason when the database could not be opened, else the database's.
+            const int system = database ? sqlite3_system_errno(database) : 0;
+            *reason = why != nullptr ? why : system != 0 ? F_systemReason(system) : sqlite3_errmsg(database);
+        }
         return false;
+    };
+    if (databasePath.empty())
+        return fail("no path given");
     // Read-only: a mistyped path must not leave an empty database behind.
     _S_database database;
     if (sqlite3_open_v2(databasePath.c_str(), &database.handle, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-        return false;
+        return database.handle ? fail(nullptr, database.handle) : fail("out of memory");
 
     // A water-profile database holds one profile; its records are those of its identifier.
     _S_statement profile;
     if (sqlite3_prepare_v2(database.handle, "SELECT WATER_PROFILE_ID FROM WATER_PROFILE", -1, &profile.handle,
-                           nullptr) != SQLITE_OK ||
-        sqlite3_step(profile.handle) != SQLITE_ROW)
-        return false;
+                           nullptr) != SQLITE_OK)
+        return fail(nullptr, database.handle);
+    if (sqlite3_step(profile.handle) != SQLITE_ROW)
+        return fail("it holds no water profile");
     const sqlite3_int64 identifier = sqlite3_column_int64(profile.handle, 0);
     if (sqlite3_step(profile.handle) != SQLITE_DONE)
-        return false;
+        return fail("it holds more than one water profile");
 
     _S_statement rows;
     if (sqlite3_prepare_v2(
@@ -220,7 +250,7 @@ bool CPelkorInsWorkerThread::F_readWaterRecords(const std::string& databasePath,
             "ORDER BY rowid",
             -1, &rows.handle, nullptr) != SQLITE_OK ||
         sqlite3_bind_int64(rows.handle, 1, identifier) != SQLITE_OK)
-        return false;
+        return fail(nullptr, database.handle);
     int step = SQLITE_ROW;
     while ((step = sqlite3_step(rows.handle)) == SQLITE_ROW)
         records.push_back({sqlite3_column_double(rows.handle, 0), sqlite3_column_double(rows.handle, 1),
@@ -228,9 +258,9 @@ bool CPelkorInsWorkerThread::F_readWaterRecords(const std::string& databasePath,
     if (step != SQLITE_DONE)
     {
         records.clear();
-        return false;
+        return fail(nullptr, database.handle);
     }
-    return !records.empty();
+    return !records.empty() || fail("its water profile holds no record");
 }
 
 bool CPelkorInsWorkerThread::F_getInertialPosition(double& latitude, double& longitude)
@@ -249,9 +279,11 @@ bool CPelkorInsWorkerThread::F_loadProfile(TParameters& parameters, int32_t inde
     const auto& profiles = parameters.F_getFilterParameters().F_getWaterDensityProfiles();
     const Business_Processing_Ins::CWaterDensityProfile& profile = *profiles[static_cast<std::size_t>(index)];
     std::vector<_S_waterRecord> records;
-    if (!F_readWaterRecords(profile.F_getDatabasePath(), records))
+    std::string reason;
+    if (!F_readWaterRecords(profile.F_getDatabasePath(), records, &reason))
     {
-        P_sendMessage(E_error, MessageId::densityProfileUnreadable, {profile.F_getDatabasePath()});
+        P_sendMessage(E_error, MessageId::densityProfileUnreadable,
+                      {F_getResolvedPath(profile.F_getDatabasePath()), reason});
         return false;
     }
     std::vector<double> levels;

@@ -4,6 +4,7 @@
 #include "engine/passes/pelkor_ins_worker_thread.h"
 
 #include "business/gnss_engine/gnss_engine.h"
+#include "engine/readers/reader_usbl.h"
 #include "engine/sensors/jyn_aiding_sensor.h"
 #include "parameters/ins.h"
 
@@ -296,6 +297,37 @@ bool CPelkorInsWorkerThread::F_rewindInputFiles()
         add(reader.get());
     for (auto& [file, list] : channels)
         file->F_findFirstPacketOfChannels(&list);
+    return true;
+}
+
+bool CPelkorInsWorkerThread::F_checkTransponderCodes()
+{
+    for (CJynAidingSensor* sensor : F_getAidingSensors())
+    {
+        auto* usbl = dynamic_cast<Application_Readers_Ins::CReaderUsbl*>(&sensor->F_getReader());
+        if (!usbl || !usbl->F_isBound() || !usbl->F_isBeaconChannel())
+            continue;
+        std::string label;
+        sensor->P_getLabel(label);
+        if (!usbl->F_getTransponderCode())
+        {
+            P_sendMessage(E_error, c_transponderMissing, {label});
+            return false;
+        }
+        // The reader keeps the fixes of that code only.
+        CProcessingTime time;
+        const bool fixed = usbl->F_goToFirst() && usbl->F_readNext(time);
+        usbl->F_goToFirst();
+        if (fixed)
+            continue;
+        const Business_Processing::CQdfDataSource* source = usbl->F_getDataSource();
+        const Business_Processing::CQdfDataFile* file = source ? source->F_getDataFile() : nullptr;
+        P_sendMessage(E_error, MessageId::transponderWithoutFix,
+                      {std::to_string(*usbl->F_getTransponderCode()), sensor->F_getSensor().F_getTypeName(),
+                       label, usbl->F_getChannel()->F_getName(),
+                       file ? F_getResolvedPath(file->F_getPath()) : std::string()});
+        return false;
+    }
     return true;
 }
 

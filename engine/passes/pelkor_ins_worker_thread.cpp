@@ -4,14 +4,20 @@
 #include "foundation/date_time_adaptor.h"
 #include "foundation/date_time_span_adaptor.h"
 #include "parameters/sensor_labels.h"
+#include "platform/temporary_file.h"
 #include "storage_xml/job/pelkor_ins_parameters_reader.h"
 #include "storage_xml/project/cormal_ins_project_file.h"
 #include "vorna/vorna.h"
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <dlfcn.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
 #include <thread>
+#include <unistd.h>
 
 namespace Application_PelkorIns
 {
@@ -249,6 +255,8 @@ bool CPelkorInsWorkerThread::F_runSteps(_S_run& run)
         P_sendMessage(E_error, MessageId::parameterCheckFailed);
         return false;
     }
+    if (!F_checkTemporaryFolder(parameters))
+        return false;
     // The outputs are this run's alone until it ends.
     if (!F_reserveOutputs(parameters))
         return false;
@@ -418,6 +426,38 @@ void CPelkorInsWorkerThread::P_settleUtcOrigin(TParameters& parameters, bool& or
     parameters.F_getOutputDataFile().P_setUtcOriginGiven(reference.F_getOrigin().F_isValid());
 }
 
+bool CPelkorInsWorkerThread::F_checkTemporaryFolder(const TParameters& parameters)
+{
+    if (parameters.F_getFilterParameters().F_getAlgorithm() != TFilterParameters::s_algorithmOptimized &&
+        !parameters.F_isHeaveRequested())
+        return true;
+    std::string folder = Platform::F_getTemporaryFolder();
+    std::string reason;
+    if (folder.empty())
+    {
+        // The variables the system's temporary folder is taken from, in its order.
+        folder = "/tmp";
+        for (const char* name : {"TMPDIR", "TMP", "TEMP", "TEMPDIR"})
+            if (const char* value = std::getenv(name); value && *value)
+            {
+                folder = value;
+                break;
+            }
+        struct stat status = {};
+        reason = ::stat(folder.c_str(), &status) != 0 ? std::strerror(errno) : "it is not a folder";
+    }
+    else if (::access(folder.c_str(), W_OK | X_OK) != 0)
+    {
+        reason = std::strerror(errno);
+    }
+    else
+    {
+        return true;
+    }
+    P_sendMessage(E_error, MessageId::temporaryFolderUnusable, {folder, reason});
+    return false;
+}
+
 bool CPelkorInsWorkerThread::F_setProcessingTimes(_S_run& run)
 {
     const Business_Processing::CUserProcessingPeriod& period =
@@ -456,6 +496,8 @@ bool CPelkorInsWorkerThread::F_setProcessingTimes(_S_run& run)
         P_sendMessage(E_error, MessageId::processingPeriodInconsistent);
         return false;
     }
+    if (!F_checkTransponderCodes())
+        return false;
     P_warnShortImuData(run.m_end, run.m_frequency);
     P_warnSensorsWithoutData(run.m_start, run.m_end);
     return true;

@@ -207,7 +207,13 @@ class CPelkorInsWorkerThread : public Tools::CThread
     // The records of the one profile of a water-profile database, in the order they were recorded.
     // The database is opened read-only and never created; false when it cannot be opened, has no
     // single profile or no record of it.
-    static bool F_readWaterRecords(const std::string& databasePath, std::vector<_S_waterRecord>& records);
+    // A path of the job as the system resolves it (absolute, without dot segments): a message names
+    // the file that was tried.
+    static std::string F_getResolvedPath(const std::string& path);
+    // False with what went wrong in reason, when given: the system's reason, the database's, or what the
+    // database lacks.
+    static bool F_readWaterRecords(const std::string& databasePath, std::vector<_S_waterRecord>& records,
+                                   std::string* reason = nullptr);
     // Chooses the density profiles in force at time and loads those that changed into the filter
     // library; false, with a message naming the database, when a chosen profile cannot be read.
     bool F_loadDensityProfile(TParameters& parameters, const _S_densityProfileChoice& choice,
@@ -604,6 +610,12 @@ class CPelkorInsWorkerThread : public Tools::CThread
     // Takes the lock of the run's output files, beside its output; false, after a message, when
     // another run holds it.
     bool F_reserveOutputs(const TParameters& parameters);
+    // The folder of the run's working files, when the run keeps any (the optimized algorithm, heave):
+    // false, with the folder and the system's reason, when no file can be made there.
+    bool F_checkTemporaryFolder(const TParameters& parameters);
+    // Each USBL channel of several beacons needs the code of the vehicle's transponder, and fixes of
+    // it: false, said, otherwise.
+    bool F_checkTransponderCodes();
     bool F_prepareGnssFiles(_S_run& run);
     bool F_runPasses(_S_run& run);
     // The file of some bound source of the run.

@@ -213,7 +213,7 @@ constexpr Application::_S_messageText s_texts[] = {
     {629, "    Water density profile %1 loaded in memory slot %2. (simulation time %3)"},
     {630, "failed to get VORNA navigation mode (%1)."},
     {631, "failed to set VORNA navigation mode (%1)."},
-    {640, "failed to read the water density profile of the database '%1'."},
+    {640, "failed to read the water density profile of the database '%1': %2."},
     {641,
      "missing utc synchronization data for the file %1. Give the utc origin of the file in the parameters."},
     {642, "the transponder code '%1' of the sensor '%2' is not a transponder number (0 to 65535)."},
@@ -320,6 +320,10 @@ constexpr Application::_S_messageText s_texts[] = {
      "Firing, Firing on the move, Aero). Nothing is processed."},
     {731, "the input file %1 holds %3 of its channel %2 dated before the file's origin, from %4 s to %5 s, "
           "for which no processing time stands: left out of the run%6."},
+    {740, "the folder of the run's working files %1 cannot hold them: %2. Set TMPDIR to a folder where "
+          "files can be written."},
+    {741, "the transponder code %1 of the %2 '%3' names no beacon of its channel %4 of the file %5: there is "
+          "no fix of it to process. Check the code, or disable the sensor."},
     {8000, "Invalid path"},
     {8001, "Wrong label"},
 };

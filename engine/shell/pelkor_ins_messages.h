@@ -167,6 +167,8 @@ constexpr uint32_t latePositionWidened = 726;
 constexpr uint32_t passMostlyNotTaken = 727;
 constexpr uint32_t navigationModeUnsupported = 730;
 constexpr uint32_t inputDatedBeforeOrigin = 731;
+constexpr uint32_t temporaryFolderUnusable = 740;
+constexpr uint32_t transponderWithoutFix = 741;
 } // namespace MessageId
 
 } // namespace Application_PelkorIns

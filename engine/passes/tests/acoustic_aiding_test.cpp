@@ -158,14 +158,17 @@ TEST(AcousticAiding, TheUsblKeepsTheJobsBeaconOnly)
     // Fixes of 0.5 m under a 1.4 m lever arm: the smoothed solution within a few decimetres.
     EXPECT_LT(both.passes.at("smoothed").rms, 0.5);
 
-    // A code that names no beacon of the channel is refused before anything is processed.
+    // A code that names no beacon of the channel is refused before anything is processed, for that
+    // reason, and nothing said before has the run go on without the sensor.
     std::string job = Engine_Test::F_readText(two.F_path("job.xml"));
     Engine_Test::P_replace(job, "<transponderCode>12<", "<transponderCode>7<");
     P_writeText(two.F_path("job-7.xml"), job);
     const _S_run none = F_run(two, "job-7.xml");
     EXPECT_EQ(none.exitCode, 2) << none.output;
-    EXPECT_NE(none.output.find("usbl 'USBL' gives no fix in the processing period"), std::string::npos)
+    EXPECT_NE(none.output.find("the transponder code 7 of the usbl 'USBL' names no beacon of its channel"),
+              std::string::npos)
         << none.output;
+    EXPECT_EQ(none.output.find("goes on without it"), std::string::npos) << none.output;
 }
 
 // LBL ranges to four seabed transponders: with GNSS they make no pass worse; with GNSS during the

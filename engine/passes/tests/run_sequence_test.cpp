@@ -274,7 +274,8 @@ TEST_F(RunSequence, MissingInputFileEndsTheRunAfterTheParameterCheck)
     m_worker->m_realChecks = true;
     const Events messages = F_run(c_data + "/job.xml");
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], "2 failed to open input file: " + c_data + "/mission.qdf.");
+    EXPECT_EQ(messages[0],
+              "2 failed to open input file: " + c_data + "/mission.qdf: No such file or directory.");
     EXPECT_EQ(m_worker->F_getRunResult(), E_runResult::failed);
 }
 

@@ -151,10 +151,12 @@ TEST_F(RunInputs, InputFilesOpenAndTheInternalFileNeverTouchesTheDisk)
 
 TEST_F(RunInputs, MissingOrMalformedInputFileEndsWithItsMessage)
 {
-    m_parameters.F_addInputFile("missing", m_folder.F_path("missing.qdf"), CDateTimeSpan());
+    // Named as the system resolved it, with its reason.
+    m_parameters.F_addInputFile("missing", m_folder.F_path("data/../missing.qdf"), CDateTimeSpan());
     EXPECT_FALSE(m_worker.F_openInputFiles(m_parameters));
     EXPECT_EQ(m_notifier.F_messages(),
-              Events{"2 failed to open input file: " + m_folder.F_path("missing.qdf") + "."});
+              Events{"2 failed to open input file: " + m_folder.F_path("missing.qdf") +
+                     ": No such file or directory."});
 
     CRecordingNotifier notifier;
     CInputsWorker worker(notifier, nullptr);
@@ -780,9 +782,21 @@ TEST_F(DensityProfiles, MissingDatabaseIsAnError)
     std::filesystem::remove(m_paths[1]);
     ASSERT_TRUE(F_load(30, false));
     EXPECT_FALSE(F_load(61, false));
-    EXPECT_EQ(m_notifier.F_messages().back(),
-              "2 failed to read the water density profile of the database '" + m_paths[1] + "'.");
+    EXPECT_EQ(m_notifier.F_messages().back(), "2 failed to read the water density profile of the database '" +
+                                                  m_paths[1] + "': No such file or directory.");
     EXPECT_FALSE(std::filesystem::exists(m_paths[1]));
+}
+
+TEST(WaterRecords, AnUnreadableDatabaseSaysWhy)
+{
+    Engine_Test::CTemporaryFolder folder;
+    std::ofstream(folder.F_path("text.db")) << "not a database, long enough to be read as one's header....";
+    std::vector<CPelkorInsWorkerThread::_S_waterRecord> records;
+    std::string reason;
+    EXPECT_FALSE(CPelkorInsWorkerThread::F_readWaterRecords(folder.F_path("text.db"), records, &reason));
+    EXPECT_EQ(reason, "file is not a database");
+    EXPECT_FALSE(CPelkorInsWorkerThread::F_readWaterRecords(folder.F_path("none.db"), records, &reason));
+    EXPECT_EQ(reason, "No such file or directory");
 }
 
 } // namespace

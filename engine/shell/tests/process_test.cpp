@@ -383,6 +383,72 @@ TEST(EngineProcess, AnOutputRateThatGivesNoNavigationPacketIsRefusedBeforeThePas
     }
 }
 
+// A run that cannot go on says why, naming the file as the system resolved it, and no warning before
+// says that it goes on.
+TEST(EngineProcess, ARunsErrorsNameTheFileAsResolvedAndTheSystemsReason)
+{
+    Engine_Test::CTemporaryFolder folder;
+    F_runToEnd({MAKE_SAMPLE_MISSION_PROGRAM, "--rest", "20", "--sensors", "usbl", folder.F_folder(), "1"},
+               std::chrono::minutes(2));
+    const std::string at = folder.F_path("");
+    struct _S_case
+    {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> changes; // of the job
+        const char* temporaryFolder;                              // TMPDIR, none when null
+        std::string error;
+    };
+    const _S_case cases[] = {
+        {"missing input file",
+         {{R"(<inputFile path="mission.qdf")", R"(<inputFile path="./data/../nosuch/mission.qdf")"}},
+         nullptr,
+         "failed to open input file: " + at + "nosuch/mission.qdf: No such file or directory."},
+        {"missing water-profile database",
+         {{"</insProcessing>",
+           R"(<water method="density-profile" profileSelection="time"><profile path="profiles/../cast.wpd" )"
+           R"(label="cast" dateTime="2026-01-01T00:00:00" latitude="47.5" longitude="-3.25"/></water>)"
+           "</insProcessing>"}},
+         nullptr,
+         "failed to read the water density profile of the database '" + at +
+             "cast.wpd': No such file or directory."},
+        {"temporary folder that does not exist",
+         {},
+         "/nonexistent/engine-temporary",
+         "the folder of the run's working files /nonexistent/engine-temporary cannot hold them: No such file "
+         "or "
+         "directory."},
+        {"transponder without a fix",
+         {{"<transponderCode>12<", "<transponderCode>7<"}},
+         nullptr,
+         "the transponder code 7 of the usbl 'USBL' names no beacon of its channel BEACON_POSITION of the "
+         "file " +
+             at + "mission.qdf: there is no fix of it to process."},
+    };
+    int index = 0;
+    for (const _S_case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string result = "error" + std::to_string(++index);
+        std::vector<std::pair<std::string, std::string>> changes = c.changes;
+        changes.emplace_back("path=\"result.qdf\"", "path=\"" + result + ".qdf\"");
+        const std::string job = F_writeJobWith(folder, result + ".xml", changes);
+        const char* saved = std::getenv("TMPDIR");
+        const std::string previous = saved ? saved : "";
+        if (c.temporaryFolder)
+            ::setenv("TMPDIR", c.temporaryFolder, 1);
+        CChild engine({PELKOR_INS_PROGRAM, "/remote", job});
+        if (c.temporaryFolder && saved)
+            ::setenv("TMPDIR", previous.c_str(), 1);
+        else if (c.temporaryFolder)
+            ::unsetenv("TMPDIR");
+        std::string text, error;
+        EXPECT_EQ(engine.F_finish(text, error, std::chrono::minutes(5)), 2) << text;
+        EXPECT_NE(text.find("message error \"" + c.error), std::string::npos) << text;
+        EXPECT_EQ(text.find("goes on"), std::string::npos) << text;
+        EXPECT_FALSE(std::filesystem::exists(folder.F_path(result + ".qdf")));
+    }
+}
+
 TEST(EngineProcess, ASecondRunOnTheSameOutputsIsRefusedAndAKilledRunLeavesThemFree)
 {
     Engine_Test::CTemporaryFolder folder;
@@ -484,7 +550,7 @@ TEST(EngineProcess, RemoteJobWhoseFirstStepFailsEndsByItselfWithStandardInputOpe
     std::string error;
     child.F_finish(output, error);
     EXPECT_EQ(output, "message error \"failed to open input file: " + c_data +
-                          "/mission.qdf.\"\r\n"
+                          "/mission.qdf: No such file or directory.\"\r\n"
                           "progress 100.000000\r\n");
     EXPECT_EQ(F_count(output, "progress 100"), 1u);
     EXPECT_EQ(error, "");
