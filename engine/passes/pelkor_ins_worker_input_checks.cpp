@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <utility>
@@ -99,11 +100,13 @@ bool CPelkorInsWorkerThread::F_checkInputChannels()
         _S_damagedValues damaged;
         _S_damagedValues beforeOrigin;
         const bool imu = reader == m_imuReader.get();
-        // The shortest spacing of the IMU dates so far (ticks): the IMU period is not known yet, and
-        // records beyond the saturation rates over half of it (every record before a spacing is
-        // known) are kept for the judgement over that period.
+        // The shortest spacing of the IMU dates so far (ticks), taken where two spacings in a row
+        // agree (a damaged date makes two that do not): the IMU period is not known yet, and records
+        // beyond the saturation rates over half of it (every record before a spacing is known) are
+        // kept for the judgement over that period.
         std::int64_t shortest = std::numeric_limits<std::int64_t>::max();
         std::int64_t previous = 0;
+        std::int64_t previousSpacing = 0;
         bool havePrevious = false;
         payload.resize(size);
         if (reading->F_start())
@@ -133,8 +136,10 @@ bool CPelkorInsWorkerThread::F_checkInputChannels()
                         Tools_DateTime::CDateTime date;
                         const std::int64_t ticks =
                             packet->F_getDate(date) ? static_cast<std::int64_t>(date.F_getTicks()) : 0;
-                        if (havePrevious && ticks > previous)
-                            shortest = std::min(shortest, ticks - previous);
+                        const std::int64_t spacing = havePrevious ? ticks - previous : 0;
+                        if (spacing > 0 && 10 * std::llabs(spacing - previousSpacing) <= spacing)
+                            shortest = std::min(shortest, spacing);
+                        previousSpacing = spacing;
                         previous = ticks;
                         havePrevious = true;
                         const double seconds = shortest == std::numeric_limits<std::int64_t>::max()

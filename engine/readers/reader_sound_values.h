@@ -13,13 +13,13 @@ namespace Application_Readers
 
 // The largest values that any sensor of the kind gives, with a wide margin: beyond them a value is
 // damaged data, not a measurement.
-inline constexpr double c_largestSpeed = 1.0e4;     // m/s
-inline constexpr double c_largestDepth = 1.0e5;     // m, for depth sensors and acoustic positions
-inline constexpr double c_largestAltitude = 1.0e6;  // m, for satellite positions
-inline constexpr double c_largestRange = 1.0e6;     // m
-inline constexpr double c_largestLatency = 3600.0;  // s
-inline constexpr double c_largestPeriod = 3600.0;   // s, between two samples
-inline constexpr double c_largestAngle = 360.0;     // degrees
+inline constexpr double c_largestSpeed = 1.0e4;    // m/s
+inline constexpr double c_largestDepth = 1.0e5;    // m, for depth sensors and acoustic positions
+inline constexpr double c_largestAltitude = 1.0e6; // m, for satellite positions
+inline constexpr double c_largestRange = 1.0e6;    // m
+inline constexpr double c_largestLatency = 3600.0; // s
+inline constexpr double c_largestPeriod = 3600.0;  // s, between two samples
+inline constexpr double c_largestAngle = 360.0;    // degrees
 inline constexpr double c_largestFloat = static_cast<double>(std::numeric_limits<float>::max());
 
 // The tests of one record, chained; the record is sound when every test passed. A NaN fails every

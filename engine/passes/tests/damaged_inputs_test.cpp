@@ -484,6 +484,26 @@ TEST_F(DamagedInputs, AnyAidingSensorsDamagedValueIsLeftOutNotTheRun)
     EXPECT_LT(std::fabs(spikes.smoothedRms - sound.smoothedRms), 0.001);
 }
 
+// One gyro sample of 0.3 rad is judged by the IMU's rate: 3 400 deg/s at 200 Hz, beyond the filter's
+// saturation rate, is left out; 1 700 deg/s at 100 Hz is a measurement and is kept.
+TEST_F(DamagedInputs, AnImuSampleIsJudgedAsARateByItsImusPeriod)
+{
+    for (const auto& [rate, leftOut] : {std::pair{200.0, true}, std::pair{100.0, false}})
+    {
+        SCOPED_TRACE(rate);
+        m_settings.imuRate = rate;
+        ASSERT_EQ(Engine_Sample::F_writeSampleMission(m_settings, m_folder.F_folder()), "");
+        const std::vector<std::uint64_t> imu = Qdf_Test::F_packetPositions(m_mission, "IMU");
+        const std::size_t record = static_cast<std::size_t>(225.0 * rate);
+        ASSERT_GT(imu.size(), record);
+        ASSERT_TRUE(Qdf_Test::F_overwrite(m_mission, imu[record] + Storage_Qdf::_S_qdfPacketHead::kSize + 12,
+                                          F_bytesOf(0.3F)));
+        const _S_run run = F_run();
+        EXPECT_EQ(run.exitCode, leftOut ? 4 : 0) << run.output;
+        EXPECT_EQ(run.output.find("of its channel IMU") != std::string::npos, leftOut) << run.output;
+    }
+}
+
 // The input file cut to half while the forward pass reads it: the run fails with the file and the cut,
 // never ending as complete with half a result.
 TEST_F(DamagedInputs, AnInputCutDuringTheForwardPassFailsTheRun)
