@@ -1,6 +1,7 @@
 // Exports of the scalar configuration of a run and of the IMU mounting.
 #include <cmath>
 
+#include "vorna/init_models.h"
 #include "vorna/mounting_rotations.h"
 #include "vorna/sensor_codes.h"
 #include "vorna/vorna.h"
@@ -357,6 +358,15 @@ VORNA_API VORNA_Status VORNA_SetBodyLeverArm(const double* leverArm) {
 VORNA_API VORNA_Status VORNA_GetBodyLeverArm(double* leverArm) {
   if (leverArm == nullptr) return VORNA_STATUS_BAD_PARAMETER;
   for (int k = 0; k < 3; ++k) leverArm[k] = config().bodyLeverArm[k];
+  return VORNA_STATUS_OK;
+}
+
+VORNA_API VORNA_Status VORNA_GetImuSaturationLimits(double* angularRate, double* specificForce) {
+  if (angularRate == nullptr || specificForce == nullptr) return VORNA_STATUS_BAD_PARAMETER;
+  // The limits over one second are the rates themselves; altitude mode 0 has the larger angular one.
+  const VehicleLimits limits = vorna_initVehicleLimits(0, 0, 1.0);
+  *angularRate = limits.maximumAngleIncrement;
+  *specificForce = limits.maximumVelocityIncrement;
   return VORNA_STATUS_OK;
 }
 

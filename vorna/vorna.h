@@ -466,6 +466,9 @@ VORNA_API VORNA_Status VORNA_SetNavMode(int32_t mode);
 VORNA_API VORNA_Status VORNA_GetNavMode(int32_t* mode);
 VORNA_API VORNA_Status VORNA_SetVehicleType(int32_t type);
 VORNA_API VORNA_Status VORNA_GetVehicleType(int32_t* type);
+/* The IMU saturation limits of the validity guard, the larger of its altitude modes': the angular rate
+ * (rad/s) and the specific force (m/s²) that an IMU sample, divided by the IMU period, may not exceed. */
+VORNA_API VORNA_Status VORNA_GetImuSaturationLimits(double* angularRate, double* specificForce);
 VORNA_API VORNA_Status VORNA_SetZUPTMode(int32_t mode);
 VORNA_API VORNA_Status VORNA_GetZUPTMode(int32_t* mode);
 VORNA_API VORNA_Status VORNA_SetAltitudeMode(int32_t mode);

@@ -6,8 +6,11 @@
 #include "engine/readers/reader_gps.h"
 #include "engine/readers/reader_usbl.h"
 #include "qdf/qdf_checked_channel_reader.h"
+#include "vorna/vorna.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <utility>
@@ -60,6 +63,13 @@ struct _S_damagedValues
     }
 };
 
+// The filter's saturation rates of an IMU (rad/s, m/s²); none known, no IMU record is judged by them.
+void P_getSaturationRates(double& angularRate, double& specificForce)
+{
+    if (VORNA_GetImuSaturationLimits(&angularRate, &specificForce) != VORNA_STATUS_OK)
+        angularRate = specificForce = std::numeric_limits<double>::infinity();
+}
+
 } // namespace
 
 bool CPelkorInsWorkerThread::F_checkInputChannels()
@@ -72,6 +82,10 @@ bool CPelkorInsWorkerThread::F_checkInputChannels()
     // By input file, in the order the run first reads them.
     std::vector<std::pair<std::string, std::vector<_S_checked>>> files;
     std::vector<std::uint8_t> payload;
+    double angularRate = 0.0;
+    double specificForce = 0.0;
+    P_getSaturationRates(angularRate, specificForce);
+    m_imuSpikes.clear();
     for (const auto& [text, reader] : m_usedSources)
     {
         Storage_Qdf::CQdfChannel* channel = reader->F_isBound() ? reader->F_getChannel() : nullptr;
@@ -85,6 +99,15 @@ bool CPelkorInsWorkerThread::F_checkInputChannels()
         const std::unique_ptr<Storage_Qdf::CQdfFixedSizePacket> packet = reader->F_createPacket(*channel);
         _S_damagedValues damaged;
         _S_damagedValues beforeOrigin;
+        const bool imu = reader == m_imuReader.get();
+        // The shortest spacing of the IMU dates so far (ticks), taken where two spacings in a row
+        // agree (a damaged date makes two that do not): the IMU period is not known yet, and records
+        // beyond the saturation rates over half of it (every record before a spacing is known) are
+        // kept for the judgement over that period.
+        std::int64_t shortest = std::numeric_limits<std::int64_t>::max();
+        std::int64_t previous = 0;
+        std::int64_t previousSpacing = 0;
+        bool havePrevious = false;
         payload.resize(size);
         if (reading->F_start())
         {
@@ -101,7 +124,32 @@ bool CPelkorInsWorkerThread::F_checkInputChannels()
                     if (_S_damagedValues::F_isBeforeOrigin(*packet))
                         beforeOrigin.P_add(*packet, position);
                     else if (!reader->F_holdsSoundValues(*packet))
+                    {
                         damaged.P_add(*packet, position);
+                        if (imu)
+                            m_imuSpikes.push_back({position, damaged.last,
+                                                   std::numeric_limits<double>::infinity(),
+                                                   std::numeric_limits<double>::infinity()});
+                    }
+                    else if (imu)
+                    {
+                        Tools_DateTime::CDateTime date;
+                        const std::int64_t ticks =
+                            packet->F_getDate(date) ? static_cast<std::int64_t>(date.F_getTicks()) : 0;
+                        const std::int64_t spacing = havePrevious ? ticks - previous : 0;
+                        if (spacing > 0 && 10 * std::llabs(spacing - previousSpacing) <= spacing)
+                            shortest = std::min(shortest, spacing);
+                        previousSpacing = spacing;
+                        previous = ticks;
+                        havePrevious = true;
+                        const double seconds = shortest == std::numeric_limits<std::int64_t>::max()
+                                                   ? 0.0
+                                                   : 0.5 * static_cast<double>(shortest) / 1.0e7;
+                        const double angle = m_imuReader->F_getAngleNorm();
+                        const double speed = m_imuReader->F_getSpeedNorm();
+                        if (angle > angularRate * seconds || speed > specificForce * seconds)
+                            m_imuSpikes.push_back({position, ticks, angle, speed});
+                    }
                 }
                 if (++records % c_recordsBetweenPolls == 0 && F_isStopSignalled())
                     return false;
@@ -115,23 +163,12 @@ bool CPelkorInsWorkerThread::F_checkInputChannels()
         reader->F_goToFirst();
         file.F_setPosition(filePosition);
         const std::string path = F_pathOf(*reader);
-        const Tools_DateTime::CDateTimeSpan& offset = reader->F_getTimeOffset();
-        const std::int64_t shift = offset.F_isValid() ? offset.F_getTicks() : 0;
-        const auto warn = [&](std::uint32_t id, const _S_damagedValues& records, const std::string& filled)
-        {
-            if (records.positions.empty())
-                return;
-            P_sendMessage(E_warning, id,
-                          {path, channel->F_getName(),
-                           std::to_string(records.positions.size()) +
-                               (records.positions.size() == 1 ? " record" : " records"),
-                           Storage_Qdf::F_fileSecondsText(records.first, shift),
-                           Storage_Qdf::F_fileSecondsText(records.last, shift), filled});
-            m_inputLost = true;
-        };
-        warn(MessageId::inputValuesDamaged, damaged,
-             reader == m_imuReader.get() ? ", each filled as a missing IMU frame" : "");
-        warn(MessageId::inputDatedBeforeOrigin, beforeOrigin, "");
+        // The IMU's damaged values are warned once its period has judged its records.
+        if (!imu)
+            P_warnLeftOut(MessageId::inputValuesDamaged, *reader, damaged.positions.size(), damaged.first,
+                          damaged.last, "");
+        P_warnLeftOut(MessageId::inputDatedBeforeOrigin, *reader, beforeOrigin.positions.size(),
+                      beforeOrigin.first, beforeOrigin.last, "");
         auto found =
             std::find_if(files.begin(), files.end(), [&](const auto& entry) { return entry.first == path; });
         if (found == files.end())
@@ -165,6 +202,77 @@ bool CPelkorInsWorkerThread::F_checkInputChannels()
             P_sendMessage(E_warning, MessageId::inputLosses + static_cast<std::uint32_t>(warning.kind),
                           TMessageInserts(warning.inserts.begin(), warning.inserts.end()));
             m_inputLost = true;
+        }
+    }
+    return true;
+}
+
+void CPelkorInsWorkerThread::P_warnLeftOut(std::uint32_t id, const std::string& path,
+                                           const std::string& channel, std::int64_t shift, std::size_t count,
+                                           std::int64_t first, std::int64_t last, const std::string& filled)
+{
+    if (count == 0)
+        return;
+    P_sendMessage(E_warning, id,
+                  {path, channel, std::to_string(count) + (count == 1 ? " record" : " records"),
+                   Storage_Qdf::F_fileSecondsText(first, shift), Storage_Qdf::F_fileSecondsText(last, shift),
+                   filled});
+    m_inputLost = true;
+}
+
+void CPelkorInsWorkerThread::P_warnLeftOut(std::uint32_t id, const Application_Readers::CReader& reader,
+                                           std::size_t count, std::int64_t first, std::int64_t last,
+                                           const std::string& filled)
+{
+    if (reader.F_getChannel() == nullptr)
+        return;
+    const Tools_DateTime::CDateTimeSpan& offset = reader.F_getTimeOffset();
+    P_warnLeftOut(id, F_pathOf(reader), reader.F_getChannel()->F_getName(),
+                  offset.F_isValid() ? offset.F_getTicks() : 0, count, first, last, filled);
+}
+
+void CPelkorInsWorkerThread::P_leaveOutImuSpikes(uint32_t frequency)
+{
+    if (!m_imuReader || frequency == 0)
+        return;
+    double angularRate = 0.0;
+    double specificForce = 0.0;
+    P_getSaturationRates(angularRate, specificForce);
+    const double period = 1.0 / static_cast<double>(frequency);
+    std::vector<std::uint64_t> leftOut = m_imuReader->F_getLeftOutPackets();
+    const std::size_t alreadyLeftOut = leftOut.size();
+    _S_damagedValues damaged;
+    for (const _S_imuSpike& spike : m_imuSpikes)
+    {
+        // Like the filter's guard: the norms of the increments against the rates over the period.
+        if (spike.angle <= angularRate * period && spike.speed <= specificForce * period)
+            continue;
+        damaged.positions.push_back(spike.position);
+        if (damaged.positions.size() == 1)
+            damaged.first = spike.ticks;
+        damaged.last = spike.ticks;
+        if (std::isfinite(spike.angle) && std::isfinite(spike.speed))
+            leftOut.push_back(spike.position);
+    }
+    m_imuSpikes.clear();
+    if (leftOut.size() > alreadyLeftOut)
+    {
+        std::sort(leftOut.begin(), leftOut.end());
+        m_imuReader->P_setLeftOutPackets(std::move(leftOut));
+        m_imuReader->F_goToFirst();
+    }
+    P_warnLeftOut(MessageId::inputValuesDamaged, *m_imuReader, damaged.positions.size(), damaged.first,
+                  damaged.last, ", each filled as a missing IMU frame");
+}
+
+bool CPelkorInsWorkerThread::F_checkInputsUncut()
+{
+    for (const auto& [text, reader] : m_usedSources)
+    {
+        if (reader->F_isBound() && !reader->F_isEngineFed() && reader->F_isFileCut())
+        {
+            P_sendMessage(E_error, MessageId::dataAccessFailed, {reader->F_describeReadFailure()});
+            return false;
         }
     }
     return true;

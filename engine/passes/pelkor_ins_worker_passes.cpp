@@ -659,6 +659,9 @@ bool CPelkorInsWorkerThread::F_runForwardSteps(TParameters& parameters, int32_t 
         if (chosen)
             break;
     } while (ok && !endFlag);
+    // A file cut while the pass read it ends the pass as its end would: the cut is no end of the data.
+    if (ok && !aborted && !F_checkInputsUncut())
+        ok = false;
     ended = t1;
     m_sigilCollector.P_reset();
     if (!writing)

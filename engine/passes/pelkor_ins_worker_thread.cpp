@@ -288,6 +288,7 @@ bool CPelkorInsWorkerThread::F_runSteps(_S_run& run)
     // IMU frequency and filter version.
     if (!F_detectImuFrequency(parameters, run.m_equipmentType, run.m_sensorFrame, run.m_frequency))
         return false;
+    P_leaveOutImuSpikes(run.m_frequency);
     if (!F_checkVornaVersion())
         return false;
     if (parameters.F_getFilterParameters().F_isOutOfStraightness())
@@ -586,7 +587,8 @@ bool CPelkorInsWorkerThread::F_runPasses(_S_run& run)
         return false;
     if (!run.m_aborted && (parameters.F_isHeaveRequested() || optimized) && !F_writeHeave(parameters))
         return false;
-    return true;
+    // A pass after the forward one that met a cut read less than the file held.
+    return run.m_aborted || F_checkInputsUncut();
 }
 
 } // namespace Application_PelkorIns

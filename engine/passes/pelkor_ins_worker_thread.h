@@ -327,6 +327,20 @@ class CPelkorInsWorkerThread : public Tools::CThread
     // the readers then leave out the records it left out (dated out of time order, of another size),
     // and what each input file lost is warned. False, without a message, on a stop request.
     bool F_checkInputChannels();
+    // Once the IMU period is known: leaves out the IMU records of the checked reading whose increments
+    // over that period lie beyond the filter's saturation rates, as damaged values, and warns of
+    // every IMU record left out for its values.
+    void P_leaveOutImuSpikes(uint32_t frequency);
+    // Fails the run, naming the file and the cut, when an input file is shorter now than when it was
+    // opened: the pass that read it met the cut as if it were the end of the data.
+    bool F_checkInputsUncut();
+    // The warning of records of a channel left out, their dates file ticks shifted by the channel's
+    // time offset.
+    void P_warnLeftOut(std::uint32_t id, const std::string& path, const std::string& channel,
+                       std::int64_t shift, std::size_t count, std::int64_t first, std::int64_t last,
+                       const std::string& filled);
+    void P_warnLeftOut(std::uint32_t id, const Application_Readers::CReader& reader, std::size_t count,
+                       std::int64_t first, std::int64_t last, const std::string& filled);
     // Warns of each aiding sensor, whatever its kind, read from a channel with no record inside the
     // processing period (empty, or of a file of another mission or day): the run goes on without it.
     void P_warnSensorsWithoutData(const Business_Processing::CProcessingTime& start,
@@ -644,6 +658,17 @@ class CPelkorInsWorkerThread : public Tools::CThread
     bool m_inputLost = false;
     // The checked reading found the IMU channel cut short.
     bool m_imuCutShort = false;
+    // IMU records of the checked reading that may lie beyond the filter's saturation rates once the
+    // IMU period is known, and those beyond what an IMU measures at any rate (infinite norms), in file
+    // order.
+    struct _S_imuSpike
+    {
+        std::uint64_t position;
+        std::int64_t ticks; // the record's date
+        double angle;       // rad, the norm of its increments
+        double speed;       // m/s
+    };
+    std::vector<_S_imuSpike> m_imuSpikes;
     // Why the GNSS engine cannot run, as F_gnssEngineIsAvailable found.
     std::string m_gnssEngineMissing;
 

@@ -2,6 +2,8 @@
 // UTC packet near its start.
 #include "engine/passes/pelkor_ins_worker_thread.h"
 
+#include "qdf/qdf_channel.h"
+#include "qdf/qdf_common_packets.h"
 #include "qdf/qdf_utc_origin.h"
 
 namespace Application_PelkorIns
@@ -16,9 +18,20 @@ constexpr const char* c_internalFile = "internal";
 
 bool CPelkorInsWorkerThread::F_readUtcOrigin(Storage_Qdf::CQdfFile& file, Tools_DateTime::CDateTime& origin)
 {
-    return Storage_Qdf_Common::F_searchUtcOrigin(
-        file, m_settings->m_general.m_utcSearch.m_maxPacketCount.F_getUInt(),
-        [this] { return F_isStopSignalled(); }, origin);
+    Storage_Qdf_Common::_S_damagedUtcPackets damaged;
+    if (!Storage_Qdf_Common::F_searchUtcOrigin(
+            file, m_settings->m_general.m_utcSearch.m_maxPacketCount.F_getUInt(),
+            [this] { return F_isStopSignalled(); }, origin, &damaged))
+        return false;
+    // The UTC packets passed over for a damaged time field: the origin is the next packet's.
+    for (const Storage_Qdf::CQdfChannel* channel : file.F_getChannels())
+        if (channel->F_getPacketDefId() == Storage_Qdf_Common::CQdfUtcPacketV3::kPacketDefId)
+        {
+            P_warnLeftOut(MessageId::inputValuesDamaged, file.F_getPath(), channel->F_getName(), 0,
+                          damaged.count, damaged.first, damaged.last, "");
+            break;
+        }
+    return true;
 }
 
 bool CPelkorInsWorkerThread::F_isFileUsed(const Business_Processing::CQdfDataFile* dataFile) const

@@ -58,6 +58,16 @@ std::string CReader::F_describeReadFailure() const
     return path + ": a packet of its channel " + channel->F_getName() + " could not be read";
 }
 
+bool CReader::F_isFileCut() const
+{
+    const Storage_Qdf::CQdfChannel* channel = F_getChannel();
+    struct stat status
+    {
+    };
+    return channel != nullptr && m_sizeAtOpen >= 0 &&
+           ::stat(channel->F_getFile().F_getPath().c_str(), &status) == 0 && status.st_size < m_sizeAtOpen;
+}
+
 void CReader::P_updateTimeOffset()
 {
     if (!m_dataSource)

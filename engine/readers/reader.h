@@ -68,6 +68,7 @@ class CReader
     // the records that a checked reading of the channel found damaged.
     void P_setLeftOutPackets(std::vector<std::uint64_t> positions);
     std::size_t F_getLeftOutCount() const { return m_leftOut.size(); }
+    const std::vector<std::uint64_t>& F_getLeftOutPackets() const { return m_leftOut; }
     // Whether the channel's packet at that file position is left out.
     bool F_isLeftOut(std::uint64_t position) const;
 
@@ -75,6 +76,9 @@ class CReader
     // After a read that failed: the file and what the system tells of it ("/d/m.qdf: the file was
     // cut during the run: 100 bytes now, 900 when it was opened"), for the owner's message.
     std::string F_describeReadFailure() const;
+    // Whether the bound channel's file is now shorter than when the reader was bound: a read that
+    // ended there met the cut, not the end of the data.
+    bool F_isFileCut() const;
     const Business_Processing::CQdfDataSource* F_getDataSource() const { return m_dataSource; }
     Storage_Qdf::CQdfChannel* F_getChannel() const
     {

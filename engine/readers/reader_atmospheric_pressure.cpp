@@ -1,6 +1,7 @@
 #include "engine/readers/reader_atmospheric_pressure.h"
 
 #include "engine/readers/reader_decoding.h"
+#include "engine/readers/reader_sound_values.h"
 #include "qdf/qdf_common_packets.h"
 #include "vorna/vorna.h"
 
@@ -269,6 +270,14 @@ bool CReaderAtmosphericPressure::F_readPrevious(TTime& time)
     else
         P_deliverRemaining(time);
     return result;
+}
+
+bool CReaderAtmosphericPressure::F_holdsSoundValues(const Storage_Qdf::CQdfFixedSizePacket& packet)
+{
+    const auto* pressurePacket = dynamic_cast<const CQdfAtmosphericPressurePacketV1*>(&packet);
+    float pressure = 0.0F;
+    return !pressurePacket || !pressurePacket->F_getPressure(pressure) ||
+           CSoundValues().P_positive(pressure).F_isSound();
 }
 
 } // namespace Application_Readers_Ins

@@ -17,6 +17,8 @@ class CReaderAtmosphericPressure : public Application_Readers::CKindReader<CRead
 
     static std::unique_ptr<Storage_Qdf::CQdfFixedSizePacket> F_create(const Storage_Qdf::CQdfPacketDef& def);
     bool F_decodePacket(const Storage_Qdf::CQdfFixedSizePacket& packet) override;
+    // A pressure above 0.
+    bool F_holdsSoundValues(const Storage_Qdf::CQdfFixedSizePacket& packet) override;
     // Samples from earlier to later, and from later to earlier. A new sample is produced only
     // once a step has been armed; until then the current sample's time is repeated.
     bool F_readNext(Business_Processing::CProcessingTime& time) override;

@@ -1,6 +1,7 @@
 #include "engine/readers/reader_depth_sensor.h"
 
 #include "engine/readers/reader_decoding.h"
+#include "engine/readers/reader_sound_values.h"
 #include "qdf/qdf_ins_packets.h"
 
 namespace Application_Readers_Ins
@@ -63,6 +64,18 @@ bool CReaderDepthSensor::F_decodePacket(const Storage_Qdf::CQdfFixedSizePacket& 
     m_data.pressure = 0.0F;
     m_data.status = c_statusOfOlderVersions;
     return payload.F_isComplete();
+}
+
+bool CReaderDepthSensor::F_holdsSoundValues(const Storage_Qdf::CQdfFixedSizePacket& packet)
+{
+    if (!F_decodePacket(packet))
+        return true;
+    return CSoundValues()
+        .P_mode(m_data.operatingMode)
+        .P_value(m_data.depth, c_largestDepth)
+        .P_sd(m_data.depthSd)
+        .P_value(m_data.pressure)
+        .F_isSound();
 }
 
 } // namespace Application_Readers_Ins

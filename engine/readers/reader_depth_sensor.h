@@ -22,6 +22,8 @@ class CReaderDepthSensor : public Application_Readers::CKindReader<CReaderDepthS
 
     static std::unique_ptr<Storage_Qdf::CQdfFixedSizePacket> F_create(const Storage_Qdf::CQdfPacketDef& def);
     bool F_decodePacket(const Storage_Qdf::CQdfFixedSizePacket& packet) override;
+    // A mode the filter knows, a depth within the oceans', a deviation of at least 0, a pressure.
+    bool F_holdsSoundValues(const Storage_Qdf::CQdfFixedSizePacket& packet) override;
     const _S_depthData& F_getData() const { return m_data; }
 
   private:

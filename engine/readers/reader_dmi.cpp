@@ -1,6 +1,7 @@
 #include "engine/readers/reader_dmi.h"
 
 #include "engine/readers/reader_decoding.h"
+#include "engine/readers/reader_sound_values.h"
 #include "qdf/qdf_ins_packets.h"
 
 namespace Application_Readers_Ins
@@ -56,6 +57,32 @@ bool CReaderDmi::F_decodePacket(const Storage_Qdf::CQdfFixedSizePacket& packet)
     m_data.operatingMode = v3 ? F_lowBitsMode(rejection) : F_mappedMode(rejection);
     payload.P_get(13, m_data.measurement).P_get(21, m_data.measurementSd);
     return payload.F_isComplete();
+}
+
+bool CReaderDmi::F_holdsSoundValues(const Storage_Qdf::CQdfFixedSizePacket& packet)
+{
+    if (dynamic_cast<const CQdfDmiPacketV4*>(&packet))
+    {
+        // The period is judged as the packet holds it: a zero period decodes to nothing.
+        CPayloadDecoder payload(packet);
+        std::int32_t pulses = 0;
+        float period = 0.0F;
+        float displacementSd = 0.0F;
+        const std::int32_t mode = F_lowBitsMode(payload.F_byte(12));
+        payload.P_get(13, pulses).P_get(17, period).P_get(21, displacementSd);
+        return !payload.F_isComplete() || CSoundValues()
+                                              .P_mode(mode)
+                                              .P_positive(period, c_largestPeriod)
+                                              .P_sd(displacementSd)
+                                              .F_isSound();
+    }
+    if (!F_decodePacket(packet))
+        return true;
+    return CSoundValues()
+        .P_mode(m_data.operatingMode)
+        .P_value(m_data.measurement)
+        .P_sd(m_data.measurementSd)
+        .F_isSound();
 }
 
 } // namespace Application_Readers_Ins

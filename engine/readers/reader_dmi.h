@@ -21,6 +21,9 @@ class CReaderDmi : public Application_Readers::CKindReader<CReaderDmi>
     static std::unique_ptr<Storage_Qdf::CQdfFixedSizePacket> F_create(const Storage_Qdf::CQdfPacketDef& def);
     // A version 4 packet with a zero sampling period gives no measurement: false, the record kept.
     bool F_decodePacket(const Storage_Qdf::CQdfFixedSizePacket& packet) override;
+    // A mode the filter knows, a sampling period above 0, a measurement and a deviation of at least
+    // 0 that are numbers: a record of a zero period is left out, not the end of the odometer's data.
+    bool F_holdsSoundValues(const Storage_Qdf::CQdfFixedSizePacket& packet) override;
     const _S_dmiData& F_getData() const { return m_data; }
 
   private:

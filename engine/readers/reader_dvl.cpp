@@ -1,6 +1,7 @@
 #include "engine/readers/reader_dvl.h"
 
 #include "engine/readers/reader_decoding.h"
+#include "engine/readers/reader_sound_values.h"
 #include "qdf/qdf_ins_packets.h"
 
 namespace Application_Readers_Ins
@@ -40,6 +41,18 @@ bool CReaderDvl::F_decodePacket(const Storage_Qdf::CQdfFixedSizePacket& packet)
         .P_get(33, m_data.altitude);
     payload.P_get(37, m_data.speedSd[0]).P_get(41, m_data.speedSd[1]).P_get(45, m_data.speedSd[2]);
     return payload.F_isComplete();
+}
+
+bool CReaderDvl::F_holdsSoundValues(const Storage_Qdf::CQdfFixedSizePacket& packet)
+{
+    if (!F_decodePacket(packet))
+        return true;
+    CSoundValues values;
+    for (std::size_t axis = 0; axis < 3; ++axis)
+        values.P_mode(m_data.operatingMode[axis])
+            .P_value(m_data.speed[axis], c_largestSpeed)
+            .P_sd(m_data.speedSd[axis]);
+    return values.F_isSound();
 }
 
 } // namespace Application_Readers_Ins

@@ -23,6 +23,8 @@ class CReaderDvl : public Application_Readers::CKindReader<CReaderDvl>
 
     static std::unique_ptr<Storage_Qdf::CQdfFixedSizePacket> F_create(const Storage_Qdf::CQdfPacketDef& def);
     bool F_decodePacket(const Storage_Qdf::CQdfFixedSizePacket& packet) override;
+    // Modes the filter knows, speeds within a vehicle's, deviations of at least 0.
+    bool F_holdsSoundValues(const Storage_Qdf::CQdfFixedSizePacket& packet) override;
     const _S_dvlData& F_getData() const { return m_data; }
 
   private:

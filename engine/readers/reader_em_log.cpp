@@ -1,6 +1,7 @@
 #include "engine/readers/reader_em_log.h"
 
 #include "engine/readers/reader_decoding.h"
+#include "engine/readers/reader_sound_values.h"
 #include "qdf/qdf_ins_packets.h"
 
 namespace Application_Readers_Ins
@@ -34,6 +35,17 @@ bool CReaderEmLog::F_decodePacket(const Storage_Qdf::CQdfFixedSizePacket& packet
     m_data.operatingMode = v2 ? F_lowBitsMode(rejection) : F_mappedMode(rejection);
     payload.P_get(13, m_data.speed).P_get(17, m_data.speedSd);
     return payload.F_isComplete();
+}
+
+bool CReaderEmLog::F_holdsSoundValues(const Storage_Qdf::CQdfFixedSizePacket& packet)
+{
+    if (!F_decodePacket(packet))
+        return true;
+    return CSoundValues()
+        .P_mode(m_data.operatingMode)
+        .P_value(m_data.speed, c_largestSpeed)
+        .P_sd(m_data.speedSd)
+        .F_isSound();
 }
 
 } // namespace Application_Readers_Ins

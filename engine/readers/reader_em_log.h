@@ -20,6 +20,8 @@ class CReaderEmLog : public Application_Readers::CKindReader<CReaderEmLog>
 
     static std::unique_ptr<Storage_Qdf::CQdfFixedSizePacket> F_create(const Storage_Qdf::CQdfPacketDef& def);
     bool F_decodePacket(const Storage_Qdf::CQdfFixedSizePacket& packet) override;
+    // A mode the filter knows, a speed within a vehicle's, a deviation of at least 0.
+    bool F_holdsSoundValues(const Storage_Qdf::CQdfFixedSizePacket& packet) override;
     const _S_emLogData& F_getData() const { return m_data; }
 
   private:

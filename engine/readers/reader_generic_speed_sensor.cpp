@@ -1,6 +1,7 @@
 #include "engine/readers/reader_generic_speed_sensor.h"
 
 #include "engine/readers/reader_decoding.h"
+#include "engine/readers/reader_sound_values.h"
 #include "qdf/qdf_ins_packets.h"
 
 namespace Application_Readers_Ins
@@ -25,6 +26,13 @@ bool CReaderGenericSpeedSensor::F_decodePacket(const Storage_Qdf::CQdfFixedSizeP
     CPayloadDecoder payload(packet);
     payload.P_get(8, m_data.speed).P_get(12, m_data.speedSd);
     return payload.F_isComplete();
+}
+
+bool CReaderGenericSpeedSensor::F_holdsSoundValues(const Storage_Qdf::CQdfFixedSizePacket& packet)
+{
+    if (!F_decodePacket(packet))
+        return true;
+    return CSoundValues().P_value(m_data.speed, c_largestSpeed).P_sd(m_data.speedSd).F_isSound();
 }
 
 } // namespace Application_Readers_Ins

@@ -17,6 +17,8 @@ class CReaderGenericSpeedSensor : public Application_Readers::CKindReader<CReade
 
     static std::unique_ptr<Storage_Qdf::CQdfFixedSizePacket> F_create(const Storage_Qdf::CQdfPacketDef& def);
     bool F_decodePacket(const Storage_Qdf::CQdfFixedSizePacket& packet) override;
+    // A speed within a vehicle's and a deviation of at least 0.
+    bool F_holdsSoundValues(const Storage_Qdf::CQdfFixedSizePacket& packet) override;
     const _S_speedData& F_getData() const { return m_data; }
 
   private:

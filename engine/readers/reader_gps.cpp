@@ -1,9 +1,8 @@
 #include "engine/readers/reader_gps.h"
 
 #include "engine/readers/reader_decoding.h"
+#include "engine/readers/reader_sound_values.h"
 #include "qdf/qdf_ins_packets.h"
-
-#include <cmath>
 
 namespace Application_Readers_Ins
 {
@@ -65,13 +64,19 @@ bool CReaderGps::F_decodePacket(const Storage_Qdf::CQdfFixedSizePacket& packet)
 
 bool CReaderGps::F_holdsSoundValues(const Storage_Qdf::CQdfFixedSizePacket& packet)
 {
-    if (!F_decodePacket(packet))
-        return true;
-    const _S_gpsData& d = m_data;
-    return std::fabs(d.latitude) <= 90.0 && std::fabs(d.longitude) <= 360.0 && std::isfinite(d.altitude) &&
-           d.latitudeSd >= 0.0F && d.longitudeSd >= 0.0F && d.altitudeSd >= 0.0F &&
-           std::isfinite(d.latitudeSd) && std::isfinite(d.longitudeSd) && std::isfinite(d.altitudeSd) &&
-           std::isfinite(d.northEastCovariance) && std::isfinite(d.geoidalSeparation);
+    return !F_decodePacket(packet) || F_isSoundFix(m_data);
+}
+
+bool CReaderGps::F_isSoundFix(const _S_gpsData& d)
+{
+    return CSoundValues()
+        .P_mode(d.horizontalMode)
+        .P_mode(d.verticalMode)
+        .P_horizontalFix(d.latitude, d.longitude, d.latitudeSd, d.longitudeSd, d.northEastCovariance)
+        .P_value(d.altitude, c_largestAltitude)
+        .P_sd(d.altitudeSd)
+        .P_value(d.geoidalSeparation)
+        .F_isSound();
 }
 
 } // namespace Application_Readers_Ins

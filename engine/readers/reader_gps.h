@@ -31,8 +31,10 @@ class CReaderGps : public Application_Readers::CKindReader<CReaderGps>
 
     static std::unique_ptr<Storage_Qdf::CQdfFixedSizePacket> F_create(const Storage_Qdf::CQdfPacketDef& def);
     bool F_decodePacket(const Storage_Qdf::CQdfFixedSizePacket& packet) override;
-    // A position on the globe, and deviations that are numbers of at least 0.
+    // Modes the filter knows, a position on the globe below the satellites, deviations of at least 0
+    // and a covariance that they bound.
     bool F_holdsSoundValues(const Storage_Qdf::CQdfFixedSizePacket& packet) override;
+    static bool F_isSoundFix(const _S_gpsData& fix);
     virtual const _S_gpsData& F_getData() const { return m_data; }
 
   protected:

@@ -18,6 +18,8 @@ class CReaderGyroStabilizedMount : public Application_Readers::CKindReader<CRead
 
     static std::unique_ptr<Storage_Qdf::CQdfFixedSizePacket> F_create(const Storage_Qdf::CQdfPacketDef& def);
     bool F_decodePacket(const Storage_Qdf::CQdfFixedSizePacket& packet) override;
+    // Three angles of at most a turn either way.
+    bool F_holdsSoundValues(const Storage_Qdf::CQdfFixedSizePacket& packet) override;
     const _S_mountData& F_getData() const { return m_data; }
 
   private:

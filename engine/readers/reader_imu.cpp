@@ -98,4 +98,14 @@ bool CReaderImu::F_holdsSoundValues(const Storage_Qdf::CQdfFixedSizePacket& pack
     return true;
 }
 
+double CReaderImu::F_getAngleNorm() const
+{
+    return std::hypot(m_data.fog[0], m_data.fog[1], m_data.fog[2]);
+}
+
+double CReaderImu::F_getSpeedNorm() const
+{
+    return std::hypot(m_data.acc[0], m_data.acc[1], m_data.acc[2]);
+}
+
 } // namespace Application_Readers_Ins

@@ -34,6 +34,9 @@ class CReaderImu : public Application_Readers::CReader
     bool F_holdsSoundValues(const Storage_Qdf::CQdfFixedSizePacket& packet) override;
 
     const _S_imuData& F_getData() const { return m_data; }
+    // The norms of the angle (rad) and speed (m/s) increments of the record decoded last.
+    double F_getAngleNorm() const;
+    double F_getSpeedNorm() const;
     // True unless the bound channel holds version 3 packets.
     bool F_isV2() const;
 

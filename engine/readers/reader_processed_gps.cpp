@@ -103,6 +103,8 @@ bool CReaderProcessedGps::F_readNext(Business_Processing::CProcessingTime& time)
     m_computed.geoidalSeparation = pvt.geoidalSeparation;
     m_computed.gnssMode = pvt.gnssMode;
     P_copyComputed();
+    // A solution holding values that no fix has is not handed on.
+    m_valid = F_isSoundFix(m_engineData);
     return true;
 }
 

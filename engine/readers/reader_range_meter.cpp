@@ -1,6 +1,7 @@
 #include "engine/readers/reader_range_meter.h"
 
 #include "engine/readers/reader_decoding.h"
+#include "engine/readers/reader_sound_values.h"
 #include "qdf/qdf_haldor_packets.h"
 #include "qdf/qdf_ins_packets.h"
 
@@ -66,6 +67,24 @@ bool CReaderRangeMeter::F_decodePacket(const Storage_Qdf::CQdfFixedSizePacket& p
         return false;
     }
     return payload.F_isComplete();
+}
+
+bool CReaderRangeMeter::F_holdsSoundValues(const Storage_Qdf::CQdfFixedSizePacket& packet)
+{
+    // The long-baseline range packet writes no latency.
+    m_data.latency = 0.0F;
+    if (!F_decodePacket(packet))
+        return true;
+    const _S_rangeData& d = m_data;
+    return CSoundValues()
+        .P_value(d.latency, c_largestLatency)
+        .P_mode(d.operatingMode)
+        .P_latitudeLongitude(d.latitude, d.longitude)
+        .P_value(d.depth, c_largestDepth)
+        .P_value(d.range, c_largestRange)
+        .P_sd(d.range)
+        .P_sd(d.rangeSd)
+        .F_isSound();
 }
 
 } // namespace Application_Readers_Ins

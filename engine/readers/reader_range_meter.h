@@ -26,6 +26,9 @@ class CReaderRangeMeter : public Application_Readers::CKindReader<CReaderRangeMe
 
     static std::unique_ptr<Storage_Qdf::CQdfFixedSizePacket> F_create(const Storage_Qdf::CQdfPacketDef& def);
     bool F_decodePacket(const Storage_Qdf::CQdfFixedSizePacket& packet) override;
+    // A mode the filter knows, a beacon on the globe, a range of at least 0 and its deviation, a
+    // latency of at most an hour either way.
+    bool F_holdsSoundValues(const Storage_Qdf::CQdfFixedSizePacket& packet) override;
     const _S_rangeData& F_getData() const { return m_data; }
 
   private:

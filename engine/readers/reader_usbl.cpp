@@ -1,6 +1,7 @@
 #include "engine/readers/reader_usbl.h"
 
 #include "engine/readers/reader_decoding.h"
+#include "engine/readers/reader_sound_values.h"
 #include "qdf/qdf_ins_packets.h"
 #include "qdf/qdf_usbl_packets.h"
 
@@ -124,6 +125,20 @@ bool CReaderUsbl::F_setTransponderCode(const std::string& code)
         return false;
     m_transponderCode = static_cast<std::uint16_t>(value);
     return true;
+}
+
+bool CReaderUsbl::F_holdsSoundValues(const Storage_Qdf::CQdfFixedSizePacket& packet)
+{
+    if (!F_decodePacket(packet))
+        return true;
+    const _S_usblData& d = m_data;
+    return CSoundValues()
+        .P_mode(d.horizontalMode)
+        .P_mode(d.verticalMode)
+        .P_horizontalFix(d.latitude, d.longitude, d.latitudeSd, d.longitudeSd, d.northEastCovariance)
+        .P_value(d.depth, c_largestDepth)
+        .P_sd(d.depthSd)
+        .F_isSound();
 }
 
 } // namespace Application_Readers_Ins

@@ -34,6 +34,9 @@ class CReaderUsbl : public Application_Readers::CKindReader<CReaderUsbl>
 
     static std::unique_ptr<Storage_Qdf::CQdfFixedSizePacket> F_create(const Storage_Qdf::CQdfPacketDef& def);
     bool F_decodePacket(const Storage_Qdf::CQdfFixedSizePacket& packet) override;
+    // Modes the filter knows, a position on the globe within the oceans' depth, deviations of at
+    // least 0 and a covariance that they bound.
+    bool F_holdsSoundValues(const Storage_Qdf::CQdfFixedSizePacket& packet) override;
     bool F_readNext(Business_Processing::CProcessingTime& time) override;
     bool F_readPrevious(Business_Processing::CProcessingTime& time) override;
     // True on a channel of one transponder; on a channel of several, true once the transponder

@@ -80,6 +80,8 @@ constexpr uint32_t mountSourceIncompatible = 533;
 constexpr uint32_t sourceShared = 534;
 constexpr uint32_t imuFrequencyNotDetected = 535;
 constexpr uint32_t imuFrequencyBad = 536;
+// A read of an input that failed, with the file and what the system tells of it.
+constexpr uint32_t dataAccessFailed = 538;
 constexpr uint32_t vornaCovarianceFailed = 543;
 constexpr uint32_t vornaStatesFailed = 544;
 constexpr uint32_t temporaryNameFailed = 545;

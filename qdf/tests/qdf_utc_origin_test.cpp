@@ -150,6 +150,15 @@ TEST(QdfUtcOrigin, FirstUtcPacketWithinReach)
              ASSERT_TRUE(w.F_writePayload(utc, std::vector<std::uint8_t>(10, 0)));
          },
          800, false, false},
+        // A second no clock gives is damage, not the origin: the next UTC packet gives it.
+        {"UTC second of 99 passed over",
+         [](auto& w)
+         {
+             const std::uint16_t utc = w.template F_addChannel<CQdfUtcPacketV3>("UTC");
+             ASSERT_TRUE(w.F_writeUtc(utc, 5 * c_second, 2020, 6, 15, 12, 30, 99.0F));
+             ASSERT_TRUE(w.F_writeUtc(utc, 10 * c_second, 2020, 6, 15, 12, 30, 15.5F));
+         },
+         800, true, true},
         // A UTC packet cut by the end of the file is the end of the data.
         {"UTC packet cut short", [](auto& w) { P_writeV3After(w, 2); }, 800, true, false, 4},
     };

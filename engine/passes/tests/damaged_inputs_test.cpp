@@ -14,10 +14,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -46,6 +48,14 @@ void P_setDateByte(const std::string& path, std::uint64_t packet, int rank, std:
 {
     ASSERT_TRUE(Qdf_Test::F_overwrite(
         path, packet + Storage_Qdf::_S_qdfPacketHead::kSize + static_cast<std::uint64_t>(rank), {value}));
+}
+
+// The little-endian bytes of a float or a double.
+template <class T> std::vector<std::uint8_t> F_bytesOf(T value)
+{
+    std::uint8_t bytes[sizeof(T)];
+    std::memcpy(bytes, &value, sizeof(T));
+    return std::vector<std::uint8_t>(bytes, bytes + sizeof(T));
 }
 
 std::string F_seconds(std::int64_t ticks)
@@ -346,4 +356,169 @@ TEST_F(DamagedInputs, AFirstRecordDatedBeforeTheOriginIsLeftOutNotTheRun)
         EXPECT_NE(run.output.find("processing completed"), std::string::npos) << run.output;
         EXPECT_LT(std::fabs(run.smoothedRms - sound.smoothedRms), 0.001);
     }
+}
+
+// One value that no sensor gives in one record of each aiding sensor at once (a deviation below 0 or
+// not a number, a measurement not a number or of 1e30, a rejection byte that gives no mode the filter
+// knows): each record is left out with a warning naming its file, channel and date, the run ends with
+// exit code 4, and the smoothed solution is that of the sound file. Then IMU samples beyond the filter's
+// saturation rates at the IMU's 200 Hz, yet within what the per-sample bound lets through.
+TEST_F(DamagedInputs, AnyAidingSensorsDamagedValueIsLeftOutNotTheRun)
+{
+    m_settings.sensors = {"dvl", "depth", "emlog", "dmi"};
+    m_settings.usbl = true;
+    m_settings.usblOtherBeacon = false;
+    m_settings.lbl = true;
+    ASSERT_EQ(Engine_Sample::F_writeSampleMission(m_settings, m_folder.F_folder()), "");
+    const _S_run sound = F_run();
+    ASSERT_EQ(sound.exitCode, 0) << sound.output;
+    std::printf("sound file with every aiding sensor: smoothed horizontal RMS %.4f m\n", sound.smoothedRms);
+
+    // Payload offsets of a measured value, its deviation and the rejection byte (0: none); the value
+    // of the DMI is its sampling period.
+    const struct
+    {
+        const char* channel;
+        std::uint64_t value;
+        bool doubleValue;
+        std::uint64_t sd;
+        std::uint64_t rejection;
+    } channels[] = {
+        {"DVL_BT", 13, false, 37, 12}, {"DEPTH", 14, false, 18, 12},         {"EM_LOG", 13, false, 17, 12},
+        {"DMI", 17, false, 21, 12},    {"BEACON_POSITION", 10, true, 30, 0}, {"LBL", 35, true, 43, 12},
+        {"GPS_1", 30, false, 34, 12},
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct
+    {
+        const char* name;
+        bool onSd;
+        double value;           // written as the field's type
+        std::uint8_t rejection; // written instead when not 0
+    } damages[] = {
+        {"a negative deviation", true, -1.0, 0},  {"a deviation not a number", true, nan, 0},
+        {"a value not a number", false, nan, 0},  {"a value of 1e30", false, 1e30, 0},
+        {"a rejection byte of 3", false, 0.0, 3}, {"a rejection byte of 255", false, 0.0, 255},
+    };
+    const std::vector<std::uint8_t> original = [&]
+    {
+        std::ifstream in(m_mission, std::ios::binary);
+        return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+    }();
+    const std::uint64_t head = Storage_Qdf::_S_qdfPacketHead::kSize;
+    for (const auto& damage : damages)
+    {
+        SCOPED_TRACE(damage.name);
+        Qdf_Test::F_overwrite(m_mission, 0, original);
+        std::vector<std::string> warnings;
+        for (const auto& c : channels)
+        {
+            if (damage.rejection != 0 && c.rejection == 0)
+                continue;
+            const std::vector<std::uint64_t> packets = Qdf_Test::F_packetPositions(m_mission, c.channel);
+            ASSERT_GT(packets.size(), 100u) << c.channel;
+            // In the motion, and apart from one channel to the next.
+            const std::uint64_t packet = packets[packets.size() * 2 / 3 + warnings.size()];
+            bool written = false;
+            if (damage.rejection != 0)
+                written = Qdf_Test::F_overwrite(m_mission, packet + head + c.rejection, {damage.rejection});
+            else if (damage.onSd)
+                written = Qdf_Test::F_overwrite(m_mission, packet + head + c.sd,
+                                                F_bytesOf(static_cast<float>(damage.value)));
+            else
+                written = Qdf_Test::F_overwrite(m_mission, packet + head + c.value,
+                                                c.doubleValue ? F_bytesOf(damage.value)
+                                                              : F_bytesOf(static_cast<float>(damage.value)));
+            ASSERT_TRUE(written) << c.channel;
+            const std::string date = F_seconds(F_dateAt(m_mission, packet));
+            warnings.push_back("warning : the input file " + m_mission + " holds 1 record of its channel " +
+                               c.channel + ", from " + date + " s to " + date +
+                               " s, whose values no sensor gives");
+        }
+        const _S_run run = F_run();
+        std::printf("%s in every aiding sensor: exit code %d, smoothed horizontal RMS %.4f m\n", damage.name,
+                    run.exitCode, run.smoothedRms);
+        EXPECT_EQ(run.exitCode, 4) << run.output;
+        for (const std::string& warning : warnings)
+            EXPECT_NE(run.output.find(warning), std::string::npos) << warning << "\n" << run.output;
+        EXPECT_NE(run.output.find("processing completed"), std::string::npos) << run.output;
+        EXPECT_LT(std::fabs(run.smoothedRms - sound.smoothedRms), 0.001);
+    }
+
+    // The first UTC packet's second of 99: the origin is the next UTC packet's, not one 99 s late.
+    {
+        Qdf_Test::F_overwrite(m_mission, 0, original);
+        const std::uint64_t utc = Qdf_Test::F_packetPositions(m_mission, "UTC").at(0);
+        ASSERT_TRUE(Qdf_Test::F_overwrite(m_mission, utc + head + 18, F_bytesOf(99.0F)));
+        const std::string date = F_seconds(F_dateAt(m_mission, utc));
+        const _S_run run = F_run();
+        std::printf("a UTC second of 99: exit code %d, smoothed horizontal RMS %.4f m\n", run.exitCode,
+                    run.smoothedRms);
+        EXPECT_EQ(run.exitCode, 4) << run.output;
+        const std::string warning = "warning : the input file " + m_mission +
+                                    " holds 1 record of its channel UTC, from " + date + " s to " + date +
+                                    " s, whose values no sensor gives";
+        EXPECT_NE(run.output.find(warning), std::string::npos) << warning << "\n" << run.output;
+        EXPECT_LT(std::fabs(run.smoothedRms - sound.smoothedRms), 0.001);
+    }
+
+    // 16 000 deg/s about x and 1 000 g along z, each for one sample of 5 ms: 1.40 rad and 49 m/s, below
+    // pi and 100 m/s.
+    Qdf_Test::F_overwrite(m_mission, 0, original);
+    const std::vector<std::uint64_t> imu = Qdf_Test::F_packetPositions(m_mission, "IMU");
+    ASSERT_GT(imu.size(), 50000u);
+    ASSERT_TRUE(Qdf_Test::F_overwrite(m_mission, imu[45000] + head + 12,
+                                      F_bytesOf(static_cast<float>(16000.0 * 0.005 * M_PI / 180.0))));
+    ASSERT_TRUE(Qdf_Test::F_overwrite(m_mission, imu[46000] + head + 32,
+                                      F_bytesOf(static_cast<float>(1000.0 * 9.81 * 0.005))));
+    const _S_run spikes = F_run();
+    std::printf("IMU spikes of 16 000 deg/s and 1 000 g: exit code %d, smoothed horizontal RMS %.4f m\n",
+                spikes.exitCode, spikes.smoothedRms);
+    EXPECT_EQ(spikes.exitCode, 4) << spikes.output;
+    const std::string warning =
+        "warning : the input file " + m_mission + " holds 2 records of its channel IMU, from " +
+        F_seconds(F_dateAt(m_mission, imu[45000])) + " s to " + F_seconds(F_dateAt(m_mission, imu[46000])) +
+        " s, whose values no sensor gives";
+    EXPECT_NE(spikes.output.find(warning), std::string::npos) << warning << "\n" << spikes.output;
+    EXPECT_NE(spikes.output.find("each filled as a missing IMU frame"), std::string::npos) << spikes.output;
+    EXPECT_LT(std::fabs(spikes.smoothedRms - sound.smoothedRms), 0.001);
+}
+
+// One gyro sample of 0.3 rad is judged by the IMU's rate: 3 400 deg/s at 200 Hz, beyond the filter's
+// saturation rate, is left out; 1 700 deg/s at 100 Hz is a measurement and is kept.
+TEST_F(DamagedInputs, AnImuSampleIsJudgedAsARateByItsImusPeriod)
+{
+    for (const auto& [rate, leftOut] : {std::pair{200.0, true}, std::pair{100.0, false}})
+    {
+        SCOPED_TRACE(rate);
+        m_settings.imuRate = rate;
+        ASSERT_EQ(Engine_Sample::F_writeSampleMission(m_settings, m_folder.F_folder()), "");
+        const std::vector<std::uint64_t> imu = Qdf_Test::F_packetPositions(m_mission, "IMU");
+        const std::size_t record = static_cast<std::size_t>(225.0 * rate);
+        ASSERT_GT(imu.size(), record);
+        ASSERT_TRUE(Qdf_Test::F_overwrite(m_mission, imu[record] + Storage_Qdf::_S_qdfPacketHead::kSize + 12,
+                                          F_bytesOf(0.3F)));
+        const _S_run run = F_run();
+        EXPECT_EQ(run.exitCode, leftOut ? 4 : 0) << run.output;
+        EXPECT_EQ(run.output.find("of its channel IMU") != std::string::npos, leftOut) << run.output;
+    }
+}
+
+// The input file cut to half while the forward pass reads it: the run fails with the file and the cut,
+// never ending as complete with half a result.
+TEST_F(DamagedInputs, AnInputCutDuringTheForwardPassFailsTheRun)
+{
+    const std::uintmax_t size = std::filesystem::file_size(m_mission);
+    Process_Test::CChild engine({PELKOR_INS_PROGRAM, m_folder.F_path("job.xml")});
+    ASSERT_TRUE(engine.F_waitForOutput("performing forward pass", std::chrono::minutes(5)))
+        << engine.F_output();
+    std::filesystem::resize_file(m_mission, size / 2);
+    std::string output, error;
+    EXPECT_EQ(engine.F_finish(output, error, std::chrono::minutes(10)), 2) << output;
+    EXPECT_EQ(output.find("processing completed"), std::string::npos) << output;
+    EXPECT_NE(output.find("data access failed: " + m_mission +
+                          ": the file was cut during the run: " + std::to_string(size / 2) + " bytes now, " +
+                          std::to_string(size) + " when it was opened."),
+              std::string::npos)
+        << output;
 }

@@ -8,7 +8,9 @@
 #include "engine/readers/reader_dmi.h"
 #include "engine/readers/reader_dvl.h"
 #include "engine/readers/reader_for_synchro.h"
+#include "engine/readers/reader_generic_speed_sensor.h"
 #include "engine/readers/reader_gps.h"
+#include "engine/readers/reader_gyro_stabilized_mount.h"
 #include "engine/readers/reader_imu.h"
 #include "engine/readers/reader_live_data.h"
 #include "engine/readers/reader_processed_gps.h"
@@ -21,7 +23,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <limits>
 
 #include <functional>
 #include <random>
@@ -549,6 +553,108 @@ TEST_F(Readers, DmiPacketWithoutSamplingPeriodEndsTheFeed)
     EXPECT_NEAR(dmi.F_getData().measurementSd, 0.02, 1e-7);
     EXPECT_FALSE(dmi.F_readNext(time));
     EXPECT_DOUBLE_EQ(dmi.F_getData().measurement, 400.0);
+}
+
+// What each kind of record can hold, told from damaged data that its packet's frame cannot tell: a
+// sound packet's payload with one value changed (offsets in the payload, after the date).
+TEST_F(Readers, RecordsHoldingValuesNoSensorGivesAreToldFromSoundOnes)
+{
+    P_make(
+        [](CQdfFixtureWriter& writer)
+        {
+            using namespace Storage_Qdf_Ins;
+            writer.F_addChannel<CQdfGpsPacketV3>("GPS");
+            writer.F_addChannel<CQdfUsblPacketV2>("USBL");
+            writer.F_addChannel<CQdfLblPacketV2>("LBL");
+            writer.F_addChannel<CQdfDmiPacketV4>("DMI");
+            writer.F_addChannel<CQdfManualSpeedPacketV1>("SPEED");
+            writer.F_addChannel<CQdfPlatformOrientationPacketV1>("MOUNT");
+            writer.F_addChannel<Storage_Qdf_Common::CQdfAtmosphericPressurePacketV1>("PRESSURE");
+        });
+    CReaderGps gps;
+    CReaderUsbl usbl;
+    CReaderRangeMeter lbl;
+    CReaderDmi dmi;
+    CReaderGenericSpeedSensor speed;
+    CReaderGyroStabilizedMount mount;
+    CReaderAtmosphericPressure pressure(1.0);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    // A field: its offset, 'f' float, 'd' double or 'b' byte, and its value.
+    struct _S_field
+    {
+        std::uint32_t offset;
+        char type;
+        double value;
+    };
+    const struct
+    {
+        const char* name;
+        Application_Readers::CReader& reader;
+        const char* channel;
+        std::vector<_S_field> base; // a sound record (zeros elsewhere)
+        _S_field changed;
+        bool sound;
+    } cases[] = {
+        {"a fix 10 km up", gps, "GPS", {{34, 'f', 0.02}, {38, 'f', 0.02}}, {30, 'f', 1.0e4}, true},
+        {"a fix 3e38 m up", gps, "GPS", {{34, 'f', 0.02}, {38, 'f', 0.02}}, {30, 'f', 3.0e38}, false},
+        {"a covariance within its deviations",
+         gps,
+         "GPS",
+         {{34, 'f', 0.02}, {38, 'f', 0.02}},
+         {46, 'f', 3.0e-4},
+         true},
+        {"a covariance of 1 m² for deviations of 2 cm",
+         gps,
+         "GPS",
+         {{34, 'f', 0.02}, {38, 'f', 0.02}},
+         {46, 'f', 1.0},
+         false},
+        {"fix modes 1 and 2", gps, "GPS", {}, {12, 'b', 0x9}, true},
+        {"a fix mode of 3", gps, "GPS", {}, {12, 'b', 0x3}, false},
+        {"a USBL vertical mode of 3", usbl, "USBL", {}, {12, 'b', 0xC}, false},
+        {"a USBL latitude beyond the pole", usbl, "USBL", {}, {15, 'd', 91.0}, false},
+        {"a latency of 0.2 s", lbl, "LBL", {}, {8, 'f', 0.2}, true},
+        {"a latency not a number", lbl, "LBL", {}, {8, 'f', nan}, false},
+        {"a latency of -1e9 s", lbl, "LBL", {}, {8, 'f', -1.0e9}, false},
+        {"a range below 0", lbl, "LBL", {}, {35, 'd', -1.0}, false},
+        {"a sampling period of 0.1 s", dmi, "DMI", {}, {17, 'f', 0.1}, true},
+        {"a sampling period of 0", dmi, "DMI", {}, {17, 'f', 0.0}, false},
+        {"a sampling period below 0", dmi, "DMI", {}, {17, 'f', -0.1}, false},
+        {"a sampling period not a number", dmi, "DMI", {}, {17, 'f', nan}, false},
+        {"a displacement deviation below 0", dmi, "DMI", {{17, 'f', 0.1}}, {21, 'f', -0.01}, false},
+        {"a manual speed of 5 m/s", speed, "SPEED", {}, {8, 'f', 5.0}, true},
+        {"a manual speed of 1e30 m/s", speed, "SPEED", {}, {8, 'f', 1.0e30}, false},
+        {"a manual speed deviation not a number", speed, "SPEED", {}, {12, 'f', nan}, false},
+        {"a mount roll of 10 deg", mount, "MOUNT", {}, {12, 'f', 10.0}, true},
+        {"a mount roll of 400 deg", mount, "MOUNT", {}, {12, 'f', 400.0}, false},
+        {"a pressure of 1013 hPa", pressure, "PRESSURE", {}, {8, 'f', 1013.0}, true},
+        {"a pressure of 0", pressure, "PRESSURE", {}, {8, 'f', 0.0}, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<Storage_Qdf::CQdfFixedSizePacket> packet =
+            c.reader.F_createPacket(*m_file.F_getChannelByName(c.channel));
+        ASSERT_TRUE(packet);
+        std::uint8_t* payload = packet->F_getData();
+        std::memset(payload, 0, packet->F_getSize());
+        std::vector<_S_field> fields = c.base;
+        fields.push_back(c.changed);
+        for (const _S_field& field : fields)
+        {
+            ASSERT_LT(field.offset, packet->F_getSize());
+            if (field.type == 'f')
+            {
+                const auto value = static_cast<float>(field.value);
+                std::memcpy(payload + field.offset, &value, sizeof value);
+            }
+            else if (field.type == 'd')
+                std::memcpy(payload + field.offset, &field.value, sizeof field.value);
+            else
+                payload[field.offset] = static_cast<std::uint8_t>(field.value);
+        }
+        EXPECT_EQ(c.reader.F_holdsSoundValues(*packet), c.sound);
+    }
 }
 
 TEST_F(Readers, BeaconChannelKeepsOnlyTheTransponderOfTheSensor)
