@@ -36,7 +36,7 @@ class COutputGenerator : public Communication_Protocol_Pelkor::CPelkorParser
     // The run lost input on its way (exit code 4), given before P_close: a report says so.
     virtual void P_setIncomplete(bool incomplete) { (void)incomplete; }
     // True when the output left out records it was given (a damaged date, a damaged value), each
-    // warned: input lost.
+    // warned, its closing included: input lost.
     virtual bool F_hasLeftOutRecords() const { return false; }
     // True when an output of the run could not be written, also while closing: the run has failed
     // then, whatever result it was closed with.

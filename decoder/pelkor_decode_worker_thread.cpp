@@ -664,12 +664,12 @@ E_decodingResult CPelkorDecodeWorkerThread::F_decodeInto(CPelkorFileSet& fileSet
                               : stopped  ? E_decodingResult::stopped
                                          : E_decodingResult::succeeded;
     generator.P_setSkippedSpans(m_skipped);
-    // What the output's handlers left out is input lost too; the report says the run incomplete.
-    if (generator.F_hasLeftOutRecords())
-        m_incomplete = true;
     generator.P_setIncomplete(m_incomplete);
     generator.P_close(result);
     m_runNotifier.P_setGenerator(nullptr);
+    // What the output's handlers left out, up to their closing, is input lost too.
+    if (generator.F_hasLeftOutRecords())
+        m_incomplete = true;
     if (generator.F_hasOutputFailed())
         result = E_decodingResult::failed;
     if (result == E_decodingResult::succeeded && generator.F_hasWrittenNothing())

@@ -205,7 +205,7 @@ void CQdfGenerator::P_close(E_decodingResult result)
         m_outputFiles.P_discard();
         return;
     }
-    m_report->P_setResult(result, m_incomplete);
+    m_report->P_setResult(result, m_incomplete || F_hasLeftOutRecords());
     const std::string path = F_getReportPath();
     std::string error;
     const std::string temporary = m_outputFiles.F_reserve(path, error);

@@ -68,7 +68,8 @@ class CQdfGenerator : public COutputGenerator
     void P_setSkippedSpans(const TSkippedSpans& spans) override;
     // Written to the report's log with the type "decoder".
     void P_addRunMessage(int level, const std::string& text) override;
-    // The report's result of a run that went to its end is then "incomplete".
+    // The report's result of a run that went to its end is then "incomplete", as it is when a
+    // handler left out telegrams or packets.
     void P_setIncomplete(bool incomplete) override { m_incomplete = incomplete; }
     bool F_hasLeftOutRecords() const override;
     // A handler's packet could not be written, the report could not be saved, or the INS's

@@ -96,6 +96,17 @@ void CQdfHandler::P_reportLeftOut(const std::string& text)
     P_report(E_warning, text);
 }
 
+void CQdfHandler::P_dropOutput(const std::string& finalPath)
+{
+    if (m_outputFiles)
+    {
+        m_outputFiles->P_drop(finalPath);
+        return;
+    }
+    std::error_code error;
+    std::filesystem::remove(finalPath, error);
+}
+
 bool CQdfHandler::F_writeToFile(Storage_Qdf::CQdfChannel& channel, const Storage_Qdf::CQdfPacket& packet)
 {
     if (channel.F_writePacket(packet))

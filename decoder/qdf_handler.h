@@ -99,6 +99,10 @@ class CQdfHandler : public Communication_Protocol_Pelkor::CPelkorParser
     // A warning of a telegram or packet left out (a damaged date, a date out of order): counted as
     // input lost.
     void P_reportLeftOut(const std::string& text);
+    // Counts telegrams left out that another message has told of.
+    void P_countLeftOut() { ++m_leftOut; }
+    // Gives up an output file of the run: it is not written.
+    void P_dropOutput(const std::string& finalPath);
 
     // The date of the last packet written to the channel; false when none was written yet.
     bool F_getLastPacketDate(const Storage_Qdf::CQdfChannel& channel,

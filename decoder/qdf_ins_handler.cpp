@@ -715,12 +715,25 @@ void CQdfInsHandler::P_close()
     // No IMU frame came after the last break: one frame alone makes no segment.
     if (m_breakPending)
         F_dropBreak();
-    if (!m_detector->F_isComplete())
+    const bool complete = m_detector->F_isComplete();
+    if (!complete)
         P_report(E_error, F_formatMessage(c_informationNotFound,
                                           {static_cast<unsigned long>(m_detector->F_getQueuedCount())}));
-    P_closeConfigurationLog();
-    P_finishSegment();
-    P_dropDataFile();
+    if (!complete && !m_segments.empty())
+    {
+        // The frames after the last break never told the INS again: they are lost, and their
+        // segment gets no data file, which would hold nothing.
+        P_countLeftOut();
+        P_dropDataFile();
+        P_dropOutput(m_dataFileName);
+        --m_segmentCount;
+    }
+    else
+    {
+        P_closeConfigurationLog();
+        P_finishSegment();
+        P_dropDataFile();
+    }
     if (m_segmentCount > 1)
     {
         for (std::size_t index = 0; index < m_segments.size(); ++index)
