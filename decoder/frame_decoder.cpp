@@ -39,6 +39,10 @@ std::uint64_t F_position(std::uint32_t low, std::uint32_t high)
 // Beyond any IMU's measurement in the telegrams' units: angle and velocity increments, rates in
 // rad/s, accelerations in m/s^2 (100 g is about 1 000).
 constexpr float c_measurableLimit = 1.0e4F;
+// The counts of Imu2 0x10 are increments in the sensors' least significant bits: even at a
+// nanoradian a bit, a count beyond 2^28 in one frame is a rate no IMU measures. A word of random
+// bits stays within it one time in eight, so that meaningless counts are told as surely as floats.
+constexpr std::int64_t c_measurableCount = std::int64_t{1} << 28;
 
 template <class TRecord> bool F_recordIsMeasurable(const std::uint8_t* frame, float& value)
 {
@@ -53,9 +57,22 @@ template <class TRecord> bool F_recordIsMeasurable(const std::uint8_t* frame, fl
     return true;
 }
 
+bool F_countsAreMeasurable(const std::uint8_t* frame, float& value)
+{
+    P::_S_insImu2V10 record;
+    P::P_decode(frame, record);
+    for (const std::int32_t count :
+         {record.fog1, record.fog2, record.fog3, record.acc1, record.acc2, record.acc3})
+        if (count > c_measurableCount || count < -c_measurableCount)
+        {
+            value = static_cast<float>(count);
+            return false;
+        }
+    return true;
+}
+
 } // namespace
 
-// Words that are not floats (the counts of Imu2 0x10) are not judged.
 bool F_hasMeasurableValues(const std::uint8_t* frame, std::size_t length, float& value)
 {
     const std::uint8_t id = frame[2];
@@ -66,6 +83,8 @@ bool F_hasMeasurableValues(const std::uint8_t* frame, std::size_t length, float&
         return F_recordIsMeasurable<P::_S_insImuV00>(frame, value);
     if (id == 12 && version == 0x10 && length == P::_S_insImuV10::c_size)
         return F_recordIsMeasurable<P::_S_insImuV10>(frame, value);
+    if (id == 17 && version == 0x10 && length == P::_S_insImu2V10::c_size)
+        return F_countsAreMeasurable(frame, value);
     if (id == 17 && version == 0x11 && length == P::_S_insImu2V11::c_size)
         return F_recordIsMeasurable<P::_S_insImu2V11>(frame, value);
     if (id == 17 && version == 0x20 && length == P::_S_insImu2V20::c_size)
@@ -200,7 +219,7 @@ bool CFrameDecoder::F_replayFrame()
     {
         P_report(E_error, F_formatMessage(c_temporaryRead,
                                           {m_readTemporary->F_getPath() + ": a record of " +
-                                           std::to_string(size) + " bytes, which no frame has (4 to 256)"}));
+                                           std::to_string(size) + " bytes, which no frame has (4 to 255)"}));
         return false;
     }
     if (std::fread(&position, sizeof position, 1, m_readFile) != 1 ||
@@ -302,7 +321,9 @@ bool CFrameDecoder::P_finish()
     }
     if (m_undeciphered != 0)
     {
-        if (m_cipher == nullptr)
+        if (m_decipheringOff)
+            P_report(E_warning, F_formatMessage(MessageId::protectedWithoutDeciphering));
+        else if (m_cipher == nullptr)
             P_report(E_warning, F_formatMessage(c_noCipher));
         P_report(E_warning,
                  F_formatMessage(c_undeciphered, {static_cast<unsigned long long>(m_undeciphered)}));

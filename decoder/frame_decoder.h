@@ -60,6 +60,10 @@ class CFrameDecoder : public Communication_Protocol_Pelkor::CPelkorParser
     // every temporary file is deleted. False when a delivery failed.
     bool P_finish();
 
+    // Deciphering was turned off (/decipher no) on a log whose telegrams are protected: none is
+    // deciphered, each is left out and counted, and the warning names the reason.
+    void P_setDecipheringOff() { m_decipheringOff = true; }
+
     std::uint64_t F_getProtectedCount() const { return m_protectedCount; }
     std::uint64_t F_getKeyChangeCount() const { return m_keyChanges; }
     std::uint64_t F_getUndecipheredCount() const { return m_undeciphered; }
@@ -124,11 +128,12 @@ class CFrameDecoder : public Communication_Protocol_Pelkor::CPelkorParser
     std::size_t m_implausible = 0;
     float m_implausibleValue = 0.0F;
     bool m_keyRefused = false;
+    bool m_decipheringOff = false;
 };
 
 // Whether the six sensor values of a deciphered IMU telegram are ones an IMU measures (finite, within
-// 1e4 in the telegram's units); value then holds the first that is not. True for a frame of another
-// kind, and for the integer counts of Imu2 0x10, which are not judged.
+// 1e4 in the telegram's units; the whole counts of Imu2 0x10 within 2^28 bits); value then holds the
+// first that is not. True for a frame of another kind.
 bool F_hasMeasurableValues(const std::uint8_t* frame, std::size_t length, float& value);
 
 // The key comes with the IMU telegrams themselves, in their 16-bit key field: a run of equal key

@@ -26,6 +26,18 @@ class COutputGenerator : public Communication_Protocol_Pelkor::CPelkorParser
     virtual void P_close(E_decodingResult result) = 0;
     // The input bytes the run passed over, given before P_close; the formats with a report list them.
     virtual void P_setSkippedSpans(const TSkippedSpans& spans) { (void)spans; }
+    // A warning or an error of the run itself (the reading, the deciphering), for the formats with a
+    // report; the handlers report their own.
+    virtual void P_addRunMessage(int level, const std::string& text)
+    {
+        (void)level;
+        (void)text;
+    }
+    // The run lost input on its way (exit code 4), given before P_close: a report says so.
+    virtual void P_setIncomplete(bool incomplete) { (void)incomplete; }
+    // True when the output left out records it was given (a damaged date, a damaged value), each
+    // warned, its closing included: input lost.
+    virtual bool F_hasLeftOutRecords() const { return false; }
     // True when an output of the run could not be written, also while closing: the run has failed
     // then, whatever result it was closed with.
     virtual bool F_hasOutputFailed() const { return false; }

@@ -136,7 +136,7 @@ constexpr Application::_S_messageText s_texts[] = {
     {105, "the drift of the INS clock will be compensated using the UTC synchronization data."},
     {106, "the drift of the INS clock will not be compensated."},
     {107, "INS synchronization method is '%1'."},
-    {108, "failed to create the output file %1."},
+    {108, "failed to create the output file %1: %2."},
     {109, "failed to initialize the header of the output file %1."},
     {110, "failed to write the header of the output file %1."},
     {111, "feature not implemented: %1"},
@@ -163,6 +163,12 @@ constexpr Application::_S_messageText s_texts[] = {
     {134, "the cipher key of the decoder's settings (the value cipherKey of section ins) is not 32 "
           "hexadecimal digits: the protected IMU telegrams cannot be deciphered."},
     {135, "the decoding was stopped: the output files of %1 were not written."},
+    {136, "the IMU telegrams of this log are protected and deciphering is off (/decipher no): they cannot "
+          "be decoded."},
+    {137, "the input file %1 was cut while it was read: it held %2!I64u! bytes when it was opened, "
+          "%3!I64u! could be read."},
+    {138, "the IMU telegram at byte offset %1!I64u! was left out: its date breaks the time line of the "
+          "telegrams on both sides of it (a damaged date)."},
 };
 static_assert(Application::F_hasDistinctIds(s_texts));
 

@@ -56,6 +56,9 @@ constexpr uint32_t outputIsFolder = 131;
 constexpr uint32_t staleTemporariesRemoved = 132;
 constexpr uint32_t outputWriteFailed = 133;
 constexpr uint32_t decodingStopped = 135;
+constexpr uint32_t protectedWithoutDeciphering = 136;
+constexpr uint32_t inputCutWhileRead = 137;
+constexpr uint32_t imuDateDamaged = 138;
 } // namespace MessageId
 
 } // namespace Application_PelkorDecode

@@ -54,7 +54,16 @@ bool CPelkorDecodeWorkerThread::F_stop()
 
 void CPelkorDecodeWorkerThread::P_sendMessage(int level, uint32_t id, const TMessageInserts& inserts)
 {
-    m_notifier.P_onMessage(level, F_formatMessage(id, inserts));
+    if (m_quiet && level != E_error)
+        return;
+    m_runNotifier.P_onMessage(level, F_formatMessage(id, inserts));
+}
+
+void CPelkorDecodeWorkerThread::CRunNotifier::P_onMessage(int level, const std::string& text)
+{
+    m_notifier.P_onMessage(level, text);
+    if (m_generator != nullptr && level != E_info)
+        m_generator->P_addRunMessage(level, text);
 }
 
 namespace
@@ -242,19 +251,33 @@ void CPelkorDecodeWorkerThread::P_noteEmptyInputs(const std::vector<std::string>
 
 bool CPelkorDecodeWorkerThread::F_detectCipherMethod(std::uint64_t& frameCount, bool& insSeen,
                                                      CPelkorFileSet& fileSet, int& method,
-                                                     std::uint64_t frameLimit)
+                                                     std::uint64_t frameLimit, bool* protectionSeen)
 {
     frameCount = 0;
     insSeen = false;
     method = 0;
     std::uint64_t run = 0;
     bool succeeded = true;
+    // A protected log tells itself by its keys: the key field or key index of its IMU telegrams
+    // changes from run to run, or key blocks come. Looked for over as many IMU telegrams as a
+    // deciphering run waits for its first key change.
+    std::uint64_t imuTelegrams = 0;
+    bool keySeen = false;
+    std::uint16_t firstKey = 0;
+    if (protectionSeen != nullptr)
+        *protectionSeen = false;
+    const auto searching = [&]
+    {
+        if (protectionSeen == nullptr)
+            return run <= 9 && frameCount < frameLimit;
+        return !*protectionSeen && imuTelegrams < frameLimit;
+    };
     try
     {
         std::uint64_t total = 0;
         succeeded = F_startPass(fileSet, total);
         std::uint8_t frame[P::c_frameBufferSize];
-        while (succeeded && !F_isStopSignalled() && run <= 9 && frameCount < frameLimit)
+        while (succeeded && !F_isStopSignalled() && searching())
         {
             const std::uint64_t position = fileSet.F_getPosition();
             if (m_parameters.m_stopOffset != 0 && m_parameters.m_stopOffset < position)
@@ -287,6 +310,24 @@ bool CPelkorDecodeWorkerThread::F_detectCipherMethod(std::uint64_t& frameCount, 
             {
                 run = method == 0 || method == found ? run + 1 : 1;
                 method = found;
+                ++imuTelegrams;
+            }
+            if (protectionSeen != nullptr)
+            {
+                const bool keyBlock = id == 22 && version == 0x10;
+                const std::size_t keyEnd = found == 2 ? 11 : 12;
+                if (found != 0 && length >= keyEnd + 2)
+                {
+                    const auto key =
+                        static_cast<std::uint16_t>(found == 2 ? frame[10] : (frame[10] << 8) | frame[11]);
+                    if (keySeen && key != firstKey)
+                        *protectionSeen = true;
+                    if (!keySeen)
+                        firstKey = key;
+                    keySeen = true;
+                }
+                if (keyBlock)
+                    *protectionSeen = true;
             }
             if (id < 50)
                 insSeen = true;
@@ -348,14 +389,21 @@ bool CPelkorDecodeWorkerThread::F_decodeFrames(CPelkorFileSet& fileSet, P::CPelk
             {
                 if (length == 0)
                 {
-                    // The end of the data; bytes left before the end are a frame the input cuts.
-                    if (position < total)
+                    // The end of the data; bytes left before the end are a frame the input cuts,
+                    // unless the input itself was cut while it was read.
+                    fileSet.P_noteEndOfData();
+                    const auto& cuts = fileSet.F_getCutInputs();
+                    const bool lastCut =
+                        !cuts.empty() &&
+                        cuts.back().streamOffset + cuts.back().sizeAtOpening - cuts.back().read == total;
+                    const std::uint64_t dataEnd = lastCut ? cuts.back().streamOffset : total;
+                    if (position < dataEnd)
                     {
                         P_sendMessage(E_warning, c_inputCutInFrame,
                                       {static_cast<unsigned long long>(position),
-                                       static_cast<unsigned long long>(total - position)});
+                                       static_cast<unsigned long long>(dataEnd - position)});
                         m_skipped.push_back({F_pathAt(fileSet.F_getPaths(), position), position,
-                                             total - position, "frame cut by the end of the input"});
+                                             dataEnd - position, "frame cut by the end of the input"});
                     }
                     break;
                 }
@@ -445,6 +493,16 @@ bool CPelkorDecodeWorkerThread::F_decodeFrames(CPelkorFileSet& fileSet, P::CPelk
         P_sendMessage(E_error, c_readFailed, {exception.what()});
         succeeded = false;
     }
+    // A file that ended before the size it had at its opening lost its last bytes to whatever cut it.
+    for (const CPelkorFileSet::_S_cutInput& cut : fileSet.F_getCutInputs())
+    {
+        P_sendMessage(E_warning, MessageId::inputCutWhileRead,
+                      {cut.path, static_cast<unsigned long long>(cut.sizeAtOpening),
+                       static_cast<unsigned long long>(cut.read)});
+        m_skipped.push_back(
+            {cut.path, cut.streamOffset, cut.sizeAtOpening - cut.read, "input cut while it was read"});
+        m_incomplete = true;
+    }
     std::uint64_t passedOver = 0;
     for (const _S_skippedSpan& span : m_skipped)
         passedOver += span.bytes;
@@ -522,17 +580,39 @@ E_decodingResult CPelkorDecodeWorkerThread::F_decodeInto(CPelkorFileSet& fileSet
 {
     const TSettings& settings = *m_settings;
     m_skipped.clear();
+    m_runNotifier.P_setGenerator(&generator);
     bool succeeded = true;
     bool stopped = false;
     std::unique_ptr<CPelkorCipher> ownCipher;
     std::unique_ptr<CFrameDecoder> frameDecoder;
-    if (m_parameters.m_decipher)
+    const std::uint64_t threshold = settings.m_general.m_ins.m_keyNeededThreshold.F_getUInt64();
+    std::uint64_t frameCount = 0;
+    bool insSeen = false;
+    int method = 0;
+    if (!m_parameters.m_decipher)
     {
-        std::uint64_t frameCount = 0;
-        bool insSeen = false;
-        int method = 0;
-        succeeded = F_detectCipherMethod(frameCount, insSeen, fileSet, method,
-                                         settings.m_general.m_ins.m_keyNeededThreshold.F_getUInt64());
+        // Deciphering off decodes the IMU telegrams as they stand, unless they are protected: their
+        // values would be meaningless then, and they are left out, each counted.
+        bool protectionSeen = false;
+        // The decoding pass says what this look finds on its way (damage, /skip and /stop).
+        m_quiet = true;
+        succeeded = F_detectCipherMethod(frameCount, insSeen, fileSet, method, threshold, &protectionSeen);
+        m_quiet = false;
+        stopped = succeeded && F_isStopSignalled();
+        if (succeeded && !stopped && protectionSeen)
+        {
+            if (method == 2)
+                frameDecoder =
+                    std::make_unique<CFrameDecoderExternalKey>(m_runNotifier, threshold, generator, nullptr);
+            else
+                frameDecoder =
+                    std::make_unique<CFrameDecoderInternalKey>(m_runNotifier, threshold, generator, nullptr);
+            frameDecoder->P_setDecipheringOff();
+        }
+    }
+    else
+    {
+        succeeded = F_detectCipherMethod(frameCount, insSeen, fileSet, method, threshold);
         // A stop during the search ends the run: what the search found so far decides nothing.
         stopped = succeeded && F_isStopSignalled();
         if (succeeded && !stopped && method == 0 && insSeen)
@@ -540,7 +620,6 @@ E_decodingResult CPelkorDecodeWorkerThread::F_decodeInto(CPelkorFileSet& fileSet
             P_sendMessage(E_error, c_cipherMethodNotFound, {static_cast<unsigned long>(frameCount)});
             succeeded = false;
         }
-        const std::uint64_t threshold = settings.m_general.m_ins.m_keyNeededThreshold.F_getUInt64();
         // The program's own cipher, unless one was installed; without a key, none.
         const IFrameCipher* cipher = m_cipher;
         const std::string keyText = settings.m_general.m_ins.m_cipherKey.F_getText();
@@ -560,10 +639,10 @@ E_decodingResult CPelkorDecodeWorkerThread::F_decodeInto(CPelkorFileSet& fileSet
         }
         if (succeeded && !stopped && method == 1)
             frameDecoder =
-                std::make_unique<CFrameDecoderInternalKey>(m_notifier, threshold, generator, cipher);
+                std::make_unique<CFrameDecoderInternalKey>(m_runNotifier, threshold, generator, cipher);
         else if (succeeded && !stopped && method == 2)
             frameDecoder =
-                std::make_unique<CFrameDecoderExternalKey>(m_notifier, threshold, generator, cipher);
+                std::make_unique<CFrameDecoderExternalKey>(m_runNotifier, threshold, generator, cipher);
     }
     if (succeeded && !stopped)
     {
@@ -585,7 +664,12 @@ E_decodingResult CPelkorDecodeWorkerThread::F_decodeInto(CPelkorFileSet& fileSet
                               : stopped  ? E_decodingResult::stopped
                                          : E_decodingResult::succeeded;
     generator.P_setSkippedSpans(m_skipped);
+    generator.P_setIncomplete(m_incomplete);
     generator.P_close(result);
+    m_runNotifier.P_setGenerator(nullptr);
+    // What the output's handlers left out, up to their closing, is input lost too.
+    if (generator.F_hasLeftOutRecords())
+        m_incomplete = true;
     if (generator.F_hasOutputFailed())
         result = E_decodingResult::failed;
     if (result == E_decodingResult::succeeded && generator.F_hasWrittenNothing())

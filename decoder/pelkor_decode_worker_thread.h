@@ -108,9 +108,11 @@ class CPelkorDecodeWorkerThread : public Tools::CThread
 
     // The scheme search over the first frames: method 1 (key in the IMU telegrams), 2 (key
     // blocks) or 0 (none found); insSeen tells whether a telegram of the INS family was read.
-    // The file set is closed and rewound afterwards. False after a reported failure.
+    // With protectionSeen, the search looks instead, over up to frameLimit IMU telegrams, for the
+    // signs of a protected log: a change of the IMU telegrams' key field or key index, or a key
+    // block. The file set is closed and rewound afterwards. False after a reported failure.
     bool F_detectCipherMethod(std::uint64_t& frameCount, bool& insSeen, CPelkorFileSet& fileSet, int& method,
-                              std::uint64_t frameLimit);
+                              std::uint64_t frameLimit, bool* protectionSeen = nullptr);
     // The decoding pass: every valid frame to the target. False after a reported failure or
     // when the target answered false; stopped tells whether a stop request ended it.
     bool F_decodeFrames(CPelkorFileSet& fileSet, Communication_Protocol_Pelkor::CPelkorParser& target,
@@ -151,13 +153,30 @@ class CPelkorDecodeWorkerThread : public Tools::CThread
     std::string F_pathAt(const std::vector<std::string>& paths, std::uint64_t offset) const;
     void P_noteEmptyInputs(const std::vector<std::string>& paths);
 
+    // The run's messages: to the notifier, and its warnings and errors to the report of the
+    // generator too, so that the report says what the console says.
+    class CRunNotifier final : public TNotification
+    {
+      public:
+        explicit CRunNotifier(TNotification& notifier) : m_notifier(notifier) {}
+        void P_setGenerator(COutputGenerator* generator) { m_generator = generator; }
+        void P_onProgress(float percent) override { m_notifier.P_onProgress(percent); }
+        void P_onMessage(int level, const std::string& text) override;
+
+      private:
+        TNotification& m_notifier;
+        COutputGenerator* m_generator = nullptr;
+    };
+
     TNotification& m_notifier;
+    CRunNotifier m_runNotifier{m_notifier};
     std::unique_ptr<TSettings> m_settings;
     Platform::CEvent m_stopEvent{true, false};
     _S_runParameters m_parameters;
     const IFrameCipher* m_cipher = nullptr;
     std::atomic<E_decodingResult> m_runResult{E_decodingResult::none};
     std::atomic<bool> m_incomplete{false};
+    bool m_quiet = false; // infos and warnings are not sent
     TSkippedSpans m_skipped;
     std::vector<std::uint64_t> m_inputSizes; // of the inputs in decoding order, for F_pathAt
 };

@@ -117,6 +117,7 @@ bool CPelkorFileSet::F_openFileOrThrow(std::size_t index)
 bool CPelkorFileSet::F_openFirstFile()
 {
     m_currentStart = 0;
+    m_cutInputs.clear();
     return F_openFile(0);
 }
 
@@ -130,6 +131,7 @@ void CPelkorFileSet::P_closeFile()
 bool CPelkorFileSet::F_getTotalSize(std::uint64_t& size) const
 {
     std::uint64_t total = 0;
+    m_sizesAtStart.clear();
     for (const std::string& path : m_paths)
     {
         // Opened only for its length: no frame reader and its read-ahead buffer.
@@ -141,7 +143,8 @@ bool CPelkorFileSet::F_getTotalSize(std::uint64_t& size) const
                           (error.F_getOsError() != 0 ? std::strerror(error.F_getOsError()) : error.what());
             return false;
         }
-        total += file.GetLength();
+        m_sizesAtStart.push_back(file.GetLength());
+        total += m_sizesAtStart.back();
     }
     size = total;
     return true;
@@ -162,11 +165,32 @@ std::size_t CPelkorFileSet::F_read(void* buffer, std::size_t count)
         done += m_file.Read(out + done, count - done);
         if (done == count || m_currentFile + 1 >= m_paths.size())
             break;
+        P_noteFileEnd();
         const std::uint64_t nextStart = m_currentStart + m_currentSize;
         F_openFileOrThrow(m_currentFile + 1);
         m_currentStart = nextStart;
     }
     return done;
+}
+
+void CPelkorFileSet::P_noteFileEnd()
+{
+    if (!m_hasCurrentFile)
+        return;
+    // The reading reached the end of the file as it is now: shorter than it was at its opening, it
+    // was cut on the way.
+    // Bytes read ahead before the cut were read whole: the file was as long as the reading went.
+    const std::uint8_t* buffered = nullptr;
+    const std::uint64_t size =
+        std::max(m_file.GetLength(), m_file.F_position() + m_file.F_getBuffered(buffered));
+    const std::uint64_t opened =
+        m_currentFile < m_sizesAtStart.size() ? m_sizesAtStart[m_currentFile] : m_currentSize;
+    if (size >= opened)
+        return;
+    for (const _S_cutInput& cut : m_cutInputs)
+        if (cut.path == m_paths[m_currentFile] && cut.streamOffset == m_currentStart + size)
+            return;
+    m_cutInputs.push_back({m_paths[m_currentFile], opened, size, m_currentStart + size});
 }
 
 bool CPelkorFileSet::F_seek(std::int64_t offset)

@@ -60,7 +60,7 @@ class CPelkorFileSet
     bool F_sortSmart();
 
     // The sum of the file sizes; false when a file cannot be opened, the file and the system's reason
-    // then in F_getOpenError.
+    // then in F_getOpenError. A file found shorter than its size here when its reading ends was cut.
     bool F_getTotalSize(std::uint64_t& size) const;
 
     // Opens the first file at its start (the stream offset 0); false when it cannot be opened, the
@@ -81,6 +81,21 @@ class CPelkorFileSet
         return m_hasCurrentFile ? m_file.F_getBuffered(bytes) : 0;
     }
     void P_skipBuffered(std::size_t count) { m_file.P_skipBuffered(count); }
+
+    // An input that ended before the size it had when it was opened (F_getTotalSize, else its own
+    // opening): cut while it was read.
+    struct _S_cutInput
+    {
+        std::string path;
+        std::uint64_t sizeAtOpening = 0;
+        std::uint64_t read = 0;
+        std::uint64_t streamOffset = 0; // of the first byte lost
+    };
+    // The inputs found cut so far, each once, in stream order. A file's end is looked at when the
+    // reading moves past it and, for the last, on P_noteEndOfData at the end of the stream; the
+    // list starts anew with F_openFirstFile.
+    const std::vector<_S_cutInput>& F_getCutInputs() const { return m_cutInputs; }
+    void P_noteEndOfData() { P_noteFileEnd(); }
 
     // Reads up to count bytes across file ends; the count read, less than asked only at the end of
     // the last file.
@@ -136,6 +151,7 @@ class CPelkorFileSet
                        Tools_DateTime::CDateTime _S_fileChronoInfo::*first,
                        Tools_DateTime::CDateTime _S_fileChronoInfo::*last) const;
     void P_report(int level, const std::string& text) const;
+    void P_noteFileEnd();
 
     Communication_Interface::IImporterNotification* m_notifier;
     std::vector<std::string> m_paths;
@@ -149,6 +165,9 @@ class CPelkorFileSet
     std::uint64_t m_currentStart; // stream offset of the open file's first byte
     std::uint64_t m_currentSize;
     mutable std::string m_openError;
+    std::vector<_S_cutInput> m_cutInputs;
+    mutable std::vector<std::uint64_t>
+        m_sizesAtStart; // of the last F_getTotalSize, the sizes cuts are told by
     Storage_Pelkor::CPelkorFile m_file;
     std::uint8_t m_joinedFrame[Communication_Protocol_Pelkor::c_frameBufferSize]; // F_readFrameInPlace's copy
 };

@@ -140,15 +140,37 @@ void CQdfGenerator::P_setSkippedSpans(const TSkippedSpans& spans)
             m_report->P_addSkipped(span);
 }
 
+void CQdfGenerator::P_addRunMessage(int level, const std::string& text)
+{
+    if (!m_report)
+        return;
+    if (level == E_error)
+        m_report->P_addError("decoder", text);
+    else
+        m_report->P_addWarning("decoder", text);
+}
+
+bool CQdfGenerator::F_hasLeftOutRecords() const
+{
+    for (const CQdfHandler* handler : {m_usblHandler.get(), m_haldorHandler.get(), m_insHandler.get()})
+        if (handler != nullptr && handler->F_getLeftOutCount() != 0)
+            return true;
+    return false;
+}
+
 void CQdfGenerator::P_close(E_decodingResult result)
 {
     if (m_closed)
         return;
     m_closed = true;
-    if (result == E_decodingResult::stopped)
+    const bool noData =
+        result == E_decodingResult::succeeded && m_insHandler && m_insHandler->F_hasDecodedNoData();
+    if (result != E_decodingResult::succeeded || noData)
     {
-        // A stopped decoding is no complete one: nothing more is written, and its files go with
-        // the handlers, so that the earlier set stays whole.
+        // A stopped, failed or refused decoding writes nothing more, and its files go with the
+        // handlers, so that the earlier set stays whole. Its handlers are not closed: what closing
+        // says of the segments (no configuration, no UTC date) would be untrue of a log that was
+        // not decoded to its end.
         for (std::unique_ptr<CQdfHandler>* handler : {&m_usblHandler, &m_haldorHandler, &m_insHandler})
         {
             if (*handler)
@@ -156,6 +178,11 @@ void CQdfGenerator::P_close(E_decodingResult result)
             handler->reset();
         }
         m_outputFiles.P_discard();
+        if (noData)
+        {
+            m_noData = true;
+            m_notifier.P_onMessage(E_error, F_formatMessage(MessageId::insNotIdentified, {m_outputPath}));
+        }
         return;
     }
     bool writeFailed = false;
@@ -166,24 +193,19 @@ void CQdfGenerator::P_close(E_decodingResult result)
         handler->P_close();
         writeFailed = writeFailed || handler->F_hasWriteFailed();
     }
-    if (m_insHandler && m_insHandler->F_hasDecodedNoData() && result != E_decodingResult::failed)
-    {
-        m_noData = true;
-        m_notifier.P_onMessage(E_error, F_formatMessage(MessageId::insNotIdentified, {m_outputPath}));
-    }
-    if (!m_usblHandler && !m_haldorHandler && !m_insHandler && result == E_decodingResult::succeeded)
+    if (!m_usblHandler && !m_haldorHandler && !m_insHandler)
     {
         m_wroteNothing = true;
         m_outputFiles.P_discard();
         return;
     }
     // A failed run leaves the earlier set of files as it was: its report would go with it.
-    if (!m_report || writeFailed || m_noData || result == E_decodingResult::failed)
+    if (!m_report || writeFailed)
     {
         m_outputFiles.P_discard();
         return;
     }
-    m_report->P_setResult(result);
+    m_report->P_setResult(result, m_incomplete || F_hasLeftOutRecords());
     const std::string path = F_getReportPath();
     std::string error;
     const std::string temporary = m_outputFiles.F_reserve(path, error);

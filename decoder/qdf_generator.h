@@ -66,6 +66,12 @@ class CQdfGenerator : public COutputGenerator
     // report's too; a stopped one writes nothing more and gives them up. Once only.
     void P_close(E_decodingResult result) override;
     void P_setSkippedSpans(const TSkippedSpans& spans) override;
+    // Written to the report's log with the type "decoder".
+    void P_addRunMessage(int level, const std::string& text) override;
+    // The report's result of a run that went to its end is then "incomplete", as it is when a
+    // handler left out telegrams or packets.
+    void P_setIncomplete(bool incomplete) override { m_incomplete = incomplete; }
+    bool F_hasLeftOutRecords() const override;
     // A handler's packet could not be written, the report could not be saved, or the INS's
     // telegrams came and none of its data could be decoded (message 121).
     bool F_hasOutputFailed() const override;
@@ -112,6 +118,7 @@ class CQdfGenerator : public COutputGenerator
     bool m_noData = false;
     bool m_wroteNothing = false;
     bool m_withheld = false;
+    bool m_incomplete = false;
     Platform::COutputFileSet m_outputFiles;
 };
 

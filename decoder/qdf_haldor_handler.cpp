@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
+#include <cstring>
 
 namespace Application_PelkorDecode
 {
@@ -119,7 +121,9 @@ bool CQdfHaldorHandler::F_createOutputFile()
     const std::string path = F_pathToWrite(m_dataFileName, error);
     if (path.empty() || !m_file->F_open(path, 1))
     {
-        P_report(E_error, F_formatMessage(c_outputNotCreated, {m_dataFileName}));
+        if (!path.empty())
+            error = std::strerror(errno);
+        P_report(E_error, F_formatMessage(c_outputNotCreated, {m_dataFileName, error}));
         return false;
     }
     namespace H = Storage_Qdf_Haldor;
@@ -215,7 +219,7 @@ bool CQdfHaldorHandler::F_establishReferenceDate(std::uint32_t seconds, std::uin
     const Tools_DateTime::CDateTime date = F_dateOf(seconds, microseconds);
     if (!date.F_isValid())
     {
-        P_report(E_warning, F_formatMessage(c_badTimestamp, {F_offset(position)}));
+        P_reportLeftOut(F_formatMessage(c_badTimestamp, {F_offset(position)}));
         return false;
     }
     m_referenceDate = date;
@@ -248,7 +252,7 @@ bool CQdfHaldorHandler::F_dateTelegram(const std::uint8_t* frame, std::size_t le
     date = F_dateOf(seconds, microseconds);
     if (!date.F_isValid())
     {
-        P_report(E_warning, F_formatMessage(c_badTimestamp, {F_offset(position)}));
+        P_reportLeftOut(F_formatMessage(c_badTimestamp, {F_offset(position)}));
         return false;
     }
     span = date.F_difference(m_referenceDate);
@@ -278,12 +282,11 @@ void CQdfHaldorHandler::P_releasePendingTelegrams()
     m_droppedPending = 0;
     if (!m_complete)
     {
-        P_report(E_warning,
-                 F_formatMessage(c_pendingIgnored, {static_cast<unsigned>(pending.size() + dropped)}));
+        P_reportLeftOut(F_formatMessage(c_pendingIgnored, {static_cast<unsigned>(pending.size() + dropped)}));
         return;
     }
     if (dropped != 0)
-        P_report(E_warning, F_formatMessage(c_pendingIgnored, {static_cast<unsigned>(dropped)}));
+        P_reportLeftOut(F_formatMessage(c_pendingIgnored, {static_cast<unsigned>(dropped)}));
     for (const _S_pending& telegram : pending)
         F_parse(telegram.bytes.data(), telegram.bytes.size(), static_cast<std::uint32_t>(telegram.position),
                 static_cast<std::uint32_t>(telegram.position >> 32));
@@ -320,7 +323,7 @@ bool CQdfHaldorHandler::F_onHaldorUtcV01(const std::uint8_t* frame, bool& handle
     const Tools_DateTime::CDateTime clock = F_dateOf(record.hdSeconds, record.hdMicroSeconds);
     if (!clock.F_isValid())
     {
-        P_report(E_warning, F_formatMessage(c_badTimestamp, {F_offset(position)}));
+        P_reportLeftOut(F_formatMessage(c_badTimestamp, {F_offset(position)}));
         return true;
     }
     std::uint16_t year = record.year;

@@ -90,6 +90,23 @@ void CQdfHandler::P_report(int level, const std::string& text)
         m_report.P_addInfo(m_kind, text);
 }
 
+void CQdfHandler::P_reportLeftOut(const std::string& text)
+{
+    ++m_leftOut;
+    P_report(E_warning, text);
+}
+
+void CQdfHandler::P_dropOutput(const std::string& finalPath)
+{
+    if (m_outputFiles)
+    {
+        m_outputFiles->P_drop(finalPath);
+        return;
+    }
+    std::error_code error;
+    std::filesystem::remove(finalPath, error);
+}
+
 bool CQdfHandler::F_writeToFile(Storage_Qdf::CQdfChannel& channel, const Storage_Qdf::CQdfPacket& packet)
 {
     if (channel.F_writePacket(packet))
@@ -141,16 +158,16 @@ bool CQdfHandler::F_writePacket(Storage_Qdf::CQdfChannel& channel, const Storage
     case E_date::none:
         break;
     case E_date::unreadable:
-        P_report(E_warning, F_formatMessage(MessageId::packetDateInconsistent, {channel.F_getName()}));
+        P_reportLeftOut(F_formatMessage(MessageId::packetDateInconsistent, {channel.F_getName()}));
         return false;
     case E_date::read:
     {
         const auto last = m_lastDates.find(&channel);
         if (last != m_lastDates.end() && date <= last->second)
         {
-            P_report(E_warning, F_formatMessage(date == last->second ? MessageId::packetDateDuplicated
-                                                                     : MessageId::packetDateAntiChronological,
-                                                {channel.F_getName()}));
+            P_reportLeftOut(F_formatMessage(date == last->second ? MessageId::packetDateDuplicated
+                                                                 : MessageId::packetDateAntiChronological,
+                                            {channel.F_getName()}));
             return false;
         }
         m_lastDates[&channel] = date;
@@ -170,7 +187,7 @@ bool CQdfHandler::F_bufferPacket(Storage_Qdf::CQdfChannel& channel, TPacket& pac
     case E_date::none:
         return false;
     case E_date::unreadable:
-        P_report(E_warning, F_formatMessage(MessageId::packetDateInconsistent, {channel.F_getName()}));
+        P_reportLeftOut(F_formatMessage(MessageId::packetDateInconsistent, {channel.F_getName()}));
         return false;
     case E_date::read:
         break;

@@ -96,6 +96,13 @@ class CQdfHandler : public Communication_Protocol_Pelkor::CPelkorParser
     // The text to the notifier at the level, then into the report (level 1 a warning, 2 an error,
     // any other an info), typed with the kind.
     void P_report(int level, const std::string& text);
+    // A warning of a telegram or packet left out (a damaged date, a date out of order): counted as
+    // input lost.
+    void P_reportLeftOut(const std::string& text);
+    // Counts telegrams left out that another message has told of.
+    void P_countLeftOut() { ++m_leftOut; }
+    // Gives up an output file of the run: it is not written.
+    void P_dropOutput(const std::string& finalPath);
 
     // The date of the last packet written to the channel; false when none was written yet.
     bool F_getLastPacketDate(const Storage_Qdf::CQdfChannel& channel,
@@ -107,6 +114,8 @@ class CQdfHandler : public Communication_Protocol_Pelkor::CPelkorParser
 
     // True once a packet could not be written to its file.
     bool F_hasWriteFailed() const { return m_failedWrites != 0; }
+    // The telegrams and packets left out so far, each warned.
+    std::uint64_t F_getLeftOutCount() const { return m_leftOut; }
     // True when the family's telegrams came but none of its data could be decoded.
     virtual bool F_hasDecodedNoData() const { return false; }
     uint64_t F_getFailedWriteCount() const { return m_failedWrites; }
@@ -208,6 +217,7 @@ class CQdfHandler : public Communication_Protocol_Pelkor::CPelkorParser
     uint64_t m_failedWrites = 0;
     // The files whose write error was told.
     std::set<std::string> m_writeErrorsTold;
+    std::uint64_t m_leftOut = 0;
     bool m_abandoned = false;
 };
 

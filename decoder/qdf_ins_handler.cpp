@@ -13,8 +13,10 @@
 #include "qdf/qdf_records.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 
@@ -28,6 +30,8 @@ constexpr uint32_t c_outputNotCreated = 108;
 constexpr uint32_t c_headerNotInitialized = 109;
 constexpr uint32_t c_headerNotWritten = 110;
 constexpr uint32_t c_insDataUnavailable = 81;
+constexpr uint32_t c_incoherentImu = 92;
+constexpr uint32_t c_tooManyMissingImu = 93;
 constexpr uint32_t c_badTimestamp = 97;
 constexpr uint32_t c_centuryMissing = 87;
 constexpr uint32_t c_suspiciousUtc = 88;
@@ -208,7 +212,10 @@ bool CQdfInsHandler::F_openDataFile()
     uint32_t failure = 0;
     std::string error;
     const std::string path = F_pathToWrite(m_dataFileName, error);
-    if (path.empty() || !m_dataFile->F_open(path, 1))
+    const bool opened = !path.empty() && m_dataFile->F_open(path, 1);
+    if (!path.empty() && !opened)
+        error = std::strerror(errno);
+    if (!opened)
         failure = c_outputNotCreated;
     if (failure == 0)
     {
@@ -233,7 +240,7 @@ bool CQdfInsHandler::F_openDataFile()
     }
     if (failure == 0)
         return true;
-    P_report(E_error, F_formatMessage(failure, {m_dataFileName}));
+    P_report(E_error, F_formatMessage(failure, {m_dataFileName, error}));
     P_report(E_warning, F_formatMessage(c_insDataUnavailable));
     P_dropDataFile();
     return false;
@@ -243,12 +250,12 @@ bool CQdfInsHandler::F_parse(const std::uint8_t* frame, std::size_t length, std:
                              std::uint32_t positionHigh)
 {
     // Once dating is possible and nothing waits, a frame goes straight to its handler.
+    const std::uint64_t position = (static_cast<std::uint64_t>(positionHigh) << 32) | positionLow;
     if (m_detector->F_passesStraightThrough(frame, length))
     {
         P_prepareSegment();
-        return CPelkorParser::F_parse(frame, length, positionLow, positionHigh);
+        return F_parseFrame(frame, length, position);
     }
-    const std::uint64_t position = (static_cast<std::uint64_t>(positionHigh) << 32) | positionLow;
     if (!m_detector->F_pushFrame(frame, length, position))
         return false;
     return F_dispatchQueued();
@@ -281,11 +288,79 @@ bool CQdfInsHandler::F_dispatchQueued()
         std::uint64_t position = 0;
         if (!m_detector->F_popFrame(frame, length, position))
             break;
-        if (!CPelkorParser::F_parse(frame, length, static_cast<std::uint32_t>(position & 0xFFFFFFFFu),
-                                    static_cast<std::uint32_t>(position >> 32)))
+        if (!F_parseFrame(frame, length, position))
             return false;
     }
     return true;
+}
+
+namespace
+{
+
+// The IMU telegrams, which carry the time line.
+bool F_isImuTelegram(const std::uint8_t* frame, std::size_t length)
+{
+    if (length < 4)
+        return false;
+    const std::uint8_t id = frame[2];
+    const std::uint8_t version = frame[3];
+    return id == 0 || (id == 12 && (version == 0x00 || version == 0x10)) ||
+           (id == 17 && (version == 0x10 || version == 0x11 || version == 0x20));
+}
+
+// A break waits at most for so many other telegrams: an IMU stream that stops there breaks the line.
+constexpr std::size_t c_maxHeldAfterBreak = 256;
+
+} // namespace
+
+bool CQdfInsHandler::F_parseFrame(const std::uint8_t* frame, std::size_t length, std::uint64_t position)
+{
+    if (m_breakPending && !F_isImuTelegram(frame, length))
+    {
+        if (m_heldAfterBreak.size() < c_maxHeldAfterBreak)
+        {
+            m_heldAfterBreak.push_back({std::vector<std::uint8_t>(frame, frame + length), position});
+            return true;
+        }
+        P_startSegmentAtBreak(frame, length, position);
+        return true;
+    }
+    return CPelkorParser::F_parse(frame, length, static_cast<std::uint32_t>(position & 0xFFFFFFFFu),
+                                  static_cast<std::uint32_t>(position >> 32));
+}
+
+bool CQdfInsHandler::F_dropBreak()
+{
+    m_breakPending = false;
+    P_reportLeftOut(
+        F_formatMessage(MessageId::imuDateDamaged, {static_cast<unsigned long long>(m_breakFrame.position)}));
+    std::vector<_S_heldFrame> held;
+    held.swap(m_heldAfterBreak);
+    for (const _S_heldFrame& frame : held)
+        if (!CPelkorParser::F_parse(frame.bytes.data(), frame.bytes.size(),
+                                    static_cast<std::uint32_t>(frame.position & 0xFFFFFFFFu),
+                                    static_cast<std::uint32_t>(frame.position >> 32)))
+            return false;
+    return true;
+}
+
+void CQdfInsHandler::P_startSegmentAtBreak(const std::uint8_t* frame, std::size_t length,
+                                           std::uint64_t position)
+{
+    m_breakPending = false;
+    const auto at = static_cast<unsigned long long>(m_breakFrame.position);
+    if (m_breakStatus == CTelegramClock::c_tooManyMissing)
+        P_report(E_warning, F_formatMessage(c_tooManyMissingImu, {static_cast<int>(m_segmentMaxMissed), at}));
+    else
+        P_report(E_warning, F_formatMessage(c_incoherentImu, {at}));
+    // Each frame is put back at the head of the queue: the last first.
+    if (frame != nullptr)
+        m_detector->F_unreadFrame(frame, length, position);
+    for (auto held = m_heldAfterBreak.rbegin(); held != m_heldAfterBreak.rend(); ++held)
+        m_detector->F_unreadFrame(held->bytes.data(), held->bytes.size(), held->position);
+    m_heldAfterBreak.clear();
+    m_detector->F_unreadFrame(m_breakFrame.bytes.data(), m_breakFrame.bytes.size(), m_breakFrame.position);
+    P_startNewSegment();
 }
 
 void CQdfInsHandler::P_prepareSegment()
@@ -355,7 +430,7 @@ bool CQdfInsHandler::F_dateTelegram(std::int64_t& date, std::uint16_t channelId,
         for (const _S_channelRow& row : c_channelTable)
             if (row.id == channelId)
                 name = row.name;
-        P_report(E_warning, F_formatMessage(c_badTimestamp, {name, offset}));
+        P_reportLeftOut(F_formatMessage(c_badTimestamp, {name, offset}));
         return false;
     }
     return true;
@@ -637,12 +712,28 @@ void CQdfInsHandler::P_startNewSegment()
 
 void CQdfInsHandler::P_close()
 {
-    if (!m_detector->F_isComplete())
+    // No IMU frame came after the last break: one frame alone makes no segment.
+    if (m_breakPending)
+        F_dropBreak();
+    const bool complete = m_detector->F_isComplete();
+    if (!complete)
         P_report(E_error, F_formatMessage(c_informationNotFound,
                                           {static_cast<unsigned long>(m_detector->F_getQueuedCount())}));
-    P_closeConfigurationLog();
-    P_finishSegment();
-    P_dropDataFile();
+    if (!complete && !m_segments.empty())
+    {
+        // The frames after the last break never told the INS again: they are lost, and their
+        // segment gets no data file, which would hold nothing.
+        P_countLeftOut();
+        P_dropDataFile();
+        P_dropOutput(m_dataFileName);
+        --m_segmentCount;
+    }
+    else
+    {
+        P_closeConfigurationLog();
+        P_finishSegment();
+        P_dropDataFile();
+    }
     if (m_segmentCount > 1)
     {
         for (std::size_t index = 0; index < m_segments.size(); ++index)

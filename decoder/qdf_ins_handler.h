@@ -305,6 +305,14 @@ class CQdfInsHandler : public CQdfHandler
     void P_dropDataFile();
     // Writes the queued frames while the required information is complete.
     bool F_dispatchQueued();
+    // A frame to its handler, unless a break waits: then the frames that are not IMU telegrams wait
+    // with it.
+    bool F_parseFrame(const std::uint8_t* frame, std::size_t length, std::uint64_t position);
+    // The waiting break was one damaged date: it is left out and the frames after it are decoded.
+    bool F_dropBreak();
+    // The waiting break starts a new segment: it and the frames after it (frame, when given, last)
+    // are decoded anew in that segment.
+    void P_startSegmentAtBreak(const std::uint8_t* frame, std::size_t length, std::uint64_t position);
     // The clock and the drift decision of the segment, at its first dispatch.
     void P_prepareSegment();
     // The IMU packet of a dated frame, with the status packet of the kinds that carry one.
@@ -463,6 +471,18 @@ class CQdfInsHandler : public CQdfHandler
     bool m_identified = false;
     // Input positions of the IMU telegrams whose values were withheld, not yet dated.
     std::set<std::uint64_t> m_withheld;
+    // An IMU frame that broke the time line waits for the next IMU frame, with the telegrams that
+    // come between: when that one goes on from the line before the break, the break was one damaged
+    // date, left out; else a new segment starts with the waiting frame.
+    struct _S_heldFrame
+    {
+        std::vector<std::uint8_t> bytes;
+        std::uint64_t position = 0;
+    };
+    bool m_breakPending = false;
+    int m_breakStatus = 0;
+    _S_heldFrame m_breakFrame;
+    std::vector<_S_heldFrame> m_heldAfterBreak;
     bool m_driftCompensation = false;
     // Its window is the settings' drift depth; a window of 0 is taken as 1.
     CInsClockDrift m_drift;

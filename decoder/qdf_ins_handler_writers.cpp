@@ -20,8 +20,6 @@ namespace
 {
 
 constexpr uint32_t c_repeatedImu = 91;
-constexpr uint32_t c_incoherentImu = 92;
-constexpr uint32_t c_tooManyMissing = 93;
 constexpr uint32_t c_badTimestamp = 97;
 
 constexpr double c_angle32ToRadian = 1.4629180792671596e-9;
@@ -61,7 +59,7 @@ void CQdfInsHandler::P_reportBadTimestamp(std::uint16_t channelId, std::uint64_t
     for (const _S_channelRow& row : c_channelTable)
         if (row.id == channelId)
             name = row.name;
-    P_report(E_warning, F_formatMessage(c_badTimestamp, {name, static_cast<unsigned long long>(position)}));
+    P_reportLeftOut(F_formatMessage(c_badTimestamp, {name, static_cast<unsigned long long>(position)}));
 }
 
 bool CQdfInsHandler::F_isImuShiftEnabled() const
@@ -86,6 +84,7 @@ bool CQdfInsHandler::F_writeImu(const std::uint8_t* frame, std::size_t size, con
         return true;
     std::int64_t date = 0;
     int status = 0;
+    const CTelegramClock::_S_state before = m_clock->F_getState();
     if (!m_clock->F_computeImuDate(values.timeTag, values.counter, date, status))
     {
         const auto at = static_cast<unsigned long long>(position);
@@ -94,15 +93,20 @@ bool CQdfInsHandler::F_writeImu(const std::uint8_t* frame, std::size_t size, con
             P_report(E_warning, F_formatMessage(c_repeatedImu, {at}));
             return true;
         }
-        if (status == CTelegramClock::c_tooManyMissing)
-            P_report(E_warning,
-                     F_formatMessage(c_tooManyMissing, {static_cast<int>(m_segmentMaxMissed), at}));
-        else
-            P_report(E_warning, F_formatMessage(c_incoherentImu, {at}));
-        m_detector->F_unreadFrame(frame, size, position);
-        P_startNewSegment();
+        // The clock goes on from the line before the break until the break is confirmed.
+        m_clock->P_setState(before);
+        if (m_breakPending)
+        {
+            P_startSegmentAtBreak(frame, size, position);
+            return true;
+        }
+        m_breakPending = true;
+        m_breakStatus = status;
+        m_breakFrame = {std::vector<std::uint8_t>(frame, frame + size), position};
         return true;
     }
+    if (m_breakPending && !F_dropBreak())
+        return false;
     if (m_driftCompensation)
         date = m_clock->F_getCorrectedDate(date);
     P_writeStartOfRecording();

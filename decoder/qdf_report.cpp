@@ -174,9 +174,13 @@ void CQdfReport::P_addEntry(const char* element, const std::string& data, const 
     {
         const Platform::CXmlElement entry =
             Storage_Xml::F_appendChildElement(m_document->F_getRoot(), element);
-        Storage_Xml::F_setAttribute(entry, "data", F_toXmlText(data));
+        // The files lie beside the report, and its readers look for them from its folder: their
+        // names alone, whatever form the output path had.
+        Storage_Xml::F_setAttribute(entry, "data",
+                                    F_toXmlText(std::filesystem::path(data).filename().string()));
         if (!conf.empty())
-            Storage_Xml::F_setAttribute(entry, "conf", F_toXmlText(conf));
+            Storage_Xml::F_setAttribute(entry, "conf",
+                                        F_toXmlText(std::filesystem::path(conf).filename().string()));
         Business_UserInterface_Text::CDateTimeAdaptor adaptor;
         adaptor.P_initIso(3);
         std::string text;
@@ -232,11 +236,11 @@ void CQdfReport::P_addSkipped(const _S_skippedSpan& span)
     }
 }
 
-void CQdfReport::P_setResult(E_decodingResult result)
+void CQdfReport::P_setResult(E_decodingResult result, bool incomplete)
 {
     if (!m_document)
         return;
-    const char* text = result == E_decodingResult::succeeded ? "success"
+    const char* text = result == E_decodingResult::succeeded ? (incomplete ? "incomplete" : "success")
                        : result == E_decodingResult::stopped ? "stopped"
                                                              : "failed";
     try

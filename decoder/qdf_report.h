@@ -15,19 +15,19 @@ namespace Application_PelkorDecode
 //
 //   <pelkorDecodeLog>
 //     <log>                                   the messages of the family handlers, in order
-//       <info|warning|error type="ins|haldor|usbl">text</...>
+//       <info|warning|error type="ins|haldor|usbl|decoder">text</...>   "decoder": the run's own
 //     </log>
 //     <inputFile path="absolute path"/>       one per input, in decoding order
 //     <skipped file="absolute path" offset="stream offset" bytes="count" reason="..."/>
 //                                             input bytes passed over without being decoded
 //     <usbl|haldor|ins data="..." conf="..." from="..." to="..."/>   one per data file written
-//     <result>success|failed|stopped</result>
+//     <result>success|incomplete|failed|stopped</result>
 //   </pelkorDecodeLog>
 //
-// "conf" is left out when empty, "from" and "to" when the date is invalid; dates read
-// 2019-05-14T10:22:33.125. Texts that an XML file cannot carry (bytes that are not UTF-8, control
-// characters) are written with U+FFFD in their place, so no entry is lost. The file is saved
-// indented, encoding "iso-8859-1". The GUI reads the family elements back.
+// "data" and "conf" are the names of files beside the report; "conf" is left out when empty, "from" and "to"
+// when the date is invalid; dates read 2019-05-14T10:22:33.125. Texts that an XML file cannot carry (bytes
+// that are not UTF-8, control characters) are written with U+FFFD in their place, so no entry is lost. The
+// file is saved indented, encoding "iso-8859-1". The GUI reads the family elements back.
 class CQdfReport
 {
   public:
@@ -57,8 +57,10 @@ class CQdfReport
     // Input bytes the run passed over (damage, a frame cut by the end, an empty input).
     void P_addSkipped(const _S_skippedSpan& span);
 
-    // "success" for a run that succeeded, "stopped" for one that a stop request ended, else "failed".
-    void P_setResult(E_decodingResult result);
+    // "success" for a run that succeeded, "incomplete" for one that went to its end but lost input
+    // on its way (left out, passed over, cut), "stopped" for one that a stop request ended, else
+    // "failed".
+    void P_setResult(E_decodingResult result, bool incomplete = false);
 
     // False when there is no document or the file cannot be written (the old file then stays),
     // with the reason in error when asked for.

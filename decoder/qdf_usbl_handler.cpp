@@ -7,6 +7,7 @@
 #include "qdf/qdf_usbl_packets.h"
 
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 
@@ -88,7 +89,9 @@ bool CQdfUsblHandler::F_createOutputFile()
     const std::string path = F_pathToWrite(m_dataFileName, error);
     if (path.empty() || !m_file->F_open(path, 1))
     {
-        P_report(E_error, F_formatMessage(c_outputNotCreated, {m_dataFileName}));
+        if (!path.empty())
+            error = std::strerror(errno);
+        P_report(E_error, F_formatMessage(c_outputNotCreated, {m_dataFileName, error}));
         return false;
     }
     const bool declared =
@@ -135,7 +138,7 @@ bool CQdfUsblHandler::F_settleReference(const Tools_DateTime::CDateTime& first, 
         return true;
     if (!first.F_isValid())
     {
-        P_report(E_warning, F_formatMessage(c_badTimestamp, {static_cast<unsigned long long>(position)}));
+        P_reportLeftOut(F_formatMessage(c_badTimestamp, {static_cast<unsigned long long>(position)}));
         return false;
     }
     m_referenceDate = first;
@@ -214,7 +217,7 @@ bool CQdfUsblHandler::F_onUsblDetectionV01(const std::uint8_t* frame, bool& hand
         F_dateOf(record.detectionSeconds, record.detectionMicroSeconds);
     for (const Tools_DateTime::CDateTime* date : {&interrogation, &detection})
         if (!date->F_isValid())
-            P_report(E_warning, F_formatMessage(c_badTimestamp, {static_cast<unsigned long long>(position)}));
+            P_reportLeftOut(F_formatMessage(c_badTimestamp, {static_cast<unsigned long long>(position)}));
     if (!interrogation.F_isValid() || !detection.F_isValid())
         return true;
     const Tools_DateTime::CDateTimeSpan interrogationSpan = interrogation.F_difference(m_referenceDate);
@@ -301,7 +304,7 @@ bool CQdfUsblHandler::F_onUsblBeaconPositionV01(const std::uint8_t* frame, bool&
         return true;
     if (!emission.F_isValid())
     {
-        P_report(E_warning, F_formatMessage(c_badTimestamp, {static_cast<unsigned long long>(position)}));
+        P_reportLeftOut(F_formatMessage(c_badTimestamp, {static_cast<unsigned long long>(position)}));
         return true;
     }
     P_widenDates(emission);

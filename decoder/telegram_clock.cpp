@@ -152,4 +152,48 @@ bool CTelegramClockSynthetic::F_convertTimeTag(std::int64_t timeTag, std::int64_
     return true;
 }
 
+CTelegramClock::_S_state CTelegramClock::F_getState() const
+{
+    _S_state state;
+    state.started = m_started;
+    state.previousCounter = m_previousCounter;
+    state.previousDate = m_previousDate;
+    return state;
+}
+
+void CTelegramClock::P_setState(const _S_state& state)
+{
+    m_started = state.started;
+    m_previousCounter = state.previousCounter;
+    m_previousDate = state.previousDate;
+}
+
+CTelegramClock::_S_state CTelegramClockStandard::F_getState() const
+{
+    _S_state state = CTelegramClock::F_getState();
+    state.previousTimeTag = m_previousT;
+    state.wraps = m_wraps;
+    return state;
+}
+
+void CTelegramClockStandard::P_setState(const _S_state& state)
+{
+    CTelegramClock::P_setState(state);
+    m_previousT = state.previousTimeTag;
+    m_wraps = state.wraps;
+}
+
+CTelegramClock::_S_state CTelegramClockSynthetic::F_getState() const
+{
+    _S_state state = CTelegramClock::F_getState();
+    state.previousTimeTag = m_previousTimeTag;
+    return state;
+}
+
+void CTelegramClockSynthetic::P_setState(const _S_state& state)
+{
+    CTelegramClock::P_setState(state);
+    m_previousTimeTag = state.previousTimeTag;
+}
+
 } // namespace Application_PelkorDecode

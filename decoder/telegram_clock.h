@@ -29,6 +29,17 @@ class CTelegramClock
                                   int& status) = 0;
     // The date of a time tag of another telegram; always true.
     virtual bool F_convertTimeTag(std::int64_t timeTag, std::int64_t& date) const = 0;
+    // What F_computeImuDate moves on, so that a refused frame can be taken back.
+    struct _S_state
+    {
+        bool started = false;
+        std::uint16_t previousCounter = 0;
+        std::int64_t previousDate = 0;
+        std::int64_t previousTimeTag = 0; // the standard clock's cycle position, the synthetic one's tag
+        std::int64_t wraps = 0;
+    };
+    virtual _S_state F_getState() const;
+    virtual void P_setState(const _S_state& state);
     // True before the first IMU frame and within 30 s of the last IMU date, both ends included.
     bool F_isCoherent(std::int64_t date) const;
     std::int64_t F_getCorrectedDate(std::int64_t date) const { return date - m_correction; }
@@ -58,6 +69,8 @@ class CTelegramClockStandard : public CTelegramClock
     bool F_computeImuDate(std::int64_t timeTag, std::uint16_t counter, std::int64_t& date,
                           int& status) override;
     bool F_convertTimeTag(std::int64_t timeTag, std::int64_t& date) const override;
+    _S_state F_getState() const override;
+    void P_setState(const _S_state& state) override;
 
   private:
     std::int64_t m_previousT = 0;
@@ -72,6 +85,8 @@ class CTelegramClockSynthetic : public CTelegramClock
     bool F_computeImuDate(std::int64_t timeTag, std::uint16_t counter, std::int64_t& date,
                           int& status) override;
     bool F_convertTimeTag(std::int64_t timeTag, std::int64_t& date) const override;
+    _S_state F_getState() const override;
+    void P_setState(const _S_state& state) override;
 
   private:
     std::int64_t m_previousTimeTag = 0;

@@ -303,5 +303,5 @@ TEST(DecoderMessages, CatalogueTextsWithTheirInserts)
     uint32_t found = 0;
     for (uint32_t id = 0; id < 200; ++id)
         found += F_findMessageText(id) != nullptr ? 1 : 0;
-    EXPECT_EQ(found, 95u + 30u);
+    EXPECT_EQ(found, 95u + 33u);
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 namespace
 {
@@ -134,6 +135,51 @@ TEST_F(PelkorFileSet, TruncatedLastFrameEndsTheStreamAtItsStart)
         EXPECT_FALSE(F_read(set, inPlace));
         EXPECT_EQ(m_length, 0u);
         EXPECT_EQ(set.F_getPosition(), 86u);
+    }
+}
+
+// A file cut after it was opened (a copy still being written, a disk that gave way) ends before the
+// size it had then: each such file is named with both sizes and the offset of its first lost byte.
+TEST_F(PelkorFileSet, FilesCutWhileReadAreNamedWithTheirSizes)
+{
+    const T_bytes a = PelkorTest::F_imuLog(0, 100, 10);
+    const T_bytes b = PelkorTest::F_imuLog(10, 1100, 4);
+    for (bool cut : {false, true})
+    {
+        SCOPED_TRACE(cut ? "cut" : "whole");
+        const std::vector<std::string> paths = F_files({a, b});
+        CPelkorFileSet set = F_set(paths);
+        std::uint64_t total = 0;
+        ASSERT_TRUE(set.F_openFirstFile());
+        ASSERT_TRUE(set.F_getTotalSize(total));
+        if (cut)
+        {
+            std::filesystem::resize_file(paths[0], 5 * 43 + 10);
+            std::filesystem::resize_file(paths[1], 2 * 43);
+        }
+        std::uint64_t skipped = 0;
+        while (F_read(set, true) || (m_length != 0 && set.F_seek(1 - static_cast<std::int64_t>(m_length)) &&
+                                     set.F_resynchronize(skipped)))
+        {
+        }
+        set.P_noteEndOfData();
+        const auto& cuts = set.F_getCutInputs();
+        if (!cut)
+        {
+            EXPECT_TRUE(cuts.empty());
+            continue;
+        }
+        ASSERT_EQ(cuts.size(), 2u);
+        EXPECT_EQ(cuts[0].path, paths[0]);
+        EXPECT_EQ(cuts[0].sizeAtOpening, a.size());
+        EXPECT_EQ(cuts[0].read, 5u * 43 + 10);
+        EXPECT_EQ(cuts[0].streamOffset, 5u * 43 + 10);
+        EXPECT_EQ(cuts[1].path, paths[1]);
+        EXPECT_EQ(cuts[1].sizeAtOpening, b.size());
+        EXPECT_EQ(cuts[1].streamOffset, a.size() + 2 * 43);
+        // A new pass starts with a new list.
+        ASSERT_TRUE(set.F_openFirstFile());
+        EXPECT_TRUE(set.F_getCutInputs().empty());
     }
 }
 

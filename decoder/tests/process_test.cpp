@@ -108,15 +108,10 @@ TEST_F(DecoderProcess, RemoteQdfRunWritesTheInsUsblAndHaldorDataFilesAndTheirRep
     EXPECT_EQ(PelkorTest::F_schemaErrors(report), "");
     const std::string text = PelkorTest::F_readFile(report);
     EXPECT_NE(text.find("<result>success</result>"), std::string::npos);
-    EXPECT_NE(text.find("<ins data=\"" + (folder / "out-ins.qdf").string() + "\""), std::string::npos)
-        << text;
-    EXPECT_NE(text.find("<usbl data=\"" + (folder / "out-usbl.qdf").string() + "\" conf=\"" +
-                        (folder / "out-usbl.conf.xml").string() + "\""),
-              std::string::npos)
-        << text;
+    EXPECT_NE(text.find("<ins data=\"out-ins.qdf\""), std::string::npos) << text;
+    EXPECT_NE(text.find("<usbl data=\"out-usbl.qdf\" conf=\"out-usbl.conf.xml\""), std::string::npos) << text;
     EXPECT_TRUE(std::filesystem::is_regular_file(folder / "out-usbl.conf.xml"));
-    EXPECT_NE(text.find("<haldor data=\"" + (folder / "out-haldor.qdf").string() + "\" conf=\"" +
-                        (folder / "out-haldor.conf.xml").string() +
+    EXPECT_NE(text.find(std::string("<haldor data=\"out-haldor.qdf\" conf=\"out-haldor.conf.xml") +
                         "\" from=\"2023-05-13T17:46:40.000\" to=\"2023-05-13T17:46:44.000\"/>"),
               std::string::npos)
         << text;

@@ -138,9 +138,10 @@ TEST_F(QdfGenerator, CloseOrderAndTheReportOfASuccessfulRun)
         names.push_back(child.F_getName());
     EXPECT_EQ(names,
               (std::vector<std::string>{"log", "inputFile", "inputFile", "usbl", "haldor", "ins", "result"}));
+    // The data files lie beside the report: their names alone.
     std::string data;
     document.F_getRoot().F_getFirstChild("usbl").F_getAttribute("data", data);
-    EXPECT_EQ(data, F_output("run-usbl.qdf"));
+    EXPECT_EQ(data, "run-usbl.qdf");
     EXPECT_EQ(document.F_getRoot().F_getFirstChild("result").F_getText(), "success");
 }
 
@@ -155,7 +156,7 @@ TEST_F(QdfGenerator, FamiliesWithoutTelegramsLeaveNoEntry)
     const std::string bytes = F_readFile(report);
     EXPECT_EQ(bytes.find("<usbl"), std::string::npos);
     EXPECT_EQ(bytes.find("<haldor"), std::string::npos);
-    EXPECT_NE(bytes.find("<ins data=\"" + F_output("run-ins") + "\""), std::string::npos);
+    EXPECT_NE(bytes.find("<ins data=\"run-ins\""), std::string::npos);
     EXPECT_NE(bytes.find("<result>success</result>"), std::string::npos);
 }
 
@@ -246,7 +247,8 @@ TEST(QdfGeneratorFrame, FamilyHandlerThatCannotBeBuiltFailsTheTelegram)
     EXPECT_FALSE(generator.F_parse(F_imuV10(1, 100).data(), 43, 0, 0));
     EXPECT_EQ(notifier.m_messages,
               (std::vector<std::pair<int, std::string>>{
-                  {2, "failed to create the output file /nonexistent-folder/run-ins.qdf."},
+                  {2, "failed to create the output file /nonexistent-folder/run-ins.qdf: No such file or "
+                      "directory."},
                   {1, "an error occurs during the initialization of the INS data file, INS data will not be "
                       "available."}}));
 }

@@ -171,7 +171,7 @@ TEST_F(QdfHaldorHandler, TelegramsWaitForEveryBeaconAndAreDatedFromTheFirstClock
     EXPECT_EQ(F_count("0 telegram ignored because of missing beacon configuration."), 0u);
 
     const std::string report = F_readFile(F_path("run.log.xml"));
-    EXPECT_NE(report.find("<haldor data=\"" + data + "\" conf=\"" + F_path("run-haldor.conf.xml") +
+    EXPECT_NE(report.find("<haldor data=\"run-haldor.qdf\" conf=\"run-haldor.conf.xml"
                           "\" from=\"2023-05-13T17:46:39.500\" to=\"2023-05-13T17:46:41.500\"/>"),
               std::string::npos)
         << report;

@@ -145,7 +145,7 @@ TEST_F(QdfInsConfiguration, DistinctConfigurationsAreLoggedWithTheirValues)
               "0.000000");
 
     const std::string report = F_readFile(F_path("run.log.xml"));
-    EXPECT_NE(report.find("conf=\"" + F_path("run-ins.conf.xml") + "\""), std::string::npos) << report;
+    EXPECT_NE(report.find("conf=\"run-ins.conf.xml\""), std::string::npos) << report;
 }
 
 TEST_F(QdfInsConfiguration, ASegmentWithoutACompleteCycleHasNoLog)

@@ -440,6 +440,61 @@ TEST_F(QdfInsDecoding, ImuTimeLineBreaksStartNumberedSegments)
     }
 }
 
+// A time line broken by one telegram alone is one damaged date: the telegram is left out and the
+// line goes on in the same file. A break that too few frames follow to tell the INS again gives no
+// data file of its own. Either is input lost.
+TEST_F(QdfInsDecoding, LoneBrokenDatesAndShortTailsMakeNoSegment)
+{
+    struct _S_case
+    {
+        const char* why;
+        int framesAfter; // after the break, the breaking one included
+        bool lineGoesOn; // the frames after the breaking one go on from the line before it
+        std::size_t imu; // the IMU packets of the one data file
+        std::string message;
+    };
+    const _S_case cases[] = {
+        {"one damaged date", 300, true, 599,
+         "the IMU telegram at byte offset % was left out: its date breaks the time line of the telegrams "
+         "on both sides of it (a damaged date)."},
+        {"a break at the end", 2, false, 300,
+         "cannot find required information (equipment type, IMU frequency or INS generation) after "
+         "scanning 2 frames."},
+    };
+    for (const _S_case& entry : cases)
+    {
+        SCOPED_TRACE(entry.why);
+        m_notifier.m_messages.clear();
+        T_bytes log = F_configurationCycle();
+        std::uint32_t tag = 1000000;
+        std::uint16_t counter = 10;
+        for (int i = 0; i < 300; ++i, tag += 100, ++counter)
+            P_append(log, F_imuV10(counter, tag));
+        const std::size_t breakAt = log.size();
+        for (int i = 0; i < entry.framesAfter; ++i, tag += 100, ++counter)
+            P_append(log, F_imuV10(counter, tag + (i == 0 || !entry.lineGoesOn ? 100000 : 0)));
+        CQdfGenerator generator(m_settings, m_notifier, Tools_DateTime::CDateTime(), 65535, 0, false, true);
+        ASSERT_TRUE(generator.F_open({}, F_path("run.qdf")));
+        for (const auto& [frame, offset] : F_frames(log))
+            ASSERT_TRUE(generator.F_parse(frame.data(), frame.size(), static_cast<std::uint32_t>(offset), 0));
+        generator.P_close(E_decodingResult::succeeded);
+        EXPECT_TRUE(generator.F_hasLeftOutRecords());
+
+        std::string expected = entry.message;
+        if (expected.find('%') != std::string::npos)
+            expected.replace(expected.find('%'), 1, std::to_string(breakAt));
+        EXPECT_TRUE(F_reported(expected)) << expected;
+        EXPECT_FALSE(F_reported("incoherent IMU timestamp at byte offset " + std::to_string(breakAt) +
+                                ". A new output file will be produced.") &&
+                     entry.lineGoesOn);
+        CReadBack file(F_path("run-ins.qdf"));
+        EXPECT_EQ(file.F_packets<Storage_Qdf_Ins::CQdfImuPacketV3>("IMU").size(), entry.imu);
+        const std::string report = F_readFile(F_path("run.log.xml"));
+        EXPECT_EQ(report.find("<ins "), report.rfind("<ins ")) << "one data file: " << report;
+        EXPECT_FALSE(std::filesystem::exists(F_path("run-ins-2.qdf")));
+    }
+}
+
 namespace
 {
 

@@ -133,7 +133,7 @@ TEST_F(QdfInsHandler, DataFileThatCannotBeCreatedLeavesNoHandlerAndStopsTheRun)
 {
     const std::string missing = (m_folder.F_folder() / "no-such-folder").string();
     const std::vector<std::pair<int, std::string>> expected{
-        {2, "failed to create the output file " + missing + "/run-ins.qdf."},
+        {2, "failed to create the output file " + missing + "/run-ins.qdf: No such file or directory."},
         {1,
          "an error occurs during the initialization of the INS data file, INS data will not be available."}};
     EXPECT_FALSE(F_handler(missing + "/run.qdf")->F_hasDataFile());
@@ -158,8 +158,13 @@ TEST_F(QdfInsHandler, GeneratorBuildsTheHandlerOnTheFirstInsTelegram)
     // Written under a temporary name until the run ends; one IMU telegram does not identify the
     // INS, so nothing is written then.
     EXPECT_FALSE(std::filesystem::exists(m_folder.F_folder() / "run-ins.qdf"));
-    generator.P_close(Application_PelkorDecode::E_decodingResult::succeeded);
     EXPECT_TRUE(generator.F_getHandler(CQdfGenerator::E_family::ins)->F_hasDecodedNoData());
+    generator.P_close(Application_PelkorDecode::E_decodingResult::succeeded);
+    // The handler is given up, without closing words on a segment that was never decoded.
+    EXPECT_EQ(generator.F_getHandler(CQdfGenerator::E_family::ins), nullptr);
+    EXPECT_TRUE(generator.F_hasOutputFailed());
+    ASSERT_EQ(m_notifier.m_messages.size(), 1u);
+    EXPECT_NE(m_notifier.m_messages[0].second.find("no data of the INS was decoded"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(m_folder.F_folder() / "run-ins.qdf"));
     EXPECT_FALSE(std::filesystem::exists(m_folder.F_folder() / "run.log.xml"));
 }

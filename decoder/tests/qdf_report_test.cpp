@@ -105,11 +105,11 @@ TEST_F(QdfReport, MessagesInTheLogAndOneEntryPerDataFile)
     EXPECT_EQ(F_describe(document.F_getRoot()),
               (std::vector<std::string>{
                   "log", "inputFile path=/data/day1.log",
-                  "usbl data=/out/run-usbl.qdf conf=/out/run-usbl.conf.xml from=2019-05-14T10:22:33.125 "
+                  "usbl data=run-usbl.qdf conf=run-usbl.conf.xml from=2019-05-14T10:22:33.125 "
                   "to=2019-05-14T11:00:00.000",
-                  "haldor data=/out/run-haldor.qdf to=2019-05-14T12:00:00.999",
-                  "ins data=/out/run-ins-1.qdf conf=/out/run-ins-1.conf.xml from=2019-05-14T09:00:00.000",
-                  "ins data=/out/run-ins-2.qdf conf=/out/run-ins-2.conf.xml from=2019-05-14T13:00:00.000 "
+                  "haldor data=run-haldor.qdf to=2019-05-14T12:00:00.999",
+                  "ins data=run-ins-1.qdf conf=run-ins-1.conf.xml from=2019-05-14T09:00:00.000",
+                  "ins data=run-ins-2.qdf conf=run-ins-2.conf.xml from=2019-05-14T13:00:00.000 "
                   "to=2019-05-14T14:00:00.000",
                   "result 'failed'"}));
     EXPECT_EQ(
@@ -140,7 +140,7 @@ TEST_F(QdfReport, StoppedRunAndItsRendering)
     const std::string page = PelkorTest::F_readFile(html);
     EXPECT_NE(page.find("<h1>Decoding stopped</h1>"), std::string::npos) << page;
     EXPECT_NE(page.find("<li class=\"input\">/data/day1.log</li>"), std::string::npos) << page;
-    EXPECT_NE(page.find("<td>ins</td>\n<td>/out/run-ins.qdf</td>\n<td>2019-05-14T09:00:00.000</td>"),
+    EXPECT_NE(page.find("<td>ins</td>\n<td>run-ins.qdf</td>\n<td>2019-05-14T09:00:00.000</td>"),
               std::string::npos)
         << page;
     EXPECT_NE(page.find("<p class=\"warning\">ins: duplicated telegram date in channel IMU"),

@@ -104,8 +104,7 @@ TEST(QdfUsblHandler, DetectionsAndBeaconPositionsAreDatedFromTheFirstInstant)
 
     const std::string report = F_readFile((folder.F_folder() / "run.log.xml").string());
     // No configuration telegram, yet the configuration in force at the end is logged.
-    EXPECT_NE(report.find("<usbl data=\"" + data + "\" conf=\"" +
-                          (folder.F_folder() / "run-usbl.conf.xml").string() +
+    EXPECT_NE(report.find(std::string("<usbl data=\"run-usbl.qdf\" conf=\"run-usbl.conf.xml") +
                           "\" from=\"2023-05-13T17:46:40.250\" to=\"2023-05-13T17:46:44.500\"/>"),
               std::string::npos)
         << report;
@@ -329,9 +328,7 @@ TEST_F(QdfUsblConfiguration, EachChangeClosesTheSnapshotInForceAndBeaconsKeepThe
                       std::to_string(frames[0].size() + frames[1].size() + frames[2].size() * 2) + ")."),
               1u);
     const std::string report = F_readFile((m_folder->F_folder() / "run.log.xml").string());
-    EXPECT_NE(report.find("conf=\"" + (m_folder->F_folder() / "run-usbl.conf.xml").string() + "\""),
-              std::string::npos)
-        << report;
+    EXPECT_NE(report.find("conf=\"run-usbl.conf.xml\""), std::string::npos) << report;
 }
 
 TEST_F(QdfUsblConfiguration, TheSoundVelocityProfileKeepsTheEndsOfEachRun)

@@ -477,6 +477,26 @@ std::string F_withoutTelegrams(const std::string& log, std::uint8_t id)
 
 } // namespace
 
+#ifdef SAMPLE_MISSION_PROGRAM
+namespace
+{
+
+// A one-minute sample mission in a folder of its own, with two copies of the decoder beside their
+// settings: the site's key (site/) and another (other/).
+struct _S_keyedSample
+{
+    _S_keyedSample() { m_written = F_run({SAMPLE_MISSION_PROGRAM, m_base, "1"}).exitCode == 0; }
+    PelkorTest::CTempDirectory m_folder;
+    std::string m_base = m_folder.F_folder().string();
+    std::string m_mission = m_base + "/mission.qdf";
+    std::string m_decoder = F_decoderWithKey(m_folder, "site", "8f3e0c27a1d94b6650f2e7c31ab8094d");
+    std::string m_otherKey = F_decoderWithKey(m_folder, "other", "00112233445566778899aabbccddeeff");
+    bool m_written = false;
+};
+
+} // namespace
+#endif
+
 // Runs that cannot give the INS's data: a log whose IMU telegrams never identify the INS, a protected
 // log deciphered with another key (its values would be meaningless), an empty log. Each fails or
 // warns, and the earlier decoding's set stays byte for byte, its report included. Without a key, the
@@ -486,12 +506,9 @@ TEST(SampleRawLog, RunsThatGiveNoInsDataKeepTheEarlierSetAndNoKeyLosesOnlyTheImu
 #ifndef SAMPLE_MISSION_PROGRAM
     GTEST_SKIP() << "the sample mission program is not built";
 #else
-    PelkorTest::CTempDirectory folder;
-    const std::string base = folder.F_folder().string();
-    const std::string mission = base + "/mission.qdf";
-    ASSERT_EQ(F_run({SAMPLE_MISSION_PROGRAM, base, "1"}).exitCode, 0);
-    const std::string decoder = F_decoderWithKey(folder, "site", "8f3e0c27a1d94b6650f2e7c31ab8094d");
-    const std::string otherKey = F_decoderWithKey(folder, "other", "00112233445566778899aabbccddeeff");
+    const _S_keyedSample sample;
+    const auto& [folder, base, mission, decoder, otherKey, written] = sample;
+    ASSERT_TRUE(written);
     ASSERT_EQ(F_run({SAMPLE_RAWLOG_PROGRAM, mission, base + "/plain.log"}).exitCode, 0);
     ASSERT_EQ(F_run({SAMPLE_RAWLOG_PROGRAM, "--protect", base + "/site/PelkorDecode.conf.xml", mission,
                      base + "/protected.log"})
@@ -596,7 +613,10 @@ TEST(SampleRawLog, WriterRefusesWhatItCannotConvert)
     const _S_case cases[] = {
         {{base + "/missing.qdf", base + "/out.log"}, 1, "cannot read " + base + "/missing.qdf"},
         {{empty, base + "/out.log"}, 1, "the UTC channel has no packet"},
-        {{empty}, 2, "usage: make_sample_rawlog [--protect SETTINGS] MISSION.qdf OUTPUT.log"},
+        {{empty}, 2, "usage: make_sample_rawlog [--protect SETTINGS] [--imu KIND] MISSION.qdf OUTPUT.log"},
+        {{"--imu", "imu3", empty, base + "/out.log"},
+         2,
+         "usage: make_sample_rawlog [--protect SETTINGS] [--imu KIND] MISSION.qdf OUTPUT.log"},
         {{"--protect", base + "/none.conf.xml", empty, base + "/out.log"},
          2,
          base + "/none.conf.xml holds no cipher key"},
@@ -610,4 +630,169 @@ TEST(SampleRawLog, WriterRefusesWhatItCannotConvert)
         EXPECT_NE(run.error.find(entry.error), std::string::npos) << run.error;
         EXPECT_FALSE(std::filesystem::exists(base + "/out.log")) << entry.error;
     }
+}
+
+namespace
+{
+
+// The log with one IMU date moved far off (its checksum made anew): the telegram's id and version
+// are the sample's Imu 0x10, the date the 32-bit count at byte 4.
+std::string F_withDamagedImuDate(std::string log, std::size_t imuIndex)
+{
+    std::size_t seen = 0;
+    for (std::size_t at = 0; at + 3 < log.size();)
+    {
+        const std::size_t length = static_cast<std::uint8_t>(log[at + 1]);
+        if (length == 0)
+            break;
+        if (log[at + 2] == 12 && log[at + 3] == 0x10 && seen++ == imuIndex)
+        {
+            log[at + 4] = static_cast<char>(static_cast<std::uint8_t>(log[at + 4]) ^ 0x40);
+            unsigned sum = 0;
+            for (std::size_t i = 0; i + 2 < length; ++i)
+                sum += static_cast<std::uint8_t>(log[at + i]);
+            log[at + length - 2] = static_cast<char>((sum >> 8) & 0xFF);
+            log[at + length - 1] = static_cast<char>(sum & 0xFF);
+            break;
+        }
+        at += length;
+    }
+    return log;
+}
+
+// The text of the report's element, empty when there is none.
+std::string F_reportElement(const std::string& report, const std::string& element)
+{
+    const std::string open = "<" + element + ">";
+    const std::size_t start = report.find(open);
+    if (start == std::string::npos)
+        return {};
+    const std::size_t end = report.find("</" + element + ">", start);
+    return report.substr(start + open.size(), end - start - open.size());
+}
+
+} // namespace
+
+// Decoding runs over an earlier decoding, one per kind of log: the plain log, protected logs of each
+// IMU kind under the right key, another key, no key and /decipher no, and a log with one damaged
+// IMU date. A run that fails leaves the earlier set byte for byte; the others' reports give the exit
+// code's result and every loss the console warns of; no IMU value of a protected telegram is written
+// unless its key deciphered it.
+TEST(SampleRawLog, ProtectedLogsOfEachImuKindAndTheReportsOfTheirRuns)
+{
+#ifndef SAMPLE_MISSION_PROGRAM
+    GTEST_SKIP() << "the sample mission program is not built";
+#else
+    const _S_keyedSample sample;
+    const auto& [folder, base, mission, decoder, otherKey, written] = sample;
+    ASSERT_TRUE(written);
+    const std::string settings = base + "/site/PelkorDecode.conf.xml";
+    const std::vector<std::string> kinds{"imu10", "imu2-10", "imu2-11", "imu2-20"};
+    for (const std::string& kind : kinds)
+    {
+        ASSERT_EQ(
+            F_run({SAMPLE_RAWLOG_PROGRAM, "--imu", kind, mission, base + "/plain-" + kind + ".log"}).exitCode,
+            0);
+        const _S_run written = F_run({SAMPLE_RAWLOG_PROGRAM, "--protect", settings, "--imu", kind, mission,
+                                      base + "/" + kind + ".log"});
+        ASSERT_EQ(written.exitCode, 0) << written.error;
+        EXPECT_NE(written.output.find(kind == "imu2-20" ? "(external key)" : "(internal key)"),
+                  std::string::npos);
+        ASSERT_EQ(F_run({decoder, "/f", "qdf", "/decipher", "no", "/o", base + "/plain-" + kind + ".qdf",
+                         base + "/plain-" + kind + ".log"})
+                      .exitCode,
+                  0);
+    }
+    const std::string damaged = folder.F_write(
+        "damaged.log", F_withDamagedImuDate(PelkorTest::F_readFile(base + "/plain-imu10.log"), 36000));
+
+    std::filesystem::create_directories(base + "/set");
+    const std::string set = base + "/set/d.qdf";
+    ASSERT_EQ(F_run({decoder, "/f", "qdf", "/decipher", "no", "/o", set, base + "/plain-imu10.log"}).exitCode,
+              0);
+
+    const std::string noCipher = "no cipher key is set";
+    const std::string leftOut = "72001 protected IMU telegrams could not be deciphered and were left out.";
+    const std::string off = "the IMU telegrams of this log are protected and deciphering is off";
+    const std::string refused = "hold values that no IMU measures";
+    struct _S_row
+    {
+        std::string why;
+        std::vector<std::string> arguments;
+        int exitCode;
+        std::string result;              // of the report; none when the run fails
+        std::vector<std::string> losses; // the console's warnings, which the report gives too
+        std::string samePacketsAs;       // the data file that holds the same packets
+    };
+    std::vector<_S_row> rows{
+        {"plain, /decipher no",
+         {decoder, "/decipher", "no", base + "/plain-imu10.log"},
+         0,
+         "success",
+         {},
+         "plain-imu10"},
+        {"damaged date",
+         {decoder, "/decipher", "no", damaged},
+         4,
+         "incomplete",
+         {"was left out: its date breaks the time line of the telegrams on both sides of it"},
+         ""},
+    };
+    for (const std::string& kind : kinds)
+    {
+        const std::string log = base + "/" + kind + ".log";
+        rows.push_back({kind + " under its key", {decoder, log}, 0, "success", {}, "plain-" + kind});
+        rows.push_back({kind + " under another key", {otherKey, log}, 2, "", {}, ""});
+        rows.push_back({kind + " without a key",
+                        {PELKOR_DECODE_PROGRAM, log},
+                        4,
+                        "incomplete",
+                        {noCipher, leftOut},
+                        ""});
+        rows.push_back({kind + " with /decipher no",
+                        {decoder, "/decipher", "no", log},
+                        4,
+                        "incomplete",
+                        {off, leftOut},
+                        ""});
+    }
+    for (const _S_row& row : rows)
+    {
+        SCOPED_TRACE(row.why);
+        std::vector<std::string> arguments{row.arguments.front(), "/f", "qdf", "/o", set};
+        arguments.insert(arguments.end(), row.arguments.begin() + 1, row.arguments.end());
+        const auto earlierFiles = F_folderFiles(base + "/set");
+        const _S_run run = F_run(arguments);
+        EXPECT_EQ(run.exitCode, row.exitCode) << run.output;
+        if (row.exitCode == 2)
+        {
+            EXPECT_NE(run.output.find(refused), std::string::npos) << run.output;
+            // Nothing said of segments that were never decoded.
+            EXPECT_EQ(run.output.find("warning"), std::string::npos) << run.output;
+            EXPECT_TRUE(F_folderFiles(base + "/set") == earlierFiles) << "the earlier set is kept whole";
+            continue;
+        }
+        const std::string report = PelkorTest::F_readFile(base + "/set/d.log.xml");
+        EXPECT_EQ(F_reportElement(report, "result"), row.result) << report;
+        std::size_t warnings = 0;
+        for (std::size_t at = run.output.find("warning : "); at != std::string::npos;
+             at = run.output.find("warning : ", at + 1))
+        {
+            ++warnings;
+            const std::string text = run.output.substr(at + 10, run.output.find('\n', at) - at - 10);
+            EXPECT_NE(report.find(">" + text + "<"), std::string::npos) << text << "\n" << report;
+        }
+        EXPECT_EQ(warnings, row.losses.size()) << run.output;
+        for (const std::string& loss : row.losses)
+            EXPECT_NE(run.output.find(loss), std::string::npos) << run.output;
+        const auto packets = F_allPackets(base + "/set/d-ins.qdf");
+        ASSERT_EQ(packets.count("IMU"), 1u);
+        if (!row.samePacketsAs.empty())
+            EXPECT_TRUE(packets == F_allPackets(base + "/" + row.samePacketsAs + "-ins.qdf"));
+        else if (row.why == "damaged date")
+            EXPECT_EQ(packets.at("IMU").size(), 72000u);
+        else
+            EXPECT_TRUE(packets.at("IMU").empty()) << packets.at("IMU").size() << " IMU packets written";
+    }
+#endif
 }

@@ -46,10 +46,12 @@ inline T_bytes F_fogAcc(std::uint8_t equipment, std::uint16_t counter, float sec
 }
 
 // Utc 0x13: utcTime in 0.1 ms; a zero date means a time of day only.
+// date: the INS time tag the telegram is stamped with.
 inline T_bytes F_utcV13(std::uint32_t utcTime, std::uint16_t year = 0, std::uint8_t month = 0,
-                        std::uint8_t day = 0)
+                        std::uint8_t day = 0, std::uint32_t date = 0)
 {
     auto record = F_record<P::_S_insUtcV13>(5, 0x13);
+    record.date = date;
     record.utcTime = utcTime;
     record.utcYear = year;
     record.utcMonth = month;
@@ -170,7 +172,8 @@ inline T_bytes F_imuLog(std::uint16_t firstCounter, std::uint32_t firstTimeTag, 
         const auto timeTag = static_cast<std::uint32_t>((firstTimeTag + i * step) % 864000000u);
         P_append(bytes, F_imuV10(counter, timeTag));
         if (year != 0 && i % 10 == 0)
-            P_append(bytes, F_utcV13(static_cast<std::uint32_t>(firstUtcTime + i * step), year, month, day));
+            P_append(bytes, F_utcV13(static_cast<std::uint32_t>(firstUtcTime + i * step), year, month, day,
+                                     timeTag));
     }
     return bytes;
 }

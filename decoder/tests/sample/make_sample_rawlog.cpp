@@ -1,20 +1,22 @@
 // Writes a QDF mission (IMU, UTC, GPS and INS_NAV channels, as the sample mission writes them) as
-// the raw log the INS would have recorded: make_sample_rawlog [--protect SETTINGS] MISSION.qdf OUTPUT.log
+// the raw log the INS would have recorded:
+//   make_sample_rawlog [--protect SETTINGS] [--imu KIND] MISSION.qdf OUTPUT.log
 //
 // Unprotected by default. With --protect, the IMU telegrams are enciphered as an INS with the
-// decoder's own cipher (internal key, decoder/pelkor_cipher.h) does it, under the key of the decoder
-// settings file SETTINGS (its value cipherKey of section ins): runs of 3000 telegrams (15 s at
-// 200 Hz) carry consecutive key fields, each run enciphered with the key word of the next run's
-// field, and the checksums are those of the enciphered telegrams.
+// decoder's own cipher (decoder/pelkor_cipher.h) does it, under the key of the decoder settings file
+// SETTINGS (its value cipherKey of section ins), in runs of 3000 telegrams (15 s at 200 Hz), and the
+// checksums are those of the enciphered telegrams. Internal key: the runs carry consecutive key
+// fields, each run enciphered with the key word of the next run's field. External key (Imu2 0x20):
+// each run names its key index, and the run's key block follows its first telegram.
 //
-// Every packet becomes one telegram, in the order of their dates: Imu 0x10, Utc 0x13, OrvikNav
-// 0x22 and Gps 0x15. The recording starts with the first IMU packet: packets before it are left out,
-// and so is the UTC packet of its date, the start of recording, which the decoder writes itself. The INS's
-// configuration cycle comes first and then once a minute: the equipment, generation II, synchronisation by
-// time only, a maritime vehicle, every other parameter zero (no lever arms, no misalignment, the
-// front-left-top mounting). The equipment is the IMU packets' system type, or VESKER (13) when they name
-// none, since the decoder needs one. The INS clock runs on the UTC time of day, in 100-microsecond counts
-// wrapping each day.
+// Every packet becomes one telegram, in the order of their dates: the IMU kind of --imu (Imu 0x10
+// by default), Utc 0x13, OrvikNav 0x22 and Gps 0x15. The recording starts with the first IMU packet: packets
+// before it are left out, and so is the UTC packet of its date, the start of recording, which the decoder
+// writes itself. The INS's configuration cycle comes first and then once a minute: the equipment, generation
+// II, synchronisation by time only, a maritime vehicle, every other parameter zero (no lever arms, no
+// misalignment, the front-left-top mounting). The equipment is the IMU packets' system type, or VESKER (13)
+// when they name none, since the decoder needs one. The INS clock runs on the UTC time of day, in
+// 100-microsecond counts wrapping each day.
 #include "decoder/pelkor_cipher.h"
 #include "decoder/pelkor_decode_config_file.h"
 #include "decoder/tests/pelkor_frame_builder.h"
@@ -25,6 +27,7 @@
 #include "qdf/qdf_ins_packets.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -50,12 +53,25 @@ constexpr double c_radianPerAngleStep = 1.4629180792671596e-9; // pi / 2^31
 // The protected log's runs of IMU telegrams, and the key field of its first run.
 constexpr std::size_t c_protectedRun = 3000;
 constexpr std::uint16_t c_firstKeyField = 0x5A00;
+// The least significant bits of the counts of Imu2 0x10: rad and m/s.
+constexpr double c_fogLsb = 1.0e-9;
+constexpr double c_accLsb = 1.0e-7;
+
+// The IMU telegram the log is written with (--imu).
+enum class E_imuKind
+{
+    imuV10,  // Imu 0x10, floats
+    imu2V10, // Imu2 0x10, whole counts
+    imu2V11, // Imu2 0x11, floats
+    imu2V20, // Imu2 0x20, floats; protected with the external key
+};
 
 // Telegrams of one date in the order the INS sends them.
 enum E_rank : std::uint8_t
 {
     E_configuration,
     E_imu,
+    E_keyBlock,
     E_navigation,
     E_gnss,
     E_utc,
@@ -72,8 +88,9 @@ class CRawLogWriter
 {
   public:
     // cipher: the INS's cipher of a protected log, none for an unprotected one.
-    CRawLogWriter(Storage_Qdf::CQdfFile& mission, const Application_PelkorDecode::CPelkorCipher* cipher)
-        : m_mission(mission), m_cipher(cipher)
+    CRawLogWriter(Storage_Qdf::CQdfFile& mission, const Application_PelkorDecode::CPelkorCipher* cipher,
+                  E_imuKind kind)
+        : m_mission(mission), m_cipher(cipher), m_kind(kind)
     {
     }
 
@@ -109,7 +126,8 @@ class CRawLogWriter
                     m_counts[E_gnss], m_counts[E_configuration]);
         std::printf("INS equipment code %u\n", static_cast<unsigned>(m_equipment));
         if (m_cipher != nullptr)
-            std::printf("IMU telegrams protected (internal key) in %zu runs\n",
+            std::printf("IMU telegrams protected (%s key) in %zu runs\n",
+                        m_kind == E_imuKind::imu2V20 ? "external" : "internal",
                         (m_protectedCount + c_protectedRun - 1) / c_protectedRun);
         if (m_roundedDates != 0)
             std::printf("%zu dates were not whole 100-us counts and were rounded\n", m_roundedDates);
@@ -158,42 +176,151 @@ class CRawLogWriter
             m_mission, "IMU",
             [&](const Storage_Qdf_Ins::CQdfImuPacketV3& packet)
             {
-                P::_S_insImuV10 record;
-                PelkorTest::P_setHeader(record, 0x0C, 0x10);
                 const std::int64_t date = F_dateOf(packet);
-                record.date = F_timeTag(date);
                 m_lastImuDate = std::max(m_lastImuDate, date);
                 m_firstImuDate = std::min(m_firstImuDate, date);
-                packet.F_get<"frameCounter">(record.counter);
                 std::uint8_t systemType = 0;
                 packet.F_get<"systemType">(systemType);
                 if (m_equipment == 0)
                     m_equipment =
                         systemType >= 1 && systemType <= c_equipmentCount ? systemType : c_defaultEquipment;
-                record.equipmentType = m_equipment;
-                packet.F_get<"fog1">(record.fog1);
-                packet.F_get<"fog2">(record.fog2);
-                packet.F_get<"fog3">(record.fog3);
-                packet.F_get<"acc1">(record.acc1);
-                packet.F_get<"acc2">(record.acc2);
-                packet.F_get<"acc3">(record.acc3);
-                packet.F_get<"sensorStatus">(record.sensorStatus);
-                if (m_cipher == nullptr)
+                _S_imuSample sample;
+                sample.timeTag = F_timeTag(date);
+                packet.F_get<"frameCounter">(sample.counter);
+                packet.F_get<"fog1">(sample.values[0]);
+                packet.F_get<"fog2">(sample.values[1]);
+                packet.F_get<"fog3">(sample.values[2]);
+                packet.F_get<"acc1">(sample.values[3]);
+                packet.F_get<"acc2">(sample.values[4]);
+                packet.F_get<"acc3">(sample.values[5]);
+                packet.F_get<"sensorStatus">(sample.sensorStatus);
+                const std::size_t index = m_protectedCount++;
+                const std::size_t run = index / c_protectedRun;
+                const bool runStarts = index % c_protectedRun == 0;
+                T_bytes frame = F_imuFrame(sample, run);
+                if (m_cipher != nullptr && m_kind == E_imuKind::imu2V20)
                 {
-                    P_add(date, E_imu, PelkorTest::F_buildFrame(record, E_trailer::unsignedSum));
-                    return std::string();
+                    const std::array<std::uint32_t, 6> words = F_keyBlockWords(run);
+                    m_cipher->P_encipher(frame.data(), frame.size(), words.data(), words.size());
+                    PelkorTest::P_sealFrame(frame, E_trailer::unsignedSum);
                 }
-                record.key =
-                    static_cast<std::uint16_t>(c_firstKeyField + m_protectedCount++ / c_protectedRun);
-                std::uint16_t nextKeyField = 0;
-                m_cipher->F_getNextKeyField(record.key, nextKeyField);
-                const std::uint32_t keyWord = m_cipher->F_deriveKeyWord(nextKeyField);
-                T_bytes frame = PelkorTest::F_buildFrame(record, E_trailer::unsignedSum);
-                m_cipher->P_encipher(frame.data(), frame.size(), &keyWord, 1);
-                PelkorTest::P_sealFrame(frame, E_trailer::unsignedSum);
+                else if (m_cipher != nullptr)
+                {
+                    const auto keyField = static_cast<std::uint16_t>(c_firstKeyField + run);
+                    std::uint16_t nextKeyField = 0;
+                    m_cipher->F_getNextKeyField(keyField, nextKeyField);
+                    const std::uint32_t keyWord = m_cipher->F_deriveKeyWord(nextKeyField);
+                    m_cipher->P_encipher(frame.data(), frame.size(), &keyWord, 1);
+                    PelkorTest::P_sealFrame(frame, E_trailer::unsignedSum);
+                }
                 P_add(date, E_imu, std::move(frame));
+                // The external-key INS sends the key block of a run in the clear once the run has
+                // begun: the decoder holds the run's telegrams until it comes.
+                if (m_cipher != nullptr && m_kind == E_imuKind::imu2V20 && runStarts)
+                    P_add(date, E_keyBlock, F_keyBlockFrame(run));
                 return std::string();
             });
+    }
+
+    struct _S_imuSample
+    {
+        std::uint32_t timeTag = 0;
+        std::uint16_t counter = 0;
+        float values[6] = {};
+        std::uint32_t sensorStatus = 0;
+    };
+
+    // The telegram of the log's IMU kind; run gives the key field (internal key) or the key index
+    // (external key) of a protected log.
+    T_bytes F_imuFrame(const _S_imuSample& sample, std::size_t run) const
+    {
+        const auto keyField = static_cast<std::uint16_t>(m_cipher != nullptr ? c_firstKeyField + run : 0);
+        switch (m_kind)
+        {
+        case E_imuKind::imu2V10:
+        {
+            // Whole counts of the increments' least significant bits.
+            P::_S_insImu2V10 record;
+            PelkorTest::P_setHeader(record, 0x11, 0x10);
+            F_setCommon(record, sample, keyField);
+            std::int32_t* counts[6] = {&record.fog1, &record.fog2, &record.fog3,
+                                       &record.acc1, &record.acc2, &record.acc3};
+            for (std::size_t i = 0; i < 6; ++i)
+                *counts[i] = static_cast<std::int32_t>(
+                    std::lround(static_cast<double>(sample.values[i]) / (i < 3 ? c_fogLsb : c_accLsb)));
+            return PelkorTest::F_buildFrame(record, E_trailer::unsignedSum);
+        }
+        case E_imuKind::imu2V11:
+        {
+            P::_S_insImu2V11 record;
+            PelkorTest::P_setHeader(record, 0x11, 0x11);
+            F_setCommon(record, sample, keyField);
+            F_setFloats(record, sample);
+            return PelkorTest::F_buildFrame(record, E_trailer::unsignedSum);
+        }
+        case E_imuKind::imu2V20:
+        {
+            P::_S_insImu2V20 record;
+            PelkorTest::P_setHeader(record, 0x11, 0x20);
+            record.date = sample.timeTag;
+            record.counter = sample.counter;
+            record.sensorStatus = sample.sensorStatus;
+            record.keyIndex = static_cast<std::uint8_t>(m_cipher != nullptr ? run % 256 : 0);
+            F_setFloats(record, sample);
+            return PelkorTest::F_buildFrame(record, E_trailer::unsignedSum);
+        }
+        case E_imuKind::imuV10:
+            break;
+        }
+        P::_S_insImuV10 record;
+        PelkorTest::P_setHeader(record, 0x0C, 0x10);
+        F_setCommon(record, sample, keyField);
+        record.equipmentType = m_equipment;
+        F_setFloats(record, sample);
+        return PelkorTest::F_buildFrame(record, E_trailer::unsignedSum);
+    }
+
+    template <class T_record>
+    static void F_setCommon(T_record& record, const _S_imuSample& sample, std::uint16_t keyField)
+    {
+        record.date = sample.timeTag;
+        record.counter = sample.counter;
+        record.key = keyField;
+        record.sensorStatus = sample.sensorStatus;
+    }
+
+    template <class T_record> static void F_setFloats(T_record& record, const _S_imuSample& sample)
+    {
+        record.fog1 = sample.values[0];
+        record.fog2 = sample.values[1];
+        record.fog3 = sample.values[2];
+        record.acc1 = sample.values[3];
+        record.acc2 = sample.values[4];
+        record.acc3 = sample.values[5];
+    }
+
+    // The six key words of a run of the external-key log, its key block carrying them.
+    std::array<std::uint32_t, 6> F_keyBlockWords(std::size_t run) const
+    {
+        std::array<std::uint32_t, 6> words{};
+        for (std::size_t i = 0; i < words.size(); ++i)
+            words[i] = m_cipher->F_deriveKeyWord(static_cast<std::uint16_t>(0x8000 + 8 * (run % 256) + i));
+        return words;
+    }
+
+    T_bytes F_keyBlockFrame(std::size_t run) const
+    {
+        P::_S_insKeyBlockV10 record;
+        PelkorTest::P_setHeader(record, 0x16, 0x10);
+        record.keyIndex = static_cast<std::uint8_t>(run % 256);
+        const std::array<std::uint32_t, 6> words = F_keyBlockWords(run);
+        record.fog1Key = words[0];
+        record.fog2Key = words[1];
+        record.fog3Key = words[2];
+        record.acc1Key = words[3];
+        record.acc2Key = words[4];
+        record.acc3Key = words[5];
+        return PelkorTest::F_buildFrame(record, E_trailer::unsignedSum);
     }
 
     std::string F_readUtc()
@@ -465,6 +592,7 @@ class CRawLogWriter
 
     Storage_Qdf::CQdfFile& m_mission;
     const Application_PelkorDecode::CPelkorCipher* m_cipher;
+    E_imuKind m_kind;
     std::size_t m_protectedCount = 0;
     std::int64_t m_clockOffset = 0;
     std::uint8_t m_equipment = 0;
@@ -472,7 +600,7 @@ class CRawLogWriter
     std::int64_t m_firstImuDate = INT64_MAX;
     std::size_t m_beforeRecording = 0;
     std::vector<_S_telegram> m_telegrams;
-    std::size_t m_counts[5] = {};
+    std::size_t m_counts[6] = {};
     std::size_t m_roundedDates = 0;
 };
 
@@ -480,16 +608,43 @@ class CRawLogWriter
 
 int main(int argc, char** argv)
 {
+    static const char* const c_usage =
+        "usage: make_sample_rawlog [--protect SETTINGS] [--imu KIND] MISSION.qdf OUTPUT.log\n"
+        "  --protect SETTINGS  enciphers the IMU telegrams under the cipherKey of the decoder settings\n"
+        "                      file SETTINGS (the internal key; the external key for imu2-20)\n"
+        "  --imu KIND          the IMU telegram: imu10 (Imu 0x10, the default), imu2-10 (Imu2 0x10,\n"
+        "                      whole counts of 1e-9 rad and 1e-7 m/s), imu2-11 (Imu2 0x11) or imu2-20\n"
+        "                      (Imu2 0x20, with key blocks when protected)\n";
     std::vector<std::string> arguments(argv + 1, argv + argc);
-    std::string settingsPath;
-    if (arguments.size() == 4 && arguments[0] == "--protect")
+    if (arguments.size() == 1 && arguments[0] == "--help")
     {
-        settingsPath = arguments[1];
-        arguments.erase(arguments.begin(), arguments.begin() + 2);
+        std::fputs(c_usage, stdout);
+        return 0;
     }
-    if (arguments.size() != 2)
+    std::string settingsPath;
+    E_imuKind kind = E_imuKind::imuV10;
+    bool valid = true;
+    while (valid && arguments.size() > 2 && arguments[0].rfind("--", 0) == 0)
     {
-        std::fprintf(stderr, "usage: make_sample_rawlog [--protect SETTINGS] MISSION.qdf OUTPUT.log\n");
+        const std::string option = arguments[0];
+        const std::string value = arguments[1];
+        arguments.erase(arguments.begin(), arguments.begin() + 2);
+        if (option == "--protect")
+            settingsPath = value;
+        else if (option == "--imu" && value == "imu10")
+            kind = E_imuKind::imuV10;
+        else if (option == "--imu" && value == "imu2-10")
+            kind = E_imuKind::imu2V10;
+        else if (option == "--imu" && value == "imu2-11")
+            kind = E_imuKind::imu2V11;
+        else if (option == "--imu" && value == "imu2-20")
+            kind = E_imuKind::imu2V20;
+        else
+            valid = false;
+    }
+    if (!valid || arguments.size() != 2)
+    {
+        std::fputs(c_usage, stderr);
         return 2;
     }
     std::unique_ptr<Application_PelkorDecode::CPelkorCipher> cipher;
@@ -517,7 +672,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "make_sample_rawlog: cannot read %s\n", missionPath.c_str());
         return 1;
     }
-    CRawLogWriter writer(mission, cipher.get());
+    CRawLogWriter writer(mission, cipher.get(), kind);
     const std::string failure = writer.F_write(outputPath);
     if (!failure.empty())
     {
