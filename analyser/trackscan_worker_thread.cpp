@@ -8,6 +8,7 @@
 #include "qdf/qdf_packet_def.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <set>
 #include <sys/stat.h>
@@ -248,7 +249,12 @@ bool CTrackscanWorkerThread::F_locateTemplate()
     std::error_code error;
     if (!std::filesystem::is_regular_file(location, error))
     {
-        P_fail(MessageId::templateNotFound, {location.string()});
+        // The reason: the system's when the look-up failed, else what stands at the path.
+        const std::string reason = error ? Platform::F_systemErrorText(error.value())
+                                   : std::filesystem::exists(location, error)
+                                       ? std::string("not a regular file")
+                                       : Platform::F_systemErrorText(ENOENT);
+        P_fail(MessageId::templateNotFound, {location.string(), reason});
         return false;
     }
     m_templatePath = location.string();

@@ -766,9 +766,10 @@ TEST(TrackscanRun, MissingTemplateIsNamed)
     P_writeMission(sandbox, F_simulateMission(20));
     const _S_result result = sandbox.F_run({"/remote", "dive-ins.qdf", "out.html"});
     EXPECT_EQ(result.m_exitCode, 2);
-    EXPECT_NE(
-        result.m_output.find("failed to open input file " + sandbox.F_path("report/none.html").string()),
-        std::string::npos)
+    EXPECT_NE(result.m_output.find("failed to open input file " +
+                                   sandbox.F_path("report/none.html").string() +
+                                   ": No such file or directory."),
+              std::string::npos)
         << result.m_output;
 }
 
