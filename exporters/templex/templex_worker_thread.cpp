@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,6 +62,13 @@ std::string F_secondsText(const Tools_DateTime::CDateTimeSpan& span)
     char text[64];
     std::snprintf(text, sizeof text, "%.3f", static_cast<double>(span.F_getTicks()) / 1e7);
     return text;
+}
+
+// Written, a value that is not a number would be a "nan", and a latitude beyond 90 degrees (1e300)
+// hundreds of digits of no place.
+bool F_isSoundValue(double value, uint8_t nature)
+{
+    return std::isfinite(value) && (nature != Storage_Qdf::natureLatitude || std::fabs(value) <= 90.0);
 }
 
 // Same type and same value; two empty values are equal.
@@ -138,6 +146,8 @@ struct CTemplexWorkerThread::_S_export
     // The record's fields with the nature of their channel field (0 for a variable): the values a
     // line is made of, checked before it is written.
     std::vector<std::pair<const CUdtField*, uint8_t>> m_lineFields;
+    // The natures of each transformation's source fields X and Y.
+    std::map<const CUdtCoordinateTransformation*, std::pair<uint8_t, uint8_t>> m_sourceNatures;
 };
 
 CTemplexWorkerThread::CTemplexWorkerThread(Communication_Interface::IExporterNotification& notifier)
@@ -421,6 +431,10 @@ bool CTemplexWorkerThread::F_bindRecord(_S_export& run, const CUdtRecord& record
             valid = F_checkCoordinateField(run, *channel, file, label, transformation->F_getSourceZ());
         if (!valid || !run.m_engine.F_addCoordinateTransformation(*transformation, *channel))
             return false;
+        const Storage_Qdf::CQdfPacketDef& definition = channel->F_getPacketDef();
+        run.m_sourceNatures[transformation.get()] = {
+            definition.F_getFieldDef(transformation->F_getSourceX())->F_getNature(),
+            definition.F_getFieldDef(transformation->F_getSourceY())->F_getNature()};
     }
     for (const auto& field : record.F_getFields())
     {
@@ -580,8 +594,10 @@ bool CTemplexWorkerThread::F_applyFilters(_S_export& run, const CUdtRecord& reco
     return true;
 }
 
-bool CTemplexWorkerThread::F_applyCoordinateTransformations(_S_export& run, const CUdtRecord& record)
+bool CTemplexWorkerThread::F_applyCoordinateTransformations(_S_export& run, const CUdtRecord& record,
+                                                            bool& damaged)
 {
+    damaged = false;
     for (const auto& transformation : record.F_getCoordinateTransformations())
     {
         const bool useZ =
@@ -606,6 +622,13 @@ bool CTemplexWorkerThread::F_applyCoordinateTransformations(_S_export& run, cons
                   (z.F_getType() == CValue::E_none || F_toReal(z, zr));
         if (!useZ)
             zr = 0.0;
+        // A damaged position leaves its record out; it is no failure of the transformation.
+        const auto& [natureX, natureY] = run.m_sourceNatures[transformation.get()];
+        if (applied && (!F_isSoundValue(xr, natureX) || !F_isSoundValue(yr, natureY) || !std::isfinite(zr)))
+        {
+            damaged = true;
+            return true;
+        }
         applied = applied && run.m_coordinateSystems.F_transform(*transformation, xr, yr, zr);
         if (!applied)
         {
@@ -634,10 +657,7 @@ bool CTemplexWorkerThread::F_isLineSound(const _S_export& run)
     {
         CValue value;
         double real = 0.0;
-        if (!run.m_engine.F_getValue(*field, value) || !F_toReal(value, real))
-            continue;
-        // Written, such a value would be a "nan", or a latitude of hundreds of digits.
-        if (!std::isfinite(real) || (nature == Storage_Qdf::natureLatitude && std::fabs(real) > 90.0))
+        if (run.m_engine.F_getValue(*field, value) && F_toReal(value, real) && !F_isSoundValue(real, nature))
             return false;
     }
     return true;
@@ -705,9 +725,10 @@ bool CTemplexWorkerThread::F_writeOutput(_S_export& run)
             inWindow += skip ? 0 : 1;
             if (!skip && !F_applyFilters(run, record, skip))
                 return false;
-            if (!skip && !F_applyCoordinateTransformations(run, record))
+            bool damaged = false;
+            if (!skip && !F_applyCoordinateTransformations(run, record, damaged))
                 return false;
-            if (!skip && !F_isLineSound(run))
+            if (!skip && (damaged || !F_isLineSound(run)))
             {
                 if (skipped++ == 0)
                     firstSkipped = time;

@@ -86,7 +86,10 @@ class CTemplexWorkerThread : public Tools::CThread
     static bool F_isLineSound(const _S_export& run);
     void P_reportInputLosses(_S_export& run);
     bool F_applyFilters(_S_export& run, const Business_DataIO::CUdtRecord& record, bool& skip);
-    bool F_applyCoordinateTransformations(_S_export& run, const Business_DataIO::CUdtRecord& record);
+    // Damaged is set when a source value is damaged (not a number, a latitude beyond 90 degrees): the
+    // record is left out, which is no failure.
+    bool F_applyCoordinateTransformations(_S_export& run, const Business_DataIO::CUdtRecord& record,
+                                          bool& damaged);
 
     void P_send(int level, uint32_t id, const TMessageInserts& inserts = {});
     void P_finish();

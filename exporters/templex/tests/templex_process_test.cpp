@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <mutex>
@@ -260,6 +261,27 @@ TEST_F(TemplexProcess, DamagedRecordsAreLeftOutAndTheRunIncomplete)
               std::string::npos)
         << result.m_output;
     EXPECT_EQ(F_readFile(output), "48.500000;2.250000;10.000000\n48.600000;2.500000;11.000000\n");
+
+    // A damaged position given to a transformation leaves its record out as well, and ends no export.
+    const std::string projected = F_readFile(m_folder.F_path("plain.xml"));
+    std::string withTransformation = projected;
+    withTransformation.replace(
+        withTransformation.find("  <record"), 0,
+        "  <spatialReference name=\"wgs84\" syntax=\"epsg\">4326</spatialReference>\n"
+        "  <spatialReference name=\"utm31\" syntax=\"epsg\">32631</spatialReference>\n");
+    withTransformation.replace(withTransformation.find("    <field"), 0,
+                               "    <coordinateTransformation sourceSRS=\"wgs84\" targetSRS=\"utm31\" "
+                               "sourceX=\"nav.longitude\" sourceY=\"nav.latitude\" targetX=\"$e\" "
+                               "targetY=\"$n\"/>\n    <field source=\"$n\"/>\n");
+    P_writeFile(m_folder.F_path("projected.xml"), withTransformation);
+    const _S_result transformed =
+        F_run({"/remote", "/t", m_folder.F_path("projected.xml"), m_folder.F_path("damaged.qdf"), output});
+    EXPECT_EQ(transformed.m_exitCode, 4) << transformed.m_output;
+    EXPECT_NE(transformed.m_output.find("4 record(s) with a latitude beyond 90 degrees"), std::string::npos)
+        << transformed.m_output;
+    const std::string lines = F_readFile(output);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 2) << lines;
+    EXPECT_EQ(lines.find("nan"), std::string::npos) << lines;
 }
 
 // A device or a FIFO is written as it stands, a link through to its file; a link that leads nowhere
