@@ -162,9 +162,12 @@ constexpr uint32_t outputStepTooLong = 714;
 constexpr uint32_t gnssEpochsOutsidePeriod = 715;
 constexpr uint32_t sensorWithoutData = 716;
 constexpr uint32_t startHeadingTold = 717;
+constexpr uint32_t headingChosenWithoutFixes = 718;
 constexpr uint32_t inputValuesDamaged = 725;
 constexpr uint32_t latePositionWidened = 726;
 constexpr uint32_t passMostlyNotTaken = 727;
+constexpr uint32_t passSaturated = 728;
+constexpr uint32_t calibrationWithoutDvl = 729;
 constexpr uint32_t navigationModeUnsupported = 730;
 constexpr uint32_t inputDatedBeforeOrigin = 731;
 } // namespace MessageId
