@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -216,4 +217,40 @@ TEST(PassFixCounts, AFixWithoutItsHorizontalPartIsNotTaken)
             EXPECT_LE(pass.notUsed, c.notUsedTo);
         }
     }
+}
+
+// At sea the alignment chooses among heading hypotheses on the fixes it weighs. A quality filter that
+// refuses every fix left them an altitude alone: before, the run said "its measurements having chosen
+// a start heading", counted every fix taken and ended as a sound run, the speed 16 m/s off at the end
+// of the rest. The hypotheses are now said to have chosen on nothing the job kept, with the filter
+// named, no fix is counted taken, and the run does not end as a sound one.
+TEST(PassFixCounts, HypothesesOnFixesTheJobRefusedAreNotSaidChosenByThem)
+{
+    Engine_Test::CTemporaryFolder folder;
+    Engine_Sample::_S_missionSettings mission = Engine_Sample::F_shortSettings(120.0, 120.0);
+    mission.outages.clear();
+    ASSERT_EQ(Engine_Sample::F_writeSampleMission(mission, folder.F_folder()), "");
+    std::string job = F_readText(folder.F_path("job.xml"));
+    P_replace(job, "<advancedParameters/>",
+              "<advancedParameters><parameter name=\"QualFilter.GNSS1\" value=\"3\"/></advancedParameters>");
+    std::ofstream(folder.F_path("job.xml"), std::ios::trunc) << job;
+    Engine_Test::CRecordingNotifier notifier;
+    const E_runResult result = Engine_Test::F_runJob(
+        notifier,
+        [](CPelkorInsManager::TNotification& to, CPelkorInsManager* owner)
+        { return std::make_unique<CMissionWorker>(to, owner); },
+        folder.F_path("job.xml"));
+    const auto messages = notifier.F_messages();
+    EXPECT_EQ(result, E_runResult::incomplete) << ::testing::PrintToString(messages);
+    const auto said = [&](const std::string& text)
+    {
+        return std::any_of(messages.begin(), messages.end(),
+                           [&](const std::string& message)
+                           { return message.find(text) != std::string::npos; });
+    };
+    EXPECT_TRUE(said(" s into the data with every horizontal fix refused by the job, none weighed"))
+        << ::testing::PrintToString(messages);
+    EXPECT_TRUE(said("the job's QualFilter.GNSS1 keeps the fixes of quality 1 only."));
+    EXPECT_FALSE(said("having chosen a start heading"));
+    EXPECT_EQ(F_report(messages, "forward pass").taken, 0u);
 }
