@@ -171,15 +171,21 @@ bool CPassStatusWriter::F_changeOnly(_S_statusMemory& memory, const std::array<s
     return true;
 }
 
+std::string CPassStatusWriter::F_saturationNames(std::uint32_t word)
+{
+    std::string list;
+    for (const _S_saturationName& saturation : c_saturationNames)
+        if (word & (1u << saturation.bit))
+            list += (list.empty() ? "" : ",") + std::string(saturation.name);
+    return list;
+}
+
 void CPassStatusWriter::P_reportSaturations(std::uint32_t previous, std::uint32_t current, const TTime& time,
                                             TNotification& notifier)
 {
     if (((previous ^ current) & s_saturationMask) == 0)
         return;
-    std::string list;
-    for (const _S_saturationName& saturation : c_saturationNames)
-        if (current & (1u << saturation.bit))
-            list += (list.empty() ? "" : ",") + std::string(saturation.name);
+    const std::string list = F_saturationNames(current);
     if (list.empty())
         notifier.P_onMessage(E_info, F_formatMessage(c_saturationsEnded, {F_formatTime(time)}));
     else

@@ -142,6 +142,8 @@ class CPassStatusWriter
     // the words differ in a saturation bit.
     static void P_reportSaturations(std::uint32_t previous, std::uint32_t current, const TTime& time,
                                     TNotification& notifier);
+    // The names of the saturations of a status word, comma-separated ("speed,acc").
+    static std::string F_saturationNames(std::uint32_t word);
 
     // When the reset bit rises from the previous word to the current one: message 672 with the
     // filter's cause, at level info.

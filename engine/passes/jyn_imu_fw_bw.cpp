@@ -468,8 +468,11 @@ bool CJynImuFwBw::F_applyZuptMode()
 
 bool CJynImuFwBw::F_applyCalibrationMode()
 {
+    using TCalibration = ::Business_Processing_Ins::CCalibrationMode;
     const auto* period = m_calibrations.F_findUserPeriod(m_time);
-    const std::int32_t target = period ? period->F_getMode() : 0;
+    std::int32_t target = period ? period->F_getMode() : 0;
+    if (m_calibratedSensorMissing && target != TCalibration::s_modeCheck)
+        target = TCalibration::s_modeNone;
     std::int32_t current = 0;
     VORNA_Status status = VORNA_GetDisplacementSsrCalibInstruction(&current);
     if (status != 0)

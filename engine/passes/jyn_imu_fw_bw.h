@@ -99,6 +99,10 @@ class CJynImuFwBw
     // The INS's compatibility switch: ZUPT modes 5, 7 and 8 then drive the vehicle type and the
     // navigation mode.
     void P_setCompatibility(bool compatibility) { m_compatibility = compatibility; }
+    // The filter calibrates the first bottom-track DVL only: without one, an "auto", "coarse" or "fine"
+    // period would take the other speed sensors out (the odometer among them) for an estimate that
+    // is never made, so those periods are not handed on. "check" still is.
+    void P_setCalibratedSensorMissing(bool missing) { m_calibratedSensorMissing = missing; }
 
     // Called in this order before each integration; false (worded, but for the ZUPT rule's own
     // calls) stops the pass.
@@ -158,6 +162,7 @@ class CJynImuFwBw
     std::int32_t m_defaultZuptMode = 0;
     bool m_liveZupt = true;
     bool m_zuptModeSet = false;
+    bool m_calibratedSensorMissing = false;
     std::int32_t m_initialAltitudeMode = 0;
     bool m_compatibility = true;
 };

@@ -1,5 +1,6 @@
 #include "engine/passes/measurement_tally.h"
 
+#include "engine/outputs/pass_status_writer.h"
 #include "engine/shell/pelkor_ins_messages.h"
 #include "foundation/date_time_span_adaptor.h"
 
@@ -52,14 +53,16 @@ CMeasurementTally::E_outcome CMeasurementTally::F_outcomeOf(std::int32_t reporte
 }
 
 CMeasurementTally::E_outcome CMeasurementTally::F_outcomeOf(const std::vector<std::int32_t>& reportedStatuses,
-                                                            bool choosingHeading)
+                                                            bool choosingHeading, std::size_t decidingCodes)
 {
     E_outcome outcome = E_outcome::none;
-    for (const std::int32_t status : reportedStatuses)
+    for (std::size_t code = 0; code < reportedStatuses.size(); ++code)
     {
-        const E_outcome one = F_outcomeOf(status);
+        E_outcome one = F_outcomeOf(reportedStatuses[code]);
         if (one == E_outcome::rejected)
             return choosingHeading ? E_outcome::notUsed : one;
+        if (one == E_outcome::taken && code >= decidingCodes)
+            one = E_outcome::notUsed;
         // Taken by one code is taken; a code that could not be weighed tells more than one switched off.
         if (one == E_outcome::taken || (one == E_outcome::beforeHistory && outcome != E_outcome::taken) ||
             (one == E_outcome::notUsed && outcome == E_outcome::none))
@@ -71,6 +74,9 @@ CMeasurementTally::E_outcome CMeasurementTally::F_outcomeOf(const std::vector<st
 void CMeasurementTally::P_clear()
 {
     m_sensors.clear();
+    m_saturatedCycles = 0;
+    m_saturations = 0;
+    m_warnedUnsound = false;
 }
 
 std::size_t CMeasurementTally::F_addSensor(const std::string& name, const std::string& model, bool holdsOne)
@@ -86,6 +92,8 @@ void CMeasurementTally::P_startPass(const std::string& passName, bool backward)
 {
     m_passName = passName;
     m_backward = backward;
+    m_saturatedCycles = 0;
+    m_saturations = 0;
     for (_S_sensor& sensor : m_sensors)
     {
         std::string name = std::move(sensor.name);
@@ -250,6 +258,7 @@ void CMeasurementTally::P_closeSpan(_S_sensor& sensor)
     const std::int64_t from = std::min(sensor.spanFrom, sensor.spanTo);
     const std::int64_t to = std::max(sensor.spanFrom, sensor.spanTo);
     sensor.spanReported = true;
+    m_warnedUnsound = true;
     m_notifier.P_onMessage(
         E_warning, F_formatMessage(MessageId::measurementsMostlyRejected,
                                    {sensor.name, m_passName, sensor.spanRejected, sensor.spanMeasurements,
@@ -269,6 +278,8 @@ void CMeasurementTally::P_finishPass()
         const std::uint32_t offered = counts.offered - counts.unweighed;
         const std::uint32_t notTaken = counts.rejected + counts.noVerdict;
         if (!sensor.spanReported && sensor.anyNotTaken && notTaken >= 2 && 2 * notTaken > offered)
+        {
+            m_warnedUnsound = true;
             m_notifier.P_onMessage(
                 E_warning,
                 F_formatMessage(MessageId::passMostlyNotTaken,
@@ -276,6 +287,17 @@ void CMeasurementTally::P_finishPass()
                                  F_formatTicks(std::min(sensor.firstNotTaken, sensor.lastNotTaken)),
                                  F_formatTicks(std::max(sensor.firstNotTaken, sensor.lastNotTaken)),
                                  counts.rejected, counts.notUsed, counts.noVerdict, sensor.model}));
+        }
+    }
+    if (m_saturatedCycles > 0)
+    {
+        m_warnedUnsound = true;
+        m_notifier.P_onMessage(
+            E_warning,
+            F_formatMessage(MessageId::passSaturated,
+                            {m_passName, CPassStatusWriter::F_saturationNames(m_saturations),
+                             m_saturatedCycles, F_formatTicks(std::min(m_firstSaturated, m_lastSaturated)),
+                             F_formatTicks(std::max(m_firstSaturated, m_lastSaturated))}));
     }
     for (const _S_sensor& sensor : m_sensors)
     {
@@ -287,6 +309,17 @@ void CMeasurementTally::P_finishPass()
                                      sensor.counts.rejected, sensor.counts.notUsed}));
         P_reportWithoutVerdict(sensor);
     }
+}
+
+void CMeasurementTally::P_saturated(const TTime& time, std::uint32_t saturations)
+{
+    if (saturations == 0 || !time.F_isUsable())
+        return;
+    const std::int64_t ticks = time.F_getElapsedTime().F_getTicks();
+    if (m_saturatedCycles++ == 0)
+        m_firstSaturated = ticks;
+    m_lastSaturated = ticks;
+    m_saturations |= saturations;
 }
 
 void CMeasurementTally::P_reportWithoutVerdict(const _S_sensor& sensor)

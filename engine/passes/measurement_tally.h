@@ -9,6 +9,7 @@
 #include "business/time/processing_time.h"
 #include "foundation/process_interfaces.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -41,10 +42,12 @@ class CMeasurementTally
     // is rejected when one of them was, taken when one was taken and none rejected. While the filter
     // still chooses among its heading hypotheses (the coarse gyrocompassing of an alignment), the
     // status is its main hypothesis's: a rejection there tells that this heading is wrong, not that
-    // the measurement is, so it counts as not used.
+    // the measurement is, so it counts as not used. Only the first decidingCodes codes can make the
+    // measurement taken (a fix's horizontal part, not its altitude); the others, taken while those
+    // were not, leave it not used.
     static E_outcome F_outcomeOf(std::int32_t reportedStatus);
     static E_outcome F_outcomeOf(const std::vector<std::int32_t>& reportedStatuses,
-                                 bool choosingHeading = false);
+                                 bool choosingHeading = false, std::size_t decidingCodes = SIZE_MAX);
 
     struct _S_counts
     {
@@ -103,6 +106,12 @@ class CMeasurementTally
     // is warned; then the counts of every sensor that was offered a measurement or read one, each
     // followed by why the measurements without a verdict had none (info).
     void P_finishPass();
+    // A Kalman cycle at that time whose navigation was saturated, with the filter's saturation bits:
+    // said once at the end of the pass, with the span and the number of cycles.
+    void P_saturated(const TTime& time, std::uint32_t saturations);
+    // Whether a pass since P_clear warned that its solution is not borne out: a span or a pass of
+    // mostly rejected measurements, or a saturated navigation.
+    bool F_hasWarnedUnsound() const { return m_warnedUnsound; }
 
     std::size_t F_getSensorCount() const { return m_sensors.size(); }
     const _S_counts& F_getCounts(std::size_t sensor) const { return m_sensors.at(sensor).counts; }
@@ -163,6 +172,12 @@ class CMeasurementTally
     std::string m_passName;
     bool m_backward = false;
     std::vector<_S_sensor> m_sensors;
+    // The saturated cycles of the pass, the first and last met, and every saturation bit seen.
+    std::uint32_t m_saturatedCycles = 0;
+    std::uint32_t m_saturations = 0;
+    std::int64_t m_firstSaturated = 0;
+    std::int64_t m_lastSaturated = 0;
+    bool m_warnedUnsound = false;
 };
 
 } // namespace Application_PelkorIns

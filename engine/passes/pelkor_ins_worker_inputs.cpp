@@ -1,6 +1,7 @@
 // The worker's parameter check, its input data files and the water density profiles.
 #include "engine/passes/pelkor_ins_worker_thread.h"
 
+#include "business/sensors/dvl.h"
 #include "parameters/parameter_review.h"
 #include "qdf/gnss_processed_file.h"
 #include "qdf/qdf_ins_packets.h"
@@ -93,6 +94,7 @@ bool CPelkorInsWorkerThread::F_checkParameters(TParameters& parameters)
                                                   navigation->F_getMode())});
             return false;
         }
+    P_checkCalibrationPeriods(parameters);
     // A negative standard deviation would reach the filter, which refuses it only when it is fed.
     for (const auto& held : parameters.F_getAidingSensors())
     {
@@ -136,6 +138,47 @@ bool CPelkorInsWorkerThread::F_checkParameters(TParameters& parameters)
             ratesPositive = false;
         }
     return ratesPositive;
+}
+
+void CPelkorInsWorkerThread::P_checkCalibrationPeriods(const TParameters& parameters)
+{
+    using TCalibration = ::Business_Processing_Ins::CCalibrationMode;
+    const auto& filter = parameters.F_getFilterParameters();
+    // The filter calibrates the first bottom-track DVL only; the other speed sensors are named.
+    bool bottomTrack = false;
+    std::string others;
+    for (const auto& held : parameters.F_getAidingSensors())
+    {
+        const ::Business_Inertial::CAidingSensor& sensor = held->F_getSensor();
+        const auto* sensorParameters = filter.F_getAidingSensorParameters(&sensor);
+        if (!sensorParameters || !sensorParameters->F_isEnabled() ||
+            !dynamic_cast<const ::Business_Inertial::CSpeedSensor*>(&sensor))
+            continue;
+        const auto* dvl = dynamic_cast<const ::Business_Inertial::CDvl*>(&sensor);
+        if (dvl && dvl->F_getTrack() != ::Business_Inertial::CDvl::s_trackWater)
+            bottomTrack = true;
+        else
+            others +=
+                (others.empty() ? "" : ", ") + sensor.F_getTypeName() + " '" + sensor.F_getLabel() + "'";
+    }
+    if (bottomTrack)
+        return;
+    const auto seconds = [](const auto& bound)
+    {
+        return bound.F_isValid() ? F_numberText(bound.F_getValue().F_getElapsedTime().F_getSeconds())
+                                 : std::string("?");
+    };
+    for (const auto& period :
+         filter.::Business_Processing_Ins::CVornaProcessingParameters::F_getCalibrationModes())
+    {
+        const std::int32_t mode = period->F_getMode();
+        if (mode == TCalibration::s_modeNone || mode == TCalibration::s_modeCheck)
+            continue;
+        P_sendMessage(E_warning, MessageId::calibrationWithoutDvl,
+                      {seconds(period->F_getFrom()), seconds(period->F_getTo()),
+                       Business::F_codeToText(Storage_Xml::ReaderKeywords::s_calibrationMode, mode),
+                       others.empty() ? std::string("no other sensor") : others});
+    }
 }
 
 bool CPelkorInsWorkerThread::F_checkRatesWithinPeriod(const TParameters& parameters,

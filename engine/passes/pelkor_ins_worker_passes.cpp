@@ -6,7 +6,9 @@
 #include "business/gnss_engine/gnss_engine.h"
 #include "engine/readers/reader_usbl.h"
 #include "engine/sensors/jyn_aiding_sensor.h"
+#include "engine/sensors/jyn_dvl.h"
 #include "parameters/ins.h"
+#include "vorna/sensor_codes.h"
 
 #include <algorithm>
 #include <array>
@@ -139,26 +141,55 @@ void CPelkorInsWorkerThread::P_judgeMeasurements(const CProcessingTime& time)
     // filter runs its heading hypotheses side by side.
     std::int32_t algorithm = 0;
     std::int32_t second = 0;
-    const bool choosingHeading =
-        F_getVorna().VORNA_GetVornaAlgoStatus(&algorithm, &second) == VORNA_STATUS_OK && (algorithm & 7) == 1;
+    const bool statusRead = F_getVorna().VORNA_GetVornaAlgoStatus(&algorithm, &second) == VORNA_STATUS_OK;
+    const bool choosingHeading = statusRead && (algorithm & 7) == 1;
+    if (statusRead)
+        m_measurementTally.P_saturated(time, static_cast<std::uint32_t>(algorithm) &
+                                                 CPassStatusWriter::s_saturationMask);
     for (CJynAidingSensor* sensor : F_getAidingSensors())
     {
         const auto found = m_tallyIndex.find(sensor);
-        if (found == m_tallyIndex.end())
-            continue;
         const std::vector<std::int32_t> each = sensor->F_takeMeasurementStatuses();
-        if (each.empty())
-        {
-            m_measurementTally.P_judged(
-                found->second, time,
-                CMeasurementTally::F_outcomeOf(sensor->F_getCycleStatuses(), choosingHeading));
-            continue;
-        }
         std::vector<CMeasurementTally::E_outcome> outcomes;
+        const std::vector<std::int32_t> statuses = each.empty() ? sensor->F_getCycleStatuses() : each;
+        if (each.empty())
+            outcomes.push_back(
+                CMeasurementTally::F_outcomeOf(statuses, choosingHeading, sensor->F_getDecidingCodes()));
         for (const std::int32_t status : each)
             outcomes.push_back(CMeasurementTally::F_outcomeOf({status}, choosingHeading));
-        m_measurementTally.P_judgedEach(found->second, time, outcomes);
+        // Whether the filter weighed the horizontal measurements offered since the last cycle (one the
+        // main heading hypothesis refused counts: it told against that heading), or the job refused them.
+        if (m_horizontalOffered.erase(sensor) > 0)
+        {
+            const std::size_t horizontal = each.empty() ? sensor->F_getDecidingCodes() : each.size();
+            for (std::size_t code = 0; code < std::min(horizontal, statuses.size()); ++code)
+            {
+                // 6: refused for the cycle by the job (its GNSS quality filter, a check period); the
+                // hypotheses give the other statuses of their phase no sure meaning.
+                const CMeasurementTally::E_outcome weighed = CMeasurementTally::F_outcomeOf(statuses[code]);
+                if (weighed == CMeasurementTally::E_outcome::taken ||
+                    weighed == CMeasurementTally::E_outcome::rejected)
+                    m_horizontalAid.weighed = true;
+                else if (statuses[code] == 6)
+                    m_horizontalAid.refused = true;
+            }
+        }
+        if (found == m_tallyIndex.end())
+            continue;
+        if (each.empty())
+            m_measurementTally.P_judged(found->second, time, outcomes.front());
+        else
+            m_measurementTally.P_judgedEach(found->second, time, outcomes);
     }
+}
+
+bool CPelkorInsWorkerThread::F_hasCalibratedSensor() const
+{
+    for (CJynAidingSensor* sensor : F_getAidingSensors())
+        if (const auto* dvl = dynamic_cast<const CJynDvl*>(sensor);
+            dvl && dvl->F_getXCode() == vorna_codes::kDv1x)
+            return true;
+    return false;
 }
 
 void CPelkorInsWorkerThread::P_armGnssPass()
@@ -185,6 +216,7 @@ void CPelkorInsWorkerThread::P_finishMeasurementTally(const CProcessingTime& pas
                                             left, left);
     }
     m_measurementTally.P_finishPass();
+    m_resultsUnsound = m_resultsUnsound || m_measurementTally.F_hasWarnedUnsound();
 }
 
 bool CPelkorInsWorkerThread::F_writePassStatus(std::int32_t pass, const CProcessingTime& t0,
@@ -409,6 +441,9 @@ bool CPelkorInsWorkerThread::F_feedAidingSensors(bool forward, const CProcessing
             return false;
         if (const auto counted = m_tallyIndex.find(&adapter); counted != m_tallyIndex.end())
             m_measurementTally.P_offered(counted->second, time);
+        if (const auto* aiding = dynamic_cast<const CJynAidingSensor*>(&adapter);
+            aiding && aiding->F_aidsHorizontally())
+            m_horizontalOffered.insert(aiding);
         const Business_Processing::CQdfDataSource* source = adapter.F_getReader().F_getDataSource();
         events.push_back(
             {time, source, source ? CJynOutput::F_makeDataSourceKey(*source) : std::string(), userDatum});
@@ -501,6 +536,8 @@ bool CPelkorInsWorkerThread::F_runForwardPass(TParameters& parameters, int32_t e
     {
         CProcessingTime ended;
         m_quietMessages = true;
+        m_horizontalAid = {};
+        m_horizontalOffered.clear();
         const bool ran = F_runForwardSteps(parameters, equipmentType, systemType, aborted, start, end,
                                            E_forwardRun::untilHeadingChosen, ended);
         m_quietMessages = false;
@@ -536,6 +573,7 @@ bool CPelkorInsWorkerThread::F_runForwardSteps(TParameters& parameters, int32_t 
     if (!m_imuReader || cycle == 0 ||
         !feed.F_initialize(m_imuReader.get(), m_liveDataReader.get(), equipmentType, systemType))
         return false;
+    feed.P_setCalibratedSensorMissing(!F_hasCalibratedSensor());
     if (!F_prepareForwardReading(periodStart))
         return false;
     if (writing && !m_plan.m_forwardPath.empty() &&
@@ -703,8 +741,26 @@ bool CPelkorInsWorkerThread::F_restartWithChosenHeading(TParameters& parameters,
          F_prepareForwardReading(F_getForwardStart(filter.F_getProcessingPeriod().F_getFrom().F_getValue()));
     if (!ok)
         return false;
-    // Without a heading chosen by the fixes the filter starts again as it started.
-    m_startHeadingTold = outcome == 2;
+    // Without a heading chosen by the fixes the filter starts again as it started. Hypotheses whose
+    // fixes the job refused all (its GNSS quality filter) chose on nothing the job kept, an altitude
+    // alone: no fix told that heading. (Without any fix offered, a ZUPT at rest may have told it.)
+    const bool fixesChose = m_horizontalAid.weighed || !m_horizontalAid.refused;
+    m_startHeadingTold = outcome == 2 && fixesChose;
+    if (outcome == 2 && !fixesChose)
+    {
+        char at[32];
+        std::snprintf(at, sizeof at, "%.1f", F_seconds(start, ended));
+        // The job's GNSS quality filter, which refuses every fix of a quality it does not keep.
+        static constexpr const char* s_kept[] = {"4", "4 and 5", "1"};
+        double quality = 0.0;
+        std::string qualityFilter;
+        if (filter.F_getAdvancedParameter("QualFilter.GNSS1", quality) && quality >= 1.0 && quality <= 3.0 &&
+            quality == std::floor(quality))
+            qualityFilter = std::string(": the job's QualFilter.GNSS1 keeps the fixes of quality ") +
+                            s_kept[static_cast<int>(quality) - 1] + " only";
+        P_sendMessage(E_warning, MessageId::headingChosenWithoutFixes, {std::string(at), qualityFilter});
+        m_resultsUnsound = true;
+    }
     m_startHeading = heading;
     m_startHeadingSd = std::max(headingSd, c_startHeadingSdFloor);
     m_quietMessages = true;

@@ -151,7 +151,7 @@ int CPelkorInsWorkerThread::Run()
     const auto runBegin = std::chrono::steady_clock::now();
     _S_run run;
     bool succeeded = false;
-    m_inputLost = m_imuCutShort = false;
+    m_inputLost = m_imuCutShort = m_resultsUnsound = false;
     try
     {
         if (!m_settings)
@@ -209,7 +209,8 @@ int CPelkorInsWorkerThread::Run()
     if (run.m_libraryUsable)
         VORNA_Terminate();
 
-    m_runResult = succeeded ? (m_inputLost ? E_runResult::incomplete : E_runResult::succeeded)
+    m_runResult = succeeded
+                      ? (m_inputLost || m_resultsUnsound ? E_runResult::incomplete : E_runResult::succeeded)
                   : stopped ? E_runResult::stopped
                             : E_runResult::failed;
     m_notifier.P_onProgress(100.0F);

@@ -40,6 +40,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -254,6 +255,8 @@ class CPelkorInsWorkerThread : public Tools::CThread
     virtual std::unique_ptr<Business_Processing_Gnss::IGnssEngine> F_newGnssEngine();
     // Cleans the aiding-sensor labels, then checks the parameter set.
     virtual bool F_checkParameters(TParameters& parameters);
+    // Warns of each calibration period that asks for a calibration the filter cannot make.
+    void P_checkCalibrationPeriods(const TParameters& parameters);
     virtual bool F_openInputFiles(TParameters& parameters);
     virtual bool F_createReaders(TParameters& parameters);
     // Aiding sensors of the GPS kind that take their data from the GNSS engine.
@@ -527,6 +530,9 @@ class CPelkorInsWorkerThread : public Tools::CThread
     bool F_createSmoothingOutput(TParameters& parameters);
     _S_resultFileIdentity F_getResultIdentity(const TParameters& parameters) const;
     std::vector<CJynAidingSensor*> F_getAidingSensors() const;
+    // Whether the run has the one sensor the filter's displacement calibration works on, the first
+    // bottom-track DVL.
+    bool F_hasCalibratedSensor() const;
     // The passes (engine/passes/pelkor_ins_worker_passes.cpp).
     // Where the forward pass starts: the processing period's start, or the time of the position waited
     // for when that comes later (the filter starts from that position, at its time).
@@ -656,6 +662,18 @@ class CPelkorInsWorkerThread : public Tools::CThread
     std::atomic<E_runResult> m_runResult{E_runResult::none};
     // The run lost input data (a damaged record left out, a file cut short), each loss warned.
     bool m_inputLost = false;
+    // A pass warned that the filter did not bear its solution out: the results are kept, the run
+    // does not end as a sound one.
+    bool m_resultsUnsound = false;
+    // What the filter made of the horizontal measurements (fixes, speeds, ranges; not a depth nor a
+    // pressure) offered since the flags were last cleared, and the sensors of those offered since the
+    // last Kalman cycle.
+    struct _S_horizontalAid
+    {
+        bool weighed = false; // taken or rejected
+        bool refused = false; // refused for the cycle by the job
+    } m_horizontalAid;
+    std::set<const CJynAidingSensor*> m_horizontalOffered;
     // The checked reading found the IMU channel cut short.
     bool m_imuCutShort = false;
     // IMU records of the checked reading that may lie beyond the filter's saturation rates once the

@@ -14,6 +14,7 @@ class CJyn3dPosAidingSensor : public CJynAidingSensor
   public:
     VORNA_SensorCode F_getPositionCode() const { return F_getCodes().size() > 0 ? F_getCodes()[0] : 0; }
     VORNA_SensorCode F_getAltitudeCode() const { return F_getCodes().size() > 1 ? F_getCodes()[1] : 0; }
+    std::size_t F_getDecidingCodes() const override { return F_getCodes().empty() ? 0 : 1; }
 
   protected:
     // The minimum standard deviations and the operating modes of the position and the altitude, from

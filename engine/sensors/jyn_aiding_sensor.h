@@ -105,6 +105,12 @@ class CJynAidingSensor : public CJynExternalDataFeeder
     // status of each code fed since the last call, which forgets them. Empty for the others, whose
     // cycle statuses give one verdict.
     virtual std::vector<std::int32_t> F_takeMeasurementStatuses() { return {}; }
+    // How many of the leading codes carry what makes a measurement taken: a fix whose horizontal part
+    // the filter left out was not taken for its altitude alone.
+    virtual std::size_t F_getDecidingCodes() const { return m_codes.size(); }
+    // Whether a taken measurement tells the filter anything of the horizontal motion (and so of the
+    // heading): a depth or a pressure does not.
+    virtual bool F_aidsHorizontally() const { return true; }
     double F_getDefaultMinimumSd(std::size_t index) const { return m_defaultMinimumSd[index]; }
 
   protected:

@@ -28,6 +28,7 @@ class CJynAtmosphericPressure : public CJynSimpleAidingSensor
     bool F_feedCurrent(std::int32_t direction, const Business_Processing::CProcessingTime& reference,
                        std::int32_t& userDatum) override;
     void P_getLabel(std::string&) const override {}
+    bool F_aidsHorizontally() const override { return false; }
     std::uint32_t F_getInstance() const { return m_instance; }
 
   private:

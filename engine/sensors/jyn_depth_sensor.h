@@ -22,6 +22,7 @@ class CJynDepthSensor : public CJynSimpleAidingSensor
                        std::int32_t& userDatum) override;
     void P_getLabel(std::string& label) const override;
     std::uint32_t F_getInstance() const { return m_instance; }
+    bool F_aidsHorizontally() const override { return false; }
 
   private:
     Application_Readers_Ins::CReaderDepthSensor& m_reader;

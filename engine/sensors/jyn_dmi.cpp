@@ -8,18 +8,16 @@ namespace Application_PelkorIns
 CJynDmi::CJynDmi(TNotification& notifier, Application_Readers_Ins::CReaderDmi& reader,
                  const Business_Inertial::CDmi& sensor, bool passBuffer)
     : CJynSimpleAidingSensor(notifier, sensor, passBuffer), m_reader(reader), m_sensor(sensor),
-      m_instance(F_takeAdapterInstance(E_adapterCounter::dmi)), m_calibration(notifier, true)
+      m_instance(F_takeAdapterInstance(E_adapterCounter::dmi))
 {
 }
 
 bool CJynDmi::F_writeCalibration(Storage_Qdf::CQdfChannel& channel,
-                                 const Business_Processing::CProcessingTime& time, bool backward)
+                                 const Business_Processing::CProcessingTime&, bool)
 {
-    if (channel.F_getPacketDefId() !=
-            Storage_Qdf_Vorna::CQdfVornaSpeedSensorCalibrationPacketV1::kPacketDefId ||
-        F_getSensorCode() != F_sensorCode("odo1"))
-        return false;
-    return m_calibration.F_write(channel, time, backward);
+    return channel.F_getPacketDefId() ==
+               Storage_Qdf_Vorna::CQdfVornaSpeedSensorCalibrationPacketV1::kPacketDefId &&
+           F_getSensorCode() == F_sensorCode("odo1");
 }
 
 bool CJynDmi::F_writeForwardCalibration(Storage_Qdf::CQdfChannel& channel,

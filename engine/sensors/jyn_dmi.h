@@ -3,7 +3,6 @@
 #include "business/sensors/dmi.h"
 #include "engine/readers/reader_dmi.h"
 #include "engine/sensors/jyn_simple_aiding_sensor.h"
-#include "engine/sensors/jyn_speed_sensor_calibration.h"
 
 namespace Application_PelkorIns
 {
@@ -22,12 +21,13 @@ class CJynDmi : public CJynSimpleAidingSensor
                        std::int32_t& userDatum) override;
     void P_getLabel(std::string& label) const override { P_makeLabel(label, "dmi-%u", m_instance); }
     std::uint32_t F_getInstance() const { return m_instance; }
-    // The speed-sensor calibration packet (id 110), written as the first bottom-track DVL does.
+    // The speed-sensor calibration channel (packet id 110) is the DMI's, but stays empty: the filter
+    // calibrates the first bottom-track DVL only, and has no estimate of the odometer's installation
+    // (what it would give reads as a scale factor of 0 known to 0).
     bool F_writeForwardCalibration(Storage_Qdf::CQdfChannel& channel,
                                    const Business_Processing::CProcessingTime& time) override;
     bool F_writeBackwardCalibration(Storage_Qdf::CQdfChannel& channel,
                                     const Business_Processing::CProcessingTime& time) override;
-    CJynSpeedSensorCalibration& F_getCalibration() { return m_calibration; }
 
   private:
     bool F_writeCalibration(Storage_Qdf::CQdfChannel& channel,
@@ -36,7 +36,6 @@ class CJynDmi : public CJynSimpleAidingSensor
     Application_Readers_Ins::CReaderDmi& m_reader;
     const Business_Inertial::CDmi& m_sensor;
     std::uint32_t m_instance;
-    CJynSpeedSensorCalibration m_calibration;
 };
 
 } // namespace Application_PelkorIns

@@ -305,6 +305,11 @@ constexpr Application::_S_messageText s_texts[] = {
      "the heading hypotheses of the alignment ended %1 s into the data, its measurements having chosen "
      "a start heading of %2 deg (standard deviation %3 deg): the forward pass starts again from the start "
      "of the data with that heading, so that no part of it is navigated on a hypothesis."},
+    {718,
+     "the heading hypotheses of the alignment ended %1 s into the data with every horizontal fix refused "
+     "by the job, none weighed: nothing told the heading they settled on, which the forward pass "
+     "keeps. Check the sensors' operating modes and standard deviations, and the GNSS quality filter "
+     "(QualFilter.GNSS1) against the fixes' quality%2."},
     {725,
      "the input file %1 holds %3 of its channel %2, from %4 s to %5 s, whose values no sensor gives (not "
      "a number, or beyond any such sensor's range: damaged values in sound packets): they are left out "
@@ -315,6 +320,12 @@ constexpr Application::_S_messageText s_texts[] = {
           "from %5 to %6 (%7!u! rejected, %8!u! not used, %9!u! without a verdict): the pass's solution is "
           "not borne out by the sensor. Its start (position, heading) may be wrong, or the model of the "
           "sensor or of the IMU too optimistic: check %10."},
+    {728, "%1: the filter's navigation was saturated (%2) in %3!u! Kalman cycles, from %4 to %5: the pass's "
+          "solution left the limits of the filter's model there and is not borne out. Its start (position, "
+          "heading) or the IMU data (a damaged value within the sensor's range) may be wrong."},
+    {729, "the calibration period from %1 s to %2 s ('%3'): the filter calibrates only the first "
+          "bottom-track DVL, which the job has not, and cannot calibrate %4. The period is left out: every "
+          "sensor stays in the navigation with the installation its parameters give."},
     {730,
      "the navigation mode '%1' of the parameters is not one the navigation filter runs (None, Traveling, "
      "Firing, Firing on the move, Aero). Nothing is processed."},

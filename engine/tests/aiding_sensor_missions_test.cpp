@@ -79,9 +79,12 @@ struct _S_run
 const char* const c_passFiles[] = {"result-fw.qdf", "result-bw.qdf", "result.qdf"};
 const char* const c_passNames[] = {"forward", "backward", "smoothed"};
 
-// Writes the mission, lets the test change its job, runs the program on it and reads each pass's errors.
+// Writes the mission, lets the test change its job, runs the program on it and reads each pass's errors;
+// then lets the test look at the run's folder.
 _S_run F_run(const Engine_Sample::_S_missionSettings& mission, const std::string& name,
-             const std::function<void(std::string&)>& changeJob = nullptr)
+             const std::function<void(std::string&)>& changeJob = nullptr,
+             const std::function<void(const Engine_Test::CTemporaryFolder&)>& inspect = nullptr,
+             int exitCode = 0)
 {
     _S_run run;
     Engine_Test::CTemporaryFolder folder;
@@ -94,7 +97,7 @@ _S_run F_run(const Engine_Sample::_S_missionSettings& mission, const std::string
     }
     Process_Test::CChild child({PELKOR_INS_PROGRAM, folder.F_path("job.xml")});
     std::string output, error;
-    EXPECT_EQ(child.F_finish(output, error, std::chrono::minutes(10)), 0) << output << error;
+    EXPECT_EQ(child.F_finish(output, error, std::chrono::minutes(10)), exitCode) << output << error;
     std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);)
         run.messages.push_back(line);
@@ -107,6 +110,8 @@ _S_run F_run(const Engine_Sample::_S_missionSettings& mission, const std::string
             "vertical RMS %.3f m\n",
             name.c_str(), c_passNames[pass], e.rms, e.largest, e.rmsInside, e.largestInside, e.verticalRms);
     }
+    if (inspect)
+        inspect(folder);
     return run;
 }
 
@@ -172,21 +177,24 @@ TEST(AidingSensorMissions, EachSpeedSensorIsTakenAndBridgesTheOutage)
 
 // The job's installation is the one the filter uses: a DVL given no misalignment, or a scale factor
 // 2 % off, does worse than the one given its own; an EM log given a wrong scale factor does worse than
-// the one given its own.
+// the one given its own. The filter rejects most of the wrongly installed DVL's measurements, so those
+// runs do not end as sound ones (exit code 4).
 TEST(AidingSensorMissions, TheJobsInstallationValuesAreUsed)
 {
     const _S_run right = F_run(F_seaMission({"dvl"}), "dvl as installed");
-    const _S_run unturned =
-        F_run(F_seaMission({"dvl"}), "dvl given no misalignment",
-              [](std::string& job)
-              {
-                  Engine_Test::P_replace(job, "<misalignment heading=\"3\" roll=\"0.6\" pitch=\"-1.2\"/>",
-                                         "<misalignment heading=\"0\" roll=\"0\" pitch=\"0\"/>");
-              });
-    const _S_run scaled =
-        F_run(F_seaMission({"dvl"}), "dvl given a scale factor 2 % off",
-              [](std::string& job)
-              { Engine_Test::P_replace(job, "<scaleFactor>-0.00400000", "<scaleFactor>0.01600000"); });
+    const _S_run unturned = F_run(
+        F_seaMission({"dvl"}), "dvl given no misalignment",
+        [](std::string& job)
+        {
+            Engine_Test::P_replace(job, "<misalignment heading=\"3\" roll=\"0.6\" pitch=\"-1.2\"/>",
+                                   "<misalignment heading=\"0\" roll=\"0\" pitch=\"0\"/>");
+        },
+        nullptr, 4);
+    const _S_run scaled = F_run(
+        F_seaMission({"dvl"}), "dvl given a scale factor 2 % off",
+        [](std::string& job)
+        { Engine_Test::P_replace(job, "<scaleFactor>-0.00400000", "<scaleFactor>0.01600000"); },
+        nullptr, 4);
     for (const _S_run* wrong : {&unturned, &scaled})
     {
         EXPECT_GT(wrong->passes[0].largestInside, 3.0 * right.passes[0].largestInside);
@@ -268,6 +276,65 @@ TEST(AidingSensorMissions, AnOdometerWithTheCarModelZuptAsTheGuiWritesItHoldsThe
     }
     EXPECT_LT(settings.passes[2].largestInside, 0.5);
     EXPECT_LT(settings.passes[2].largestInside, zuptAlone.passes[2].largestInside);
+}
+
+// The filter calibrates the first bottom-track DVL alone. An odometer's "fine" period (and "auto" or
+// "coarse" alike) took the odometer out of the forward pass for an estimate never made, and wrote
+// calibration packets of a scale factor 0 known to 0: the period is now left out with a warning, the
+// run is the one without it, and the odometer's calibration channel stays empty. "check" takes the
+// fixes out for its period, as it asks, and the counts say they were not used.
+TEST(AidingSensorMissions, AnOdometerCalibrationPeriodLeavesTheOdometerInTheNavigation)
+{
+    Engine_Sample::_S_missionSettings mission = Engine_Sample::F_tacticalSettings();
+    mission.restSeconds = 300.0;
+    mission.motionSeconds = 360.0;
+    mission.outages = {{480.0, 120.0}};
+    mission.sensors = {"dmi"};
+    const auto period = [](const std::string& mode)
+    {
+        return [mode](std::string& job)
+        {
+            Engine_Test::P_replace(job, "  </insProcessing>",
+                                   "    <calibDptSensor mode=\"" + mode +
+                                       "\" from=\"300\" to=\"600\"/>\n  </insProcessing>");
+        };
+    };
+    int calibrationPackets[2] = {-2, -2};
+    const auto countPackets = [&](const Engine_Test::CTemporaryFolder& folder)
+    {
+        for (int pass = 0; pass < 2; ++pass)
+            calibrationPackets[pass] =
+                Engine_Test::F_countPackets(folder.F_path(c_passFiles[pass]), "ODO-cal");
+    };
+    const _S_run without = F_run(mission, "odometer without a period");
+    const _S_run fine = F_run(mission, "odometer, fine period", period("fine"), countPackets);
+    const _S_run check = F_run(mission, "odometer, check period", period("check"));
+
+    const std::string warning = "warning : the calibration period from 300 s to 600 s ('fine'): the filter "
+                                "calibrates only the first bottom-track DVL, which the job has not, and "
+                                "cannot calibrate dmi 'ODO'.";
+    EXPECT_NE(std::find_if(fine.messages.begin(), fine.messages.end(),
+                           [&](const std::string& line) { return line.rfind(warning, 0) == 0; }),
+              fine.messages.end())
+        << ::testing::PrintToString(fine.messages);
+    // Measured, forward: 680 of 1 800 odometer measurements taken and 6.91 / 12.7 m inside a 200 s
+    // outage with the period, against 1 762 and 0.212 / 0.341 m without; now the same.
+    for (int pass = 0; pass < 3; ++pass)
+    {
+        SCOPED_TRACE(c_passNames[pass]);
+        EXPECT_EQ(fine.passes[pass].rms, without.passes[pass].rms);
+        EXPECT_EQ(fine.passes[pass].largestInside, without.passes[pass].largestInside);
+    }
+    for (const char* pass : {"forward pass", "backward pass"})
+    {
+        SCOPED_TRACE(pass);
+        EXPECT_EQ(F_counts(fine, "dmi 'ODO'", pass).taken, F_counts(without, "dmi 'ODO'", pass).taken);
+        // The fixes of the check period, from 300 s to the outage at 480 s, are not used.
+        EXPECT_LT(F_counts(without, "gps 'GNSS'", pass).notUsed, 5u);
+        EXPECT_GE(F_counts(check, "gps 'GNSS'", pass).notUsed, 175u);
+    }
+    EXPECT_EQ(calibrationPackets[0], 0);
+    EXPECT_EQ(calibrationPackets[1], 0);
 }
 
 // A DVL whose job gives it no misalignment and no scale factor, calibrated "fine" over the motion of

@@ -278,6 +278,34 @@ TEST_F(DamagedInputs, AReceiverWithoutAFixInTheProcessingPeriodIsWarned)
         << output;
 }
 
+// One gyro increment damaged within any IMU's range (0.01 rad in 5 ms, 115 deg/s at rest is no value
+// the file can refuse): the filter rejects the fixes after it, and the run that kept such a solution
+// ends with exit code 4, the span of the rejected fixes warned in each pass.
+TEST_F(DamagedInputs, AGyroSpikeWithinTheSensorsRangeDoesNotEndAsASoundRun)
+{
+    const std::vector<std::uint64_t> imu = Qdf_Test::F_packetPositions(m_mission, "IMU");
+    ASSERT_GT(imu.size(), 40000u);
+    // Record 40000, 200 s in, in the motion: its first gyro increment, the float at payload byte 12.
+    const std::uint64_t at = imu[40000] + Storage_Qdf::_S_qdfPacketHead::kSize + 12;
+    const float spike = 0.01F;
+    std::uint8_t bytes[4];
+    std::memcpy(bytes, &spike, sizeof bytes);
+    ASSERT_TRUE(Qdf_Test::F_overwrite(m_mission, at, {bytes[0], bytes[1], bytes[2], bytes[3]}));
+
+    const _S_run run = F_run();
+    std::printf("a gyro spike of 0.01 rad: exit code %d, smoothed horizontal RMS %.4f m\n", run.exitCode,
+                run.smoothedRms);
+    // Measured: smoothed 6.2 m RMS against 0.0038 m on the sound file; before, exit code 0.
+    EXPECT_GT(run.smoothedRms, 1.0);
+    EXPECT_EQ(run.exitCode, 4) << run.output;
+    EXPECT_NE(run.output.find("processing completed"), std::string::npos) << run.output;
+    for (const char* pass : {"forward pass", "backward pass"})
+        EXPECT_NE(run.output.find(std::string("warning : gps 'GNSS', ") + pass + ": the filter rejected "),
+                  std::string::npos)
+            << pass << "\n"
+            << run.output;
+}
+
 // A file cut short and a file with damaged bytes: what the rest gives is processed, what was lost
 // is warned with the file, and the run ends with exit code 4.
 TEST_F(DamagedInputs, ACutOrDamagedFileEndsWithFour)

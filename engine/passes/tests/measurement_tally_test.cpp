@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace Application_PelkorIns;
@@ -68,6 +69,32 @@ TEST(MeasurementTally, TheFilterStatusesOfACycleMakeOneOutcome)
                   c.outcome == E_outcome::rejected ? E_outcome::notUsed : c.outcome)
             << ::testing::PrintToString(c.statuses);
     }
+}
+
+// A fix is weighed under its horizontal code, then its altitude's: only the first can make it taken.
+TEST(MeasurementTally, AFixIsTakenForItsHorizontalPartAlone)
+{
+    struct _S_case
+    {
+        std::vector<std::int32_t> statuses; // horizontal, altitude
+        E_outcome outcome;
+    };
+    const _S_case cases[] = {
+        {{1, 1}, E_outcome::taken},
+        {{2, 0}, E_outcome::taken},
+        // Switched off, refused by the quality filter, or with no horizontal measurement in the cycle.
+        {{6, 1}, E_outcome::notUsed},
+        {{7, 1}, E_outcome::notUsed},
+        {{0, 1}, E_outcome::notUsed},
+        {{0, 0}, E_outcome::none},
+        // A rejection of either part is the fix's.
+        {{3, 1}, E_outcome::rejected},
+        {{1, 3}, E_outcome::rejected},
+        {{8, 1}, E_outcome::beforeHistory},
+    };
+    for (const _S_case& c : cases)
+        EXPECT_EQ(CMeasurementTally::F_outcomeOf(c.statuses, false, 1), c.outcome)
+            << ::testing::PrintToString(c.statuses);
 }
 
 TEST(MeasurementTally, MeasurementsWithoutAVerdictAreSaidWhyInEachPass)
@@ -335,4 +362,61 @@ TEST(MeasurementTally, ABackwardPassReportsItsSpanInTimeOrderAndEachPassCountsAl
             messages.begin(), messages.end(),
             "0     gps 'GNSS', backward pass: 201 measurements offered, 0 taken, 201 rejected, 0 not used."),
         messages.end());
+}
+
+// A pass whose solution the filter did not bear out (a span or a pass of mostly rejected fixes, or a
+// saturated navigation) marks the run unsound until the tally is cleared; a sound pass does not.
+TEST(MeasurementTally, APassOfRejectionsOrSaturationsMarksTheRunUnsound)
+{
+    const struct
+    {
+        const char* name;
+        std::function<E_outcome(int)> outcomeAt; // of the fix of that second
+        std::vector<int> saturated;              // the seconds of saturated cycles
+        const char* warning;                     // the start of the pass's warning; none when empty
+    } cases[] = {
+        {"every fix taken", [](int) { return E_outcome::taken; }, {}, ""},
+        {"a minute of rejections",
+         [](int t) { return t >= 100 && t < 200 ? E_outcome::rejected : E_outcome::taken; },
+         {},
+         "1 gps 'GNSS', forward pass: the filter rejected 100 of 100 measurements from 00:01:40"},
+        {"fixes switched off", [](int) { return E_outcome::notUsed; }, {}, ""},
+        {"a saturated speed",
+         [](int) { return E_outcome::taken; },
+         {250, 251, 290},
+         "1 forward pass: the filter's navigation was saturated (speed,gyro) in 3 Kalman cycles, from "
+         "00:04:10.000 to 00:04:50.000:"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Engine_Test::CRecordingNotifier notifier;
+        CMeasurementTally tally(notifier);
+        const std::size_t sensor = tally.F_addSensor("gps 'GNSS'", "its model");
+        tally.P_startPass("forward pass");
+        for (int t = 0; t < 300; ++t)
+        {
+            tally.P_offered(sensor, F_at(t - 0.5));
+            tally.P_judged(sensor, F_at(t), c.outcomeAt(t));
+            const bool saturated = std::find(c.saturated.begin(), c.saturated.end(), t) != c.saturated.end();
+            tally.P_saturated(F_at(t), saturated ? (1u << 8) | (t == 290 ? 1u << 22 : 0u) : 0u);
+        }
+        tally.P_finishPass();
+        const auto warnings = F_warnings(notifier);
+        const bool sound = std::string(c.warning).empty();
+        EXPECT_EQ(tally.F_hasWarnedUnsound(), !sound);
+        if (sound)
+        {
+            EXPECT_TRUE(warnings.empty()) << ::testing::PrintToString(warnings);
+            continue;
+        }
+        ASSERT_EQ(warnings.size(), 1u) << ::testing::PrintToString(notifier.F_messages());
+        EXPECT_EQ(warnings[0].rfind(c.warning, 0), 0u) << warnings[0];
+        // A later pass keeps the verdict; a new run's tally starts sound.
+        tally.P_startPass("backward pass");
+        tally.P_finishPass();
+        EXPECT_TRUE(tally.F_hasWarnedUnsound());
+        tally.P_clear();
+        EXPECT_FALSE(tally.F_hasWarnedUnsound());
+    }
 }

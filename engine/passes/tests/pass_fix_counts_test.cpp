@@ -10,9 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 using namespace Application_PelkorIns;
@@ -114,31 +116,43 @@ _S_passReport F_report(const std::vector<std::string>& messages, const std::stri
     return report;
 }
 
-} // namespace
+constexpr int c_seconds = 360;
 
-TEST(PassFixCounts, EveryFixIsOfferedOrSaidWhyNotAndEveryOfferedOneJudgedOrSaidWhyNot)
+// Runs the job of a tactical mission (its uncorrected solution drifts far enough for routine resets
+// within minutes) fed by fixes every second, changed as the test asks; its messages.
+std::vector<std::string> F_runWithFixes(E_runResult& result,
+                                        const std::function<void(std::string&)>& changeJob = nullptr)
 {
     Engine_Test::CTemporaryFolder folder;
-    // A tactical IMU: its uncorrected solution drifts far enough for routine resets within minutes.
     Engine_Sample::_S_missionSettings mission = Engine_Sample::F_tacticalSettings();
     mission.restSeconds = 120.0;
     mission.motionSeconds = 240.0;
     mission.outages.clear();
-    const int seconds = 360;
-    ASSERT_EQ(Engine_Sample::F_writeSampleMission(mission, folder.F_folder()), "");
-    P_writeFixes(mission, folder.F_path("fixes.qdf"), seconds);
+    EXPECT_EQ(Engine_Sample::F_writeSampleMission(mission, folder.F_folder()), "");
+    P_writeFixes(mission, folder.F_path("fixes.qdf"), c_seconds);
     std::string job = F_readText(folder.F_path("job.xml"));
     P_replace(job, "<dataSource path=\"file01.GPS_1\"/>", "<dataSource path=\"file02.GPS\"/>");
     P_replace(job, "  <outputFile ", "  <inputFile path=\"fixes.qdf\" id=\"file02\"/>\n  <outputFile ");
+    if (changeJob)
+        changeJob(job);
     std::ofstream(folder.F_path("job.xml"), std::ios::trunc) << job;
 
     Engine_Test::CRecordingNotifier notifier;
-    const E_runResult result = Engine_Test::F_runJob(
+    result = Engine_Test::F_runJob(
         notifier,
         [](CPelkorInsManager::TNotification& to, CPelkorInsManager* owner)
         { return std::make_unique<CMissionWorker>(to, owner); },
         folder.F_path("job.xml"));
-    const auto messages = notifier.F_messages();
+    return notifier.F_messages();
+}
+
+} // namespace
+
+TEST(PassFixCounts, EveryFixIsOfferedOrSaidWhyNotAndEveryOfferedOneJudgedOrSaidWhyNot)
+{
+    const int seconds = c_seconds;
+    E_runResult result = E_runResult::none;
+    const auto messages = F_runWithFixes(result);
     ASSERT_EQ(result, E_runResult::succeeded) << ::testing::PrintToString(messages);
     for (const bool backward : {false, true})
     {
@@ -151,8 +165,10 @@ TEST(PassFixCounts, EveryFixIsOfferedOrSaidWhyNotAndEveryOfferedOneJudgedOrSaidW
         // No fix is lost at a reset: the one at its instant is weighed against the navigation the reset
         // keeps. Nor at the reversal: the backward pass's first fix, at the instant where the filter's
         // navigation history starts, is weighed against the start's navigation (it was left unused).
-        EXPECT_EQ(pass.notUsed, 0u);
-        EXPECT_EQ(pass.outsideHistory, pass.notUsed);
+        // The forward pass's first two cycles (2 s and 3 s) weigh the fixes' altitude alone, which
+        // does not make them taken.
+        EXPECT_EQ(pass.notUsed, backward ? 0u : 2u);
+        EXPECT_EQ(pass.outsideHistory, 0u);
         // The first fix lies before the forward pass's first Kalman cycle, and at the instant where the
         // backward pass ends; the last fix each pass offers comes after its last Kalman cycle.
         EXPECT_EQ(pass.unweighed, 1u);
@@ -162,4 +178,79 @@ TEST(PassFixCounts, EveryFixIsOfferedOrSaidWhyNotAndEveryOfferedOneJudgedOrSaidW
         EXPECT_EQ(backward ? pass.atPassEndTime : pass.behindFrom, "00:00:00.000");
         EXPECT_EQ(pass.behindTo, backward ? "" : "00:00:00.000");
     }
+}
+
+// A fix whose horizontal part the filter left out is not taken for its altitude: fixes switched off
+// horizontally for a minute, and a quality filter that refuses every fix's quality (4, and the filter
+// keeps 1 only), are counted not used.
+TEST(PassFixCounts, AFixWithoutItsHorizontalPartIsNotTaken)
+{
+    const struct
+    {
+        const char* name;
+        const char* replaced;
+        const char* by;
+        unsigned notUsedFrom, notUsedTo; // the fixes not used, at least and at most
+    } cases[] = {
+        {"horizontal part off from 200 s to 260 s", "<dataSource path=\"file02.GPS\"/>",
+         "<dataSource path=\"file02.GPS\"/>\n    <operatingMode mode=\"off\" axis=\"horizontal\" "
+         "from=\"200\" "
+         "to=\"260\"/>",
+         59, 62},
+        {"quality 1 only", "<advancedParameters>",
+         "<advancedParameters>\n    <parameter name=\"QualFilter.GNSS1\" value=\"3\"/>", c_seconds - 2,
+         c_seconds},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        E_runResult result = E_runResult::none;
+        const auto messages =
+            F_runWithFixes(result, [&](std::string& job) { P_replace(job, c.replaced, c.by); });
+        ASSERT_NE(result, E_runResult::failed) << ::testing::PrintToString(messages);
+        for (const char* name : {"forward pass", "backward pass"})
+        {
+            SCOPED_TRACE(name);
+            const _S_passReport pass = F_report(messages, name);
+            EXPECT_EQ(pass.offered, pass.taken + pass.rejected + pass.notUsed + pass.unweighed);
+            EXPECT_GE(pass.notUsed, c.notUsedFrom);
+            EXPECT_LE(pass.notUsed, c.notUsedTo);
+        }
+    }
+}
+
+// At sea the alignment chooses among heading hypotheses on the fixes it weighs. A quality filter that
+// refuses every fix left them an altitude alone: before, the run said "its measurements having chosen
+// a start heading", counted every fix taken and ended as a sound run, the speed 16 m/s off at the end
+// of the rest. The hypotheses are now said to have chosen on nothing the job kept, with the filter
+// named, no fix is counted taken, and the run does not end as a sound one.
+TEST(PassFixCounts, HypothesesOnFixesTheJobRefusedAreNotSaidChosenByThem)
+{
+    Engine_Test::CTemporaryFolder folder;
+    Engine_Sample::_S_missionSettings mission = Engine_Sample::F_shortSettings(120.0, 120.0);
+    mission.outages.clear();
+    ASSERT_EQ(Engine_Sample::F_writeSampleMission(mission, folder.F_folder()), "");
+    std::string job = F_readText(folder.F_path("job.xml"));
+    P_replace(job, "<advancedParameters/>",
+              "<advancedParameters><parameter name=\"QualFilter.GNSS1\" value=\"3\"/></advancedParameters>");
+    std::ofstream(folder.F_path("job.xml"), std::ios::trunc) << job;
+    Engine_Test::CRecordingNotifier notifier;
+    const E_runResult result = Engine_Test::F_runJob(
+        notifier,
+        [](CPelkorInsManager::TNotification& to, CPelkorInsManager* owner)
+        { return std::make_unique<CMissionWorker>(to, owner); },
+        folder.F_path("job.xml"));
+    const auto messages = notifier.F_messages();
+    EXPECT_EQ(result, E_runResult::incomplete) << ::testing::PrintToString(messages);
+    const auto said = [&](const std::string& text)
+    {
+        return std::any_of(messages.begin(), messages.end(),
+                           [&](const std::string& message)
+                           { return message.find(text) != std::string::npos; });
+    };
+    EXPECT_TRUE(said(" s into the data with every horizontal fix refused by the job, none weighed"))
+        << ::testing::PrintToString(messages);
+    EXPECT_TRUE(said("the job's QualFilter.GNSS1 keeps the fixes of quality 1 only."));
+    EXPECT_FALSE(said("having chosen a start heading"));
+    EXPECT_EQ(F_report(messages, "forward pass").taken, 0u);
 }

@@ -99,7 +99,8 @@ TEST_F(MissionReports, AnImuModelMoreOptimisticThanTheImuHasItsRejectionsReporte
               "<advancedParameters><parameter name=\"StdDevIniKalman.Gyro.Bias\" value=\"0.01\"/>"
               "</advancedParameters>");
     const auto messages = F_run();
-    EXPECT_EQ(m_result, E_runResult::succeeded) << ::testing::PrintToString(messages);
+    // The filter rejected most fixes for a while: the run keeps its results but is not a sound one.
+    EXPECT_EQ(m_result, E_runResult::incomplete) << ::testing::PrintToString(messages);
     EXPECT_TRUE(F_matching(messages, "1 the advanced parameter ").empty())
         << ::testing::PrintToString(messages);
     const auto rejections = F_matching(messages, "measurements from ");
