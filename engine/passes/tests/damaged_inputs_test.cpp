@@ -513,7 +513,8 @@ TEST_F(DamagedInputs, AnyAidingSensorsDamagedValueIsLeftOutNotTheRun)
 }
 
 // One gyro sample of 0.3 rad is judged by the IMU's rate: 3 400 deg/s at 200 Hz, beyond the filter's
-// saturation rate, is left out; 1 700 deg/s at 100 Hz is a measurement and is kept.
+// saturation rate, is left out; 1 700 deg/s at 100 Hz is a measurement and is kept, and the run that
+// it spoils ends as unsound on the filter's own verdict, not as damaged input.
 TEST_F(DamagedInputs, AnImuSampleIsJudgedAsARateByItsImusPeriod)
 {
     for (const auto& [rate, leftOut] : {std::pair{200.0, true}, std::pair{100.0, false}})
@@ -527,8 +528,10 @@ TEST_F(DamagedInputs, AnImuSampleIsJudgedAsARateByItsImusPeriod)
         ASSERT_TRUE(Qdf_Test::F_overwrite(m_mission, imu[record] + Storage_Qdf::_S_qdfPacketHead::kSize + 12,
                                           F_bytesOf(0.3F)));
         const _S_run run = F_run();
-        EXPECT_EQ(run.exitCode, leftOut ? 4 : 0) << run.output;
+        EXPECT_EQ(run.exitCode, 4) << run.output;
         EXPECT_EQ(run.output.find("of its channel IMU") != std::string::npos, leftOut) << run.output;
+        EXPECT_EQ(run.output.find("the filter's navigation was saturated") != std::string::npos, !leftOut)
+            << run.output;
     }
 }
 

@@ -42,7 +42,10 @@ inline void P_writeMission(const std::string& path, bool southWest = false, floa
     const uint16_t status = file.F_addChannel("STATUS", 120, 1, c_statusLayout);
     const uint16_t utc = file.F_addChannel<Storage_Qdf_Common::CQdfUtcPacketV3>("UTC");
     const double sign = southWest ? -1.0 : 1.0;
-    ASSERT_TRUE(file.F_writeUtc(utc, F_seconds(0.5), 2021, 1, 15, 9, 30, 0.5F + utcShift));
+    // The shift moves the origin from 09:30:00.5 as a receiver writes it: a second within its minute.
+    const int minutes = static_cast<int>(std::floor((0.5F + utcShift) / 60.0F));
+    ASSERT_TRUE(file.F_writeUtc(utc, F_seconds(0.5), 2021, 1, 15, 9, 30 + minutes,
+                                0.5F + utcShift - 60.0F * static_cast<float>(minutes)));
     ASSERT_TRUE(file.F_write(status, {{"date", F_seconds(1)},
                                       {"b", 200},
                                       {"w", 65000},
