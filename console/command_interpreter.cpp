@@ -272,7 +272,8 @@ void CCommandInterpreter::P_executeLine(std::string line)
             return;
         }
     }
-    m_output.P_writeError("'" + words.front() + "' is not a valid command.\n");
+    m_output.P_writeError("'" + Communication_Process::CProcessLine::F_escapeControls(words.front()) +
+                          "' is not a valid command.\n");
 }
 
 int CCommandInterpreter::F_help()
@@ -291,7 +292,9 @@ int CCommandInterpreter::F_call(const std::vector<std::string>& words)
         m_output.P_writeError("syntax error\nUsage: call <file>\n");
         return -1;
     }
-    const std::string& name = words[1];
+    // As the messages show it: a name's control characters as escapes.
+    const std::string name = Communication_Process::CProcessLine::F_escapeControls(words[1]);
+    const std::string& path = words[1];
     if (m_callDepth >= c_maxCallDepth)
     {
         m_output.P_writeError("failed to call " + name + ": more than " + std::to_string(c_maxCallDepth) +
@@ -301,7 +304,7 @@ int CCommandInterpreter::F_call(const std::vector<std::string>& words)
     // A folder, a device or a pipe is no file of commands: /dev/zero would never end, a FIFO would
     // block the open.
     std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(name, error);
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
     {
         m_output.P_writeError("failed to open " + name + ": not a regular file\n");
@@ -309,7 +312,7 @@ int CCommandInterpreter::F_call(const std::vector<std::string>& words)
     }
     Platform::CInputFileStream file;
     if (!error)
-        file.open(name);
+        file.open(path);
     if (!file.is_open())
     {
         m_output.P_writeError("failed to open " + name + "\n");
