@@ -37,24 +37,35 @@ constexpr int c_pipePollMilliseconds = 50;
 std::atomic<bool> s_pipeCopiesStopped{false};
 
 // The final path of each temporary of this process (a long name's temporary holds only the start of
-// it), for F_finalPathOf.
-std::mutex s_finalPathsMutex;
-std::map<std::string, std::string> s_finalPaths;
+// it), for F_finalPathOf. Never destroyed: a temporary that outlives the statics still unregisters.
+struct _S_finalPaths
+{
+    std::mutex m_mutex;
+    std::map<std::string, std::string> m_paths;
+};
+
+_S_finalPaths& F_finalPaths()
+{
+    static auto* const s_finalPaths = new _S_finalPaths;
+    return *s_finalPaths;
+}
 
 void P_registerFinalPath(const std::string& temporary, const std::string& finalPath)
 {
-    const std::lock_guard<std::mutex> lock(s_finalPathsMutex);
+    _S_finalPaths& registry = F_finalPaths();
+    const std::lock_guard<std::mutex> lock(registry.m_mutex);
     if (finalPath.empty())
-        s_finalPaths.erase(temporary);
+        registry.m_paths.erase(temporary);
     else
-        s_finalPaths[temporary] = finalPath;
+        registry.m_paths[temporary] = finalPath;
 }
 
 bool F_registeredFinalPath(const std::string& temporary, std::string& finalPath)
 {
-    const std::lock_guard<std::mutex> lock(s_finalPathsMutex);
-    const auto found = s_finalPaths.find(temporary);
-    if (found == s_finalPaths.end())
+    _S_finalPaths& registry = F_finalPaths();
+    const std::lock_guard<std::mutex> lock(registry.m_mutex);
+    const auto found = registry.m_paths.find(temporary);
+    if (found == registry.m_paths.end())
         return false;
     finalPath = found->second;
     return true;
