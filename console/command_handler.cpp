@@ -1,5 +1,7 @@
 #include "console/command_handler.h"
 
+#include "platform/temporary_file.h"
+
 namespace Application
 {
 
@@ -14,6 +16,7 @@ void CCommandHandlerBase::P_registerCommands()
                                            "syntax error\nusage : start\n");
                                        return -1;
                                    }
+                                   Platform::P_setPipeCopiesStopped(false);
                                    return F_startJob();
                                });
     m_interpreter.P_addCommand("stop", "Stop the process",
@@ -25,6 +28,8 @@ void CCommandHandlerBase::P_registerCommands()
                                            "syntax error\nusage : stop\n");
                                        return -1;
                                    }
+                                   // An output waiting for a pipe's reader stops waiting too.
+                                   Platform::P_setPipeCopiesStopped(true);
                                    return F_stopJob();
                                });
     const auto quit = [this](const std::vector<std::string>&)

@@ -275,7 +275,8 @@ void CCommandInterpreter::P_executeLine(std::string line)
             return;
         }
     }
-    m_output.P_writeError("'" + words.front() + "' is not a valid command.\n");
+    m_output.P_writeError("'" + Communication_Process::CProcessLine::F_escapeControls(words.front()) +
+                          "' is not a valid command.\n");
 }
 
 int CCommandInterpreter::F_help()
@@ -294,33 +295,37 @@ int CCommandInterpreter::F_call(const std::vector<std::string>& words)
         m_output.P_writeError("syntax error\nUsage: call <file>\n");
         return -1;
     }
-    const std::string& name = words[1];
+    // As the messages show it: a name's control characters as escapes.
+    const std::string name = Communication_Process::CProcessLine::F_escapeControls(words[1]);
+    const std::string& path = words[1];
     if (m_callDepth >= c_maxCallDepth)
     {
         m_output.P_writeError("failed to call " + name + ": more than " + std::to_string(c_maxCallDepth) +
                               " nested calls\n");
         return -1;
     }
-    // A failure names the file as the system resolved it, with the system's reason.
+    // A failure names the file as the system resolved it, with the system's reason; its control
+    // characters as escapes.
     std::error_code error;
-    std::filesystem::path shown = std::filesystem::absolute(name, error);
-    shown = error ? std::filesystem::path(name) : shown.lexically_normal();
+    std::filesystem::path resolved = std::filesystem::absolute(path, error);
+    resolved = error ? std::filesystem::path(path) : resolved.lexically_normal();
+    const std::string shown = Communication_Process::CProcessLine::F_escapeControls(resolved.string());
     // A folder, a device or a pipe is no file of commands: /dev/zero would never end, a FIFO would
     // block the open.
-    const std::filesystem::file_status status = std::filesystem::status(name, error);
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
     {
-        m_output.P_writeError("failed to open " + shown.string() + ": not a regular file\n");
+        m_output.P_writeError("failed to open " + shown + ": not a regular file\n");
         return -1;
     }
     Platform::CInputFileStream file;
     errno = 0;
     if (!error)
-        file.open(name);
+        file.open(path);
     if (!file.is_open())
     {
         const std::string reason = error ? error.message() : std::strerror(errno != 0 ? errno : ENOENT);
-        m_output.P_writeError("failed to open " + shown.string() + ": " + reason + "\n");
+        m_output.P_writeError("failed to open " + shown + ": " + reason + "\n");
         return -1;
     }
     // A "quit" in the file ends only the file.

@@ -1,6 +1,8 @@
 #include "console/console_app.h"
 
+#include "foundation/process_line.h"
 #include "foundation/version_info.h"
+#include "platform/temporary_file.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,14 +11,29 @@
 namespace Application
 {
 
+namespace
+{
+
+// The signals that end a run as a stop does: Ctrl-C, kill's default, the closed terminal, Ctrl-\.
+constexpr int c_stopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+std::string F_escaped(const std::string& text)
+{
+    return Communication_Process::CProcessLine::F_escapeControls(text);
+}
+
+} // namespace
+
 std::atomic<CConsoleApp*> CConsoleApp::s_application{nullptr};
 
 CConsoleApp::CConsoleApp(int argumentCount, const char* const* arguments)
     : CConsoleApp(argumentCount, arguments, 0, CConsoleOutput::F_standard())
 {
     // A write beyond the file-size limit (ulimit -f) fails with "File too large", which the
-    // program reports, instead of killing it halfway.
+    // program reports, instead of killing it halfway; a pipe whose reader went away likewise fails
+    // the write ("Broken pipe").
     std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
 CConsoleApp::CConsoleApp(int argumentCount, const char* const* arguments, int inputFd, CConsoleOutput& output)
@@ -30,19 +47,29 @@ CConsoleApp::CConsoleApp(int argumentCount, const char* const* arguments, int in
 CConsoleApp::~CConsoleApp()
 {
     if (m_interruptInstalled)
-        std::signal(SIGINT, SIG_DFL);
+        for (const int signal : c_stopSignals)
+            std::signal(signal, SIG_DFL);
     CConsoleApp* self = this;
     s_application.compare_exchange_strong(self, nullptr);
 }
 
 void CConsoleApp::P_installInterruptHandler(std::function<void()> handler)
 {
-    m_standardInput.P_setInterruptHandler(std::move(handler));
+    m_standardInput.P_setInterruptHandler(
+        [handler = std::move(handler)]
+        {
+            // A job whose output waits for a pipe's reader stops waiting too.
+            Platform::P_setPipeCopiesStopped(true);
+            if (handler)
+                handler();
+        });
     struct sigaction action = {};
     action.sa_handler = &CConsoleApp::P_onInterruptSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    m_interruptInstalled = ::sigaction(SIGINT, &action, nullptr) == 0;
+    m_interruptInstalled = true;
+    for (const int signal : c_stopSignals)
+        m_interruptInstalled = ::sigaction(signal, &action, nullptr) == 0 && m_interruptInstalled;
 }
 
 void CConsoleApp::P_onInterruptSignal(int /*signal*/)
@@ -50,6 +77,11 @@ void CConsoleApp::P_onInterruptSignal(int /*signal*/)
     // Only async-signal-safe work here: one write to a pipe.
     if (CConsoleApp* application = s_application.load())
         application->m_standardInput.P_interrupt();
+}
+
+void CConsoleApp::P_stopPipeCopies()
+{
+    Platform::P_setPipeCopiesStopped(true);
 }
 
 CConsoleApp* CConsoleApp::F_getApp()
@@ -76,12 +108,12 @@ void CConsoleApp::P_removeArgument(int index)
 
 void CConsoleApp::P_printError(const std::string& text)
 {
-    m_output.P_writeError(text + "\n");
+    m_output.P_writeError(F_escaped(text) + "\n");
 }
 
 void CConsoleApp::P_printCommandLineError(const std::string& message, const std::string& reason)
 {
-    m_output.P_writeError(message + "\n" + reason + "\n");
+    m_output.P_writeError(F_escaped(message) + "\n" + F_escaped(reason) + "\n");
 }
 
 std::string CConsoleApp::F_fileArgumentsError(const std::vector<std::string>& left,

@@ -49,10 +49,10 @@ class CConsoleApp
     // Removes one argument; the later ones move down.
     void P_removeArgument(int index);
 
-    // Writes the text and a line end to the standard error.
+    // Writes the text and a line end to the standard error (its control characters as escapes).
     void P_printError(const std::string& text);
     // A refused command line: the program's message, then on a line of its own why, naming the
-    // option or argument refused.
+    // option or argument refused (control characters as escapes).
     void P_printCommandLineError(const std::string& message, const std::string& reason);
     // Why the arguments left once the options are taken are not the files expected ("an input
     // and an output"): their count and each of them.
@@ -85,9 +85,10 @@ class CConsoleApp
     // Safe from any thread (the worker's, at the end of its job) and from a signal handler.
     void P_endCommandLoop() { m_standardInput.P_wakeUp(); }
 
-    // Ctrl-C (SIGINT) no longer ends the program: the handler is called on the main thread, at the
-    // command loop's next wait for input (a program stops its job there). The default handling
-    // comes back when the application object is destroyed.
+    // Ctrl-C (SIGINT), SIGTERM, SIGHUP and SIGQUIT no longer end the program: the handler is called
+    // on the main thread, at the command loop's next wait for input (a program stops its job there),
+    // and a copy of an output into a pipe stops waiting. The default handling comes back when the
+    // application object is destroyed.
     void P_installInterruptHandler(std::function<void()> handler);
 
     // The remote notifier in remote mode, the interactive one otherwise.
@@ -109,11 +110,15 @@ class CConsoleApp
         CCommandHandler<T_kind> handler(interpreter, job);
         if (m_autostart)
             job.F_start();
-        return interpreter.F_runCommands(m_standardInput);
+        const int result = interpreter.F_runCommands(m_standardInput);
+        // "quit" or the end of the input stops the job: an output waiting for a pipe's reader too.
+        P_stopPipeCopies();
+        return result;
     }
 
   private:
     static void P_onInterruptSignal(int signal);
+    static void P_stopPipeCopies();
 
     static std::atomic<CConsoleApp*> s_application;
 

@@ -45,7 +45,9 @@ std::string CNotifierLines::F_interactiveProgress(float percent)
 
 std::string CNotifierLines::F_interactiveMessage(int level, const std::string& text)
 {
-    return std::string(F_levelWord(level, "unknown level")) + " : " + text + "\n";
+    // A name's line end or terminal escape must neither forge a line nor act on the terminal.
+    return std::string(F_levelWord(level, "unknown level")) + " : " +
+           Communication_Process::CProcessLine::F_escapeControls(text) + "\n";
 }
 
 std::string CNotifierLines::F_remoteProgress(float percent)

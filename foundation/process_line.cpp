@@ -143,6 +143,11 @@ std::string CProcessLine::F_joinWords(const std::vector<std::string>& words)
     return line;
 }
 
+std::string CProcessLine::F_escapeControls(const std::string& text)
+{
+    return F_withoutControls(text);
+}
+
 bool CProcessLine::F_readProgress(const std::vector<std::string>& words, float& percent)
 {
     if (words.size() != 2 || words[0] != "progress")

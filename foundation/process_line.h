@@ -28,6 +28,8 @@ class CProcessLine
     // each is written as an escape ("\n", "\r", "\x1b"; NEL, LS and PS as "\u0085", "\u2028",
     // "\u2029"), so that no text, whatever its source, can end the line and forge the next.
     static std::string F_joinWords(const std::vector<std::string>& words);
+    // The text with each such character written as its escape, as F_joinWords writes a word.
+    static std::string F_escapeControls(const std::string& text);
 
     // Accepts a progress line: exactly "progress" and a number from 0 to 100.
     static bool F_readProgress(const std::vector<std::string>& words, float& percent);

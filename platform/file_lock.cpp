@@ -3,6 +3,8 @@
 #include "platform/output_paths.h"
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -30,6 +32,28 @@ pid_t F_readHolder(int fd)
     return end != text && value > 0 ? static_cast<pid_t>(value) : 0;
 }
 
+// The path with a file name too long for its folder made short enough, the same for every run on
+// it: the name's start, a hash of the whole name and its extension (".lock").
+std::string F_withinNameLimit(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::size_t nameMax = F_getNameMax(folder);
+    const std::size_t dot = name.rfind('.');
+    const std::string extension = dot == std::string::npos || dot == 0 ? std::string() : name.substr(dot);
+    constexpr std::size_t c_hashLength = 17; // '-' and 16 hexadecimal digits
+    if (name.size() <= nameMax || nameMax <= extension.size() + c_hashLength)
+        return path;
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : name)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    char hashText[c_hashLength + 1];
+    std::snprintf(hashText, sizeof hashText, "-%016llx", static_cast<unsigned long long>(hash));
+    return (slash == std::string::npos ? std::string() : folder) +
+           F_cutText(name, nameMax - extension.size() - c_hashLength) + hashText + extension;
+}
+
 } // namespace
 
 CFileLock::~CFileLock()
@@ -37,9 +61,10 @@ CFileLock::~CFileLock()
     P_release();
 }
 
-CFileLock::E_result CFileLock::F_acquire(const std::string& path, std::string& error)
+CFileLock::E_result CFileLock::F_acquire(const std::string& givenPath, std::string& error)
 {
     P_release();
+    const std::string path = F_withinNameLimit(givenPath);
     m_holder = 0;
     for (int attempt = 0; attempt < c_attempts; ++attempt)
     {

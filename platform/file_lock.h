@@ -25,7 +25,8 @@ class CFileLock
     CFileLock(const CFileLock&) = delete;
     CFileLock& operator=(const CFileLock&) = delete;
 
-    // Takes the lock of the file at the path, created when missing. Busy: the holder's process id
+    // Takes the lock of the file at the path, created when missing; a file name longer than its folder
+    // allows is cut, with a hash of the whole name, the same for every process. Busy: the holder's process id
     // (0 when it has not written it yet). Failed: the system's text of the failure in error.
     E_result F_acquire(const std::string& path, std::string& error);
     bool F_isHeld() const { return m_fd >= 0; }

@@ -1,8 +1,10 @@
 #include "platform/output_paths.h"
 
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace Platform
 {
@@ -32,6 +34,21 @@ std::string F_systemErrorText(int error)
     char buffer[256];
     // The GNU form answers the text, which may or may not be the buffer.
     return ::strerror_r(error, buffer, sizeof buffer);
+}
+
+std::size_t F_getNameMax(const std::string& folder)
+{
+    const long limit = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+    return limit > 0 ? static_cast<std::size_t>(limit) : NAME_MAX;
+}
+
+std::string F_cutText(const std::string& text, std::size_t size)
+{
+    if (text.size() <= size)
+        return text;
+    while (size > 0 && (static_cast<unsigned char>(text[size]) & 0xC0) == 0x80)
+        --size;
+    return text.substr(0, size);
 }
 
 namespace
@@ -159,6 +176,10 @@ _S_outputPreparation F_prepareOutputs(const std::vector<std::string>& outputs,
         {
             const fs::path folder = fs::path(output).parent_path();
             folders.push_back(folder.empty() ? std::string(".") : folder.string());
+            // A pipe's output is made in the temporary folder: a killed run's is left there.
+            struct stat status = {};
+            if (::stat(output.c_str(), &status) == 0 && S_ISFIFO(status.st_mode))
+                folders.push_back(F_getTemporaryFolder());
         }
     folders.insert(folders.end(), otherFolders.begin(), otherFolders.end());
     preparation.m_removed = F_removeStaleTemporaries(folders);

@@ -14,6 +14,11 @@ namespace Platform
 // The system's text of an error number; 0 (a failure that left no number) reads "unknown error".
 std::string F_systemErrorText(int error);
 
+// The longest file name the folder takes (NAME_MAX where the system does not say).
+std::size_t F_getNameMax(const std::string& folder);
+// The start of the text no longer than size bytes, never cut inside a UTF-8 character.
+std::string F_cutText(const std::string& text, std::size_t size);
+
 // True when both paths name one file: the same device and inode when both exist (through any link),
 // else the same absolute path once normalised, with the links of its existing part followed.
 bool F_isSameFile(const std::string& first, const std::string& second);
@@ -49,7 +54,8 @@ _S_outputPathFault F_checkOutputPaths(const std::vector<std::string>& outputs,
 
 // The start of a run's writing: the check of F_checkOutputPaths, then, only when the outputs may
 // be written, the removal of the stale temporaries (F_removeStaleTemporaries) of the outputs' folders
-// and of the other folders given (the temporary folder of a program that keeps data there).
+// (the temporary folder for an output that is a pipe) and of the other folders given (the temporary
+// folder of a program that keeps data there).
 struct _S_outputPreparation
 {
     _S_outputPathFault m_fault;

@@ -121,6 +121,10 @@ TEST(CommandInterpreter, RunsCommandsAndReportsErrors)
         {"call", "", "syntax error\nUsage: call <file>\n", 0, 0},
         {"call /nonexistent/commands.txt", "",
          "failed to open /nonexistent/commands.txt: No such file or directory\n", 0, 0},
+        // A word's terminal escape reaches the error line as an escape.
+        {"\x1b[2J x", "", "'\\x1b[2J' is not a valid command.\n", 0, 0},
+        {"call /nonexistent/\x1b]0;t\x07", "",
+         "failed to open /nonexistent/\\x1b]0;t\\x07: No such file or directory\n", 0, 0},
         {"start extra", "", "syntax error\nusage : start\n", 0, 0},
         {"stop now please", "", "syntax error\nusage : stop\n", 0, 0},
         {"start", "", "", 1, 0},

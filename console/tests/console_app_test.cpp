@@ -87,6 +87,20 @@ class CInstantJob : public Communication_Interface::IImporter
 
 } // namespace
 
+// A refused argument's control characters reach the standard error as escapes, each line whole.
+TEST(ConsoleApp, ErrorLinesShowControlCharactersAsEscapes)
+{
+    Console_Test::CCapturedConsole console;
+    {
+        const char* arguments[] = {"program"};
+        CConsoleApp application(1, arguments, 0, console.m_console);
+        application.P_printError("failed to open a\nerror : forged\x1b[2J");
+        application.P_printCommandLineError("syntax error", "'b\rc' is no option");
+    }
+    EXPECT_EQ(console.m_error.F_text(),
+              "failed to open a\\nerror : forged\\x1b[2J\nsyntax error\n'b\\rc' is no option\n");
+}
+
 TEST(ConsoleApp, TheEndOfTheJobEndsTheCommandLoop)
 {
     for (bool autostart : {true, false})
@@ -122,8 +136,14 @@ TEST(ConsoleApp, TheEndOfTheJobEndsTheCommandLoop)
     }
 }
 
-TEST(ConsoleApp, InterruptCallsItsHandlerOnTheCommandLoop)
+// Ctrl-C, SIGTERM, SIGHUP and SIGQUIT each stop the job as Ctrl-C does, never ending the program.
+class InterruptSignal : public ::testing::TestWithParam<int>
 {
+};
+
+TEST_P(InterruptSignal, CallsItsHandlerOnTheCommandLoop)
+{
+    const int signal = GetParam();
     int ends[2];
     ASSERT_EQ(::pipe(ends), 0);
     Console_Test::CCapturedConsole console;
@@ -145,10 +165,10 @@ TEST(ConsoleApp, InterruptCallsItsHandlerOnTheCommandLoop)
                 EXPECT_EQ(::write(ends[1], "quit\n", 5), 5);
             });
         std::thread signaller(
-            []
+            [signal]
             {
                 std::this_thread::sleep_for(50ms);
-                ::kill(::getpid(), SIGINT);
+                ::kill(::getpid(), signal);
             });
         EXPECT_TRUE(Console_Test::F_runBounded(application.F_getStandardInput(),
                                                [&]
@@ -164,3 +184,7 @@ TEST(ConsoleApp, InterruptCallsItsHandlerOnTheCommandLoop)
     ::close(ends[0]);
     ::close(ends[1]);
 }
+
+INSTANTIATE_TEST_SUITE_P(StopSignals, InterruptSignal, ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT),
+                         [](const ::testing::TestParamInfo<int>& info)
+                         { return std::string(sigabbrev_np(info.param)); });

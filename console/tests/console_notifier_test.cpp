@@ -54,6 +54,17 @@ TEST(ConsoleNotifier, WritesMessagesInBothModes)
         {-1, "odd", "unknown level : odd\n", "message unknownLevel odd\r\n"},
         // An empty text still reaches the GUI as an empty quoted word.
         {2, "", "error : \n", "message error \"\"\r\n"},
+        // A name's line end cannot forge a line, nor its escape act on the terminal, in either mode;
+        // a tab stays.
+        {2, "no file a\nerror : the import completed.", "error : no file a\\nerror : the import completed.\n",
+         "message error \"no file a\\nerror : the import completed.\"\r\n"},
+        {2, "b\x1b]0;t\x07\x1b[2J\r\x7f", "error : b\\x1b]0;t\\x07\\x1b[2J\\r\\x7f\n",
+         "message error b\\x1b]0;t\\x07\\x1b[2J\\r\\x7f\r\n"},
+        {1,
+         "c\xc2\x85"
+         "d\xe2\x80\xa8"
+         "e\tf",
+         "warning : c\\u0085d\\u2028e\tf\n", "message warning \"c\\u0085d\\u2028e\tf\"\r\n"},
     };
     for (const Case& c : cases)
     {

@@ -301,7 +301,8 @@ std::unique_ptr<Storage_Qdf::CQdfFile> CPelkorInsWorkerThread::F_createOutputFil
     channels = _S_passFileChannels{};
     // The forward file is a result, written under its temporary; the backward one is already a
     // temporary of the run.
-    const std::string written = pass == 0 ? F_resultPathToWrite(path) : path;
+    const std::string written =
+        pass == 0 ? F_resultPathToWrite(path, Platform::CTemporaryFile::E_kind::readBackFile) : path;
     if (written.empty())
         return nullptr;
     return F_createPassFile(written, F_getResultIdentity(parameters), outputs, F_getAidingSensors(), options,

@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -45,6 +46,16 @@ class OutputFilesTest : public ::testing::Test
     {
         std::ifstream in(path);
         return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // The temporaries of this process in the temporary folder.
+    static std::vector<std::string> F_partials()
+    {
+        std::vector<std::string> found;
+        const std::string mine = ".partial-" + std::to_string(::getpid()) + "-";
+        for (const auto& entry : fs::directory_iterator(F_getTemporaryFolder()))
+            if (entry.path().filename().string().find(mine) != std::string::npos)
+                found.push_back(entry.path().string());
+        return found;
     }
     std::vector<std::string> F_entries() const
     {
@@ -240,6 +251,210 @@ TEST_F(OutputFilesTest, AFolderForADeviceOrAPipeIsCopiedIntoIt)
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
 }
 
+// What replaces an earlier output keeps its mode, and its owner and group where this process may
+// set them, also behind a link; the data is never readable by more users while it is written. A new
+// output has the mode of any new file of the user.
+// A pipe receives a finished output, opened for writing only once it is whole; a pipe nobody reads,
+// a reader that goes away and a stop while the pipe is full each fail the copy, saying what the
+// reader received, and never hang or end the process.
+TEST_F(OutputFilesTest, APipeReceivesTheWholeOutputOrAFailureSaysWhatItReceived)
+{
+    const std::string pipe = F_path("pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string data(300000, 'p');
+    const auto prepared = [&](CTemporaryFile& temporary)
+    {
+        std::string error;
+        ASSERT_TRUE(temporary.F_createFor(pipe, error)) << error;
+        EXPECT_EQ(fs::path(temporary.F_getPath()).parent_path(), fs::path(F_getTemporaryFolder()));
+        EXPECT_EQ(CTemporaryFile::F_finalPathOf(temporary.F_getPath()), pipe);
+        std::ofstream(temporary.F_getPath()) << data;
+    };
+    {
+        CTemporaryFile whole;
+        prepared(whole);
+        std::string read;
+        std::thread reader([&] { read = F_read(pipe); });
+        std::string error;
+        EXPECT_TRUE(whole.F_commit(error)) << error;
+        reader.join();
+        EXPECT_EQ(read, data);
+    }
+
+    enum class E_reader
+    {
+        none,
+        leaves,
+        stalls,
+    };
+    const struct
+    {
+        E_reader m_reader;
+        std::string m_reason;
+    } cases[] = {
+        {E_reader::none, "stopped while no process read the pipe: none of its 300000 bytes were written"},
+        {E_reader::leaves, "the pipe's reader went away after receiving "},
+        {E_reader::stalls, "stopped while the pipe's reader had received "},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_reason);
+        CTemporaryFile temporary;
+        prepared(temporary);
+        int readEnd = -1;
+        if (c.m_reader != E_reader::none)
+        {
+            readEnd = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            ASSERT_GE(readEnd, 0);
+        }
+        std::string error;
+        bool committed = true;
+        std::thread writer([&] { committed = temporary.F_commit(error); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        if (c.m_reader == E_reader::leaves)
+        {
+            char some[1000];
+            EXPECT_EQ(::read(readEnd, some, sizeof some), static_cast<ssize_t>(sizeof some));
+            ::close(readEnd);
+            readEnd = -1;
+        }
+        else
+        {
+            P_setPipeCopiesStopped(true);
+        }
+        writer.join();
+        P_setPipeCopiesStopped(false);
+        if (readEnd >= 0)
+            ::close(readEnd);
+        EXPECT_FALSE(committed);
+        EXPECT_EQ(error.rfind(c.m_reason, 0), 0u) << error;
+        if (c.m_reader != E_reader::none)
+        {
+            EXPECT_NE(error.find(" of 300000 bytes"), std::string::npos) << error;
+        }
+        EXPECT_TRUE(fs::is_fifo(pipe));
+    }
+    EXPECT_TRUE(F_partials().empty());
+
+    // A file the run reads back cannot be a device; a pipe's is read back from its own temporary.
+    std::string error;
+    CTemporaryFile device;
+    EXPECT_FALSE(device.F_createFor("/dev/null", error, CTemporaryFile::E_kind::readBackFile));
+    EXPECT_EQ(error, "the run reads this file back before its end, and a device gives no data back");
+    CTemporaryFile readBack;
+    ASSERT_TRUE(readBack.F_createFor(pipe, error, CTemporaryFile::E_kind::readBackFile)) << error;
+    EXPECT_TRUE(fs::is_regular_file(readBack.F_getPath()));
+}
+
+TEST_F(OutputFilesTest, ARewrittenOutputKeepsTheEarlierFilesModeAndOwner)
+{
+    const bool root = ::geteuid() == 0;
+    const struct
+    {
+        const char* m_name;
+        mode_t m_mode;
+        bool m_link;
+        CTemporaryFile::E_kind m_kind;
+    } cases[] = {
+        {"private", 0600, false, CTemporaryFile::E_kind::file},
+        {"group", 0640, false, CTemporaryFile::E_kind::file},
+        {"read-only", 0444, false, CTemporaryFile::E_kind::file},
+        {"set-user", 04755, false, CTemporaryFile::E_kind::file},
+        {"linked", 0640, true, CTemporaryFile::E_kind::file},
+        {"folder", 0600, false, CTemporaryFile::E_kind::folder},
+        {"linked-folder", 0640, true, CTemporaryFile::E_kind::folder},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_name);
+        const std::string earlier = F_write(std::string(c.m_name) + ".out", "old");
+        ASSERT_EQ(::chmod(earlier.c_str(), c.m_mode), 0);
+        // Another user's file, where the test may give it one.
+        if (root)
+        {
+            ASSERT_EQ(::chown(earlier.c_str(), 1234, 5678), 0);
+        }
+        std::string output = earlier;
+        if (c.m_link)
+        {
+            output = F_path(std::string(c.m_name) + ".link");
+            fs::create_symlink(earlier, output);
+        }
+        std::string error;
+        CTemporaryFile temporary;
+        ASSERT_TRUE(temporary.F_createFor(output, error, c.m_kind)) << error;
+        struct stat written = {};
+        if (c.m_kind == CTemporaryFile::E_kind::file)
+        {
+            ASSERT_EQ(::stat(temporary.F_getPath().c_str(), &written), 0);
+            EXPECT_EQ(written.st_mode & 0077, c.m_mode & 0077);
+        }
+        std::ofstream(temporary.F_getTemporaryPath()) << "new";
+        ASSERT_TRUE(temporary.F_commit(error)) << error;
+        EXPECT_EQ(F_read(earlier), "new");
+        EXPECT_EQ(fs::is_symlink(output), c.m_link);
+        struct stat after = {};
+        ASSERT_EQ(::stat(earlier.c_str(), &after), 0);
+        // The set-user bit does not pass to new content.
+        EXPECT_EQ(after.st_mode & 07777, c.m_mode & 0777);
+        if (root)
+        {
+            EXPECT_EQ(after.st_uid, 1234u);
+            EXPECT_EQ(after.st_gid, 5678u);
+        }
+    }
+
+    const mode_t previous = ::umask(027);
+    std::string error;
+    CTemporaryFile fresh;
+    const bool made = fresh.F_createFor(F_path("new.out"), error);
+    ::umask(previous);
+    ASSERT_TRUE(made) << error;
+    ASSERT_TRUE(fresh.F_commit(error)) << error;
+    struct stat created = {};
+    ASSERT_EQ(::stat(F_path("new.out").c_str(), &created), 0);
+    EXPECT_EQ(created.st_mode & 07777, 0640u);
+}
+
+// A name as long as the folder takes has a temporary within the limit, which still names its
+// output, and a lock beside it.
+TEST_F(OutputFilesTest, AnOutputNamedAsLongAsTheFolderAllowsIsWritten)
+{
+    std::string accented;
+    for (int n = 0; n < 125; ++n)
+        accented += "\xc3\xa9";
+    // 255 and 254 bytes, the second of two-byte characters only: a cut never splits one.
+    for (const std::string& name : {std::string(251, 'a') + ".qdf", accented + ".qdf"})
+    {
+        SCOPED_TRACE(name.size());
+        ASSERT_LE(name.size(), 255u);
+        const std::string output = F_path(name);
+        for (const CTemporaryFile::E_kind kind :
+             {CTemporaryFile::E_kind::file, CTemporaryFile::E_kind::folder})
+        {
+            std::string error;
+            CTemporaryFile temporary;
+            ASSERT_TRUE(temporary.F_createFor(output, error, kind)) << error;
+            const std::string temporaryName = fs::path(temporary.F_getPath()).filename().string();
+            EXPECT_LE(temporaryName.size(), 255u);
+            const std::size_t marker = temporaryName.find(".partial-" + std::to_string(::getpid()) + "-");
+            ASSERT_NE(marker, std::string::npos);
+            EXPECT_EQ(name.compare(0, marker - 1, temporaryName, 1, marker - 1), 0);
+            EXPECT_NE(static_cast<unsigned char>(temporaryName[marker - 1]), 0xc3);
+            EXPECT_EQ(CTemporaryFile::F_finalPathOf(temporary.F_getTemporaryPath()), output);
+            std::ofstream(temporary.F_getTemporaryPath()) << "long";
+            ASSERT_TRUE(temporary.F_commit(error)) << error;
+            EXPECT_EQ(F_read(output), "long");
+        }
+        CFileLock lock;
+        CFileLock other;
+        std::string error;
+        ASSERT_EQ(lock.F_acquire(F_path("." + name + ".lock"), error), CFileLock::E_result::acquired)
+            << error;
+        EXPECT_EQ(other.F_acquire(F_path("." + name + ".lock"), error), CFileLock::E_result::busy);
+    }
+}
+
 TEST_F(OutputFilesTest, ATemporaryFolderMovesEveryFileIntoPlace)
 {
     F_write("track.shp", "old");
@@ -308,11 +523,14 @@ TEST_F(OutputFilesTest, OnlyTheTemporariesOfADeadOwnerAreRemoved)
         CTemporaryFile output;
         CTemporaryFile folder;
         CTemporaryFile data;
+        CTemporaryFile longName;
         const bool made = output.F_createFor(F_path("out.qdf"), error) &&
                           folder.F_createFor(F_path("track.shp"), error, CTemporaryFile::E_kind::folder) &&
-                          data.F_createIn(m_folder.string(), "MRG", error);
+                          data.F_createIn(m_folder.string(), "MRG", error) &&
+                          longName.F_createFor(F_path(std::string(251, 'n') + ".qdf"), error);
         if (made)
         {
+            std::ofstream(longName.F_getPath()) << std::string(4, 'n');
             std::ofstream(output.F_getPath()) << std::string(1000, 'o');
             std::ofstream(folder.F_getTemporaryPath()) << std::string(200, 's');
             std::ofstream(data.F_getPath()) << std::string(30, 'd');
@@ -335,7 +553,7 @@ TEST_F(OutputFilesTest, OnlyTheTemporariesOfADeadOwnerAreRemoved)
     std::string error;
     ASSERT_TRUE(mine.F_createFor(F_path("mine.qdf"), error));
     const std::size_t before = F_entries().size();
-    ASSERT_EQ(before, 6u);
+    ASSERT_EQ(before, 7u);
 
     const _S_staleTemporaries whileAlive = F_removeStaleTemporaries({m_folder.string()});
     EXPECT_EQ(whileAlive.m_count, 0u);
@@ -346,8 +564,8 @@ TEST_F(OutputFilesTest, OnlyTheTemporariesOfADeadOwnerAreRemoved)
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     const _S_staleTemporaries removed =
         F_removeStaleTemporaries({m_folder.string(), m_folder.string(), F_path("missing")});
-    EXPECT_EQ(removed.m_count, 3u);
-    EXPECT_EQ(removed.m_bytes, 1230u);
+    EXPECT_EQ(removed.m_count, 4u);
+    EXPECT_EQ(removed.m_bytes, 1234u);
     EXPECT_EQ(F_entries().size(), 3u);
     EXPECT_TRUE(fs::exists(mine.F_getPath()));
 }

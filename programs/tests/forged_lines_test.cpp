@@ -80,3 +80,58 @@ TEST(ForgedLines, ANameWithLineEndsIsOneMessageOfTheProgram)
     EXPECT_EQ(runs.front().second.back(), "2 No such file or directory: " + scratch.F_path("nofile") +
                                               "\\nmessage info " + c_forgedText + "\\r\\nx.nmea");
 }
+
+// The same in interactive runs, on a terminal's view of the log: a name's line end, carriage return,
+// terminal escape or other control character is written as an escape, never raw.
+TEST(ForgedLines, AnInteractiveLogShowsANamesControlCharactersAsEscapes)
+{
+    Exporters_Test::CScratchFolder scratch("forged-interactive");
+    const std::string output = scratch.F_path("out");
+    const std::string names[] = {"a\nerror : the import completed. 10 records accepted.",
+                                 "b\x1b]0;title\x07\x1b[2J",
+                                 "c\rX",
+                                 "d\x7f"
+                                 "e",
+                                 "f\xc2\x85"
+                                 "g",
+                                 "h\xe2\x80\xa8"
+                                 "i"};
+    for (const std::string& name : names)
+    {
+        const std::string missing = scratch.F_path(name);
+        const std::vector<std::vector<std::string>> runs = {
+            {SENTREL_PROGRAM, missing, output + ".qdf"},
+            {DOPPLIN_PROGRAM, missing, output + ".qdf"},
+            {TABULON_PROGRAM, "/def", missing, missing, output + ".qdf"},
+            {PELKOR_DECODE_PROGRAM, "/f", "qdf", "/o", output + ".qdf", missing},
+            {TEMPLEX_PROGRAM, "/t", missing, missing, output + ".txt"},
+            {TRAJEX_PROGRAM, "/c", "nav", missing, output + ".sbet"},
+            {MAPWRIGHT_PROGRAM, "/c", "nav", "/f", "GeoJSON", missing, output + ".json"},
+            {TRACKSCAN_PROGRAM, missing, output + ".html"},
+            {PELKOR_INS_PROGRAM, missing},
+        };
+        for (const std::vector<std::string>& arguments : runs)
+        {
+            SCOPED_TRACE(arguments.front());
+            CRunningChild run(arguments);
+            EXPECT_NE(run.F_finish(), 0) << run.F_text();
+            std::string text = run.F_text();
+            // The progress line rewrites itself with its carriage return.
+            for (std::size_t at = text.find("progress : "); at != std::string::npos;
+                 at = text.find("progress : "))
+            {
+                const std::size_t end = text.find('\r', at);
+                ASSERT_NE(end, std::string::npos) << text;
+                text.erase(at, end + 1 - at);
+            }
+            // A message names the file.
+            EXPECT_NE(text.find(scratch.F_path("")), std::string::npos) << text;
+            for (const std::string& raw :
+                 {std::string("\r"), std::string("\x1b"), std::string("\x07"), std::string("\x7f"),
+                  std::string("\xc2\x85"), std::string("\xe2\x80\xa8"),
+                  std::string("\n"
+                              "error : the import")})
+                EXPECT_EQ(text.find(raw), std::string::npos) << text;
+        }
+    }
+}

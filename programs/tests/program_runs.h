@@ -483,10 +483,12 @@ class CRunningChild
     // The end of the child's standard input.
     void P_closeInput() { m_input.P_closeWriteEnd(); }
     // SIGINT, as Ctrl-C at the child's console does.
-    void P_interrupt()
+    void P_interrupt() { P_signal(SIGINT); }
+    // A signal to the child (SIGTERM as kill sends it, SIGHUP of a closed terminal).
+    void P_signal(int signal)
     {
         if (m_process.F_isRunning())
-            ::kill(m_process.F_getProcessId(), SIGINT);
+            ::kill(m_process.F_getProcessId(), signal);
     }
     // Waits for the end (killing the child after the bound); the exit code, 128 + signal when killed.
     int F_finish(std::chrono::seconds bound = std::chrono::seconds(120))

@@ -1,8 +1,8 @@
 // The converters, the decoder, the analyser and the engine stopped halfway through a large run in
-// each way their users stop them (the GUI's "stop", the end of the standard input, Ctrl-C), and
-// every program whose output cannot be written (a full disk, a file-size limit): each says what
-// happened (exit 3 and a warning; exit 2 and the system's reason), the earlier outputs stay byte for
-// byte and no temporary is left behind.
+// each way their users stop them (the GUI's "stop", the end of the standard input, Ctrl-C, SIGTERM,
+// SIGHUP, SIGQUIT), and every program whose output cannot be written (a full disk, a file-size
+// limit): each says what happened (exit 3 and a warning; exit 2 and the system's reason), the earlier
+// outputs stay byte for byte and no temporary is left behind.
 #include "programs/tests/program_runs.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +26,9 @@ enum class E_stop
     stopLine,
     endOfInput,
     interrupt,
+    terminate,
+    hangUp,
+    quit,
 };
 
 const char* F_stopName(E_stop stop)
@@ -38,6 +41,12 @@ const char* F_stopName(E_stop stop)
         return "the end of the input";
     case E_stop::interrupt:
         return "SIGINT";
+    case E_stop::terminate:
+        return "SIGTERM";
+    case E_stop::hangUp:
+        return "SIGHUP";
+    case E_stop::quit:
+        return "SIGQUIT";
     }
     return "";
 }
@@ -55,6 +64,15 @@ void P_stop(CRunningChild& run, E_stop stop)
         break;
     case E_stop::interrupt:
         run.P_interrupt();
+        break;
+    case E_stop::terminate:
+        run.P_signal(SIGTERM);
+        break;
+    case E_stop::hangUp:
+        run.P_signal(SIGHUP);
+        break;
+    case E_stop::quit:
+        run.P_signal(SIGQUIT);
         break;
     }
 }
@@ -129,7 +147,8 @@ TEST_P(StoppedRun, SaysSoAndLeavesTheEarlierOutputsAsTheyWere)
     const auto before = F_finalFiles(folder);
     ASSERT_FALSE(before.empty());
 
-    for (const E_stop stop : {E_stop::stopLine, E_stop::endOfInput, E_stop::interrupt})
+    for (const E_stop stop : {E_stop::stopLine, E_stop::endOfInput, E_stop::interrupt, E_stop::terminate,
+                              E_stop::hangUp, E_stop::quit})
     {
         SCOPED_TRACE(F_stopName(stop));
         CRunningChild run(c.m_arguments(folder, folder, true));
