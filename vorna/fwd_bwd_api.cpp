@@ -35,21 +35,20 @@ double backwardLevelSd(const KalmanState& forward) {
   return std::isfinite(sd) && sd > 0.0 ? std::min(sd, kTwoDegrees) : kTwoDegrees;
 }
 
-}  // namespace
-
-extern "C" {
-
-VORNA_API VORNA_Status VORNA_FwdBwdMergeOneTimeSlot(const double* forwardStates, const double* backwardStates,
-                                                    const double* forwardCovariance,
-                                                    const double* backwardCovariance, double* mergedStates,
-                                                    double* mergeCovariance) {
+// One slot's merge into the work store; mergeCovariance (the last sample's 28 values) or
+// sampleCovariances (28 per sample) may be null.
+VORNA_Status mergeSlot(const double* forwardStates, const double* backwardStates,
+                       const double* forwardCovariance, const double* backwardCovariance,
+                       const double* forwardEndCovariance, const double* backwardEndCovariance,
+                       double* mergedStates, double* mergeCovariance, double* sampleCovariances) {
   VornaState& s = vorna_state();
   if (!s.heap.mergeWorkBuffer) {
     s.heap.mergeWorkBuffer.reset(new (std::nothrow) double[kMergeSlotCapacity * kNavigationStateSize]);
   }
   if (!s.heap.mergeWorkBuffer) return kMergeBufferMissing;
   if (forwardStates == nullptr || backwardStates == nullptr || forwardCovariance == nullptr ||
-      backwardCovariance == nullptr || mergedStates == nullptr || mergeCovariance == nullptr) {
+      backwardCovariance == nullptr || forwardEndCovariance == nullptr || backwardEndCovariance == nullptr ||
+      mergedStates == nullptr) {
     return VORNA_STATUS_BAD_PARAMETER;
   }
   const int n = s.configuration.kalmanImuCount;
@@ -60,14 +59,43 @@ VORNA_API VORNA_Status VORNA_FwdBwdMergeOneTimeSlot(const double* forwardStates,
   in.backward = backwardStates;
   in.forwardCovariance = forwardCovariance;
   in.backwardCovariance = backwardCovariance;
+  in.forwardEndCovariance = forwardEndCovariance;
+  in.backwardEndCovariance = backwardEndCovariance;
   in.n = n;
   in.diagonalCovarianceOnly = s.configuration.diagonalCovarianceOnly != 0;
   in.errorModel = s.core.kalman.errorModel == 5 ? 5 : 1;
+  if (s.libraryConstants.defaultRejectionThreshold > 0.0)
+    in.consistencyThreshold = s.libraryConstants.defaultRejectionThreshold;
+  double last[kMergeCovarianceCount];
   // A singular covariance would give infinities or NaN for states and covariance alike.
-  if (!vorna_mergeTimeSlot(in, s.heap.mergeWorkBuffer.get(), mergedStates, mergeCovariance, s.core.merge)) {
+  if (!vorna_mergeTimeSlot(in, s.heap.mergeWorkBuffer.get(), mergedStates,
+                           mergeCovariance != nullptr ? mergeCovariance : last, s.core.merge,
+                           sampleCovariances)) {
     return VORNA_STATUS_ERROR;
   }
   return VORNA_STATUS_OK;
+}
+
+}  // namespace
+
+extern "C" {
+
+VORNA_API VORNA_Status VORNA_FwdBwdMergeTimeSlotSamples(
+    const double* forwardStates, const double* backwardStates, const double* forwardCovariance,
+    const double* backwardCovariance, const double* forwardEndCovariance, const double* backwardEndCovariance,
+    double* mergedStates, double* sampleCovariances) {
+  if (sampleCovariances == nullptr) return VORNA_STATUS_BAD_PARAMETER;
+  return mergeSlot(forwardStates, backwardStates, forwardCovariance, backwardCovariance, forwardEndCovariance,
+                   backwardEndCovariance, mergedStates, nullptr, sampleCovariances);
+}
+
+VORNA_API VORNA_Status VORNA_FwdBwdMergeOneTimeSlot(const double* forwardStates, const double* backwardStates,
+                                                    const double* forwardCovariance,
+                                                    const double* backwardCovariance, double* mergedStates,
+                                                    double* mergeCovariance) {
+  if (mergeCovariance == nullptr) return VORNA_STATUS_BAD_PARAMETER;
+  return mergeSlot(forwardStates, backwardStates, forwardCovariance, backwardCovariance, forwardCovariance,
+                   backwardCovariance, mergedStates, mergeCovariance, nullptr);
 }
 
 VORNA_API VORNA_Status VORNA_InitBwdStpFwdBwdMode(void) {

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "vorna/attitude.h"
 #include "vorna/core/corrected_navigation.h"
@@ -55,13 +56,24 @@ void calibrationNavData(const SensorCalibrationRecord& r, const double* misalign
 }
 
 // Without the Kalman calibration blocks the estimates are the displacement calibration's alone: their
-// deviation is its relative one, for the scale factor and both angles (rad); the heading misalignment is
-// known no better than the INS heading the body displacement was turned with.
+// deviation is its relative one, for the scale factor and both angles (rad). The heading misalignment,
+// which only the fine calibration's Kalman blocks refine, is otherwise the displacement calibration's
+// too, known no better than the INS heading the body displacement was turned with. While the
+// displacements are no longer than their own uncertainty (a relative deviation of 1 or more) there is
+// no estimate: its values and deviations are NaN, not a ratio of noise with deviations of thousands of
+// degrees.
 void displacementEstimateSd(double* out) {
   const KalmanState& k = vorna_state().core.kalman;
   const double sd = k.displacementCalibrationSd;
-  if (!(sd > 0.0) || out[5] != 0.0) return;
-  if (out[3] != vorna_constants::kPi) out[3] = std::sqrt(sd * sd + std::max(0.0, k.headingVariance));
+  if (!(sd > 0.0)) return;
+  const bool kalmanBlocks = out[5] != 0.0;
+  if (!kalmanBlocks && !(sd < 1.0)) {
+    for (int i = 0; i < 6; ++i) out[i] = std::numeric_limits<double>::quiet_NaN();
+    return;
+  }
+  if (!kalmanBlocks || out[3] == vorna_constants::kPi)
+    out[3] = std::sqrt(sd * sd + std::max(0.0, k.headingVariance));
+  if (kalmanBlocks) return;
   out[4] = sd;
   out[5] = sd;
 }
@@ -81,6 +93,60 @@ void coverReferencePosition(const double* raw, double referenceLatitude, double 
                       vorna_earth::kSemiMajorAxis * std::cos(latitude);
   out[0] = std::hypot(out[0], north);
   out[1] = std::hypot(out[1], east);
+}
+
+// The published speeds of a gyro-stabilised mount less the navigated ones in out (user values of the
+// state record), in either form: with the reference speed selected by the Kalman cycle (prepared data)
+// or with the reference speed of the reference selection.
+void referenceSpeedGap(const VornaState& s, bool fast, const double* navigated, double* gap) {
+  for (int i = 0; i < 7; ++i) gap[i] = 0.0;
+  if (fast) {
+    const KalmanOutputs& k = s.core.kalmanCycle.outputs;
+    for (int i = 0; i < 3; ++i) gap[i] = k.userReferenceVelocity[i] - navigated[4 + i];
+    gap[3] = k.userReferenceSpeed - navigated[13];
+    return;
+  }
+  const GyrocompassReferenceState& g = s.core.imuStep.gyrocompass;
+  if (g.referenceSpeedOrigin != 1) return;
+  gap[4] = g.referenceSpeed - navigated[10];
+  gap[5] = -navigated[11];
+  gap[6] = -navigated[12];
+}
+
+void rememberReferenceSpeedGap(VornaState& s, bool fast, const double* raw, const double* navigated) {
+  ReferenceSpeedGap& r = s.referenceSpeedGap;
+  std::memcpy(r.rawStates, raw, sizeof(r.rawStates));
+  referenceSpeedGap(s, fast, navigated, r.gap);
+  r.fast = fast ? 1 : 0;
+  r.valid = 1;
+}
+
+// The speed deviations (out, user standard deviations) take in how far the published speeds lie from the
+// navigated ones, as the last user values of the same states left them; for other states, the navigated
+// speeds of the IMU point stand in.
+void coverReferenceSpeed(bool fast, const double* misalignment, const double* raw, const double* prepared,
+                         double* out) {
+  const VornaState& s = vorna_state();
+  const ReferenceSpeedGap& r = s.referenceSpeedGap;
+  double gap[7];
+  if (r.valid != 0 && (r.fast != 0) == fast && std::memcmp(r.rawStates, raw, sizeof(r.rawStates)) == 0) {
+    std::memcpy(gap, r.gap, sizeof(gap));
+  } else {
+    double navigated[kUserOutputCount];
+    if (fast) {
+      vorna_userNavDataFast(kNoLeverArm, misalignment, raw, prepared, navigated);
+    } else {
+      vorna_userNavData(kNoLeverArm, misalignment, 0.0, raw, navigated);
+    }
+    navigated[5] = -navigated[5];
+    referenceSpeedGap(s, fast, navigated, gap);
+  }
+  if (fast) {
+    for (int i = 0; i < 3; ++i) out[3 + i] = std::hypot(out[3 + i], gap[i]);
+    out[13] = std::hypot(out[13], gap[3]);
+  } else {
+    for (int i = 0; i < 3; ++i) out[10 + i] = std::hypot(out[10 + i], gap[4 + i]);
+  }
 }
 
 }  // namespace
@@ -116,6 +182,13 @@ VORNA_API VORNA_Status VORNA_FwdBwdGetStates(double* states) {
 
 VORNA_API VORNA_Status VORNA_FwdBwdGetCovMatrix(double* covariance) {
   std::memcpy(covariance, vorna_state().core.kalman.baseCovariance, sizeof(double) * 100);
+  return VORNA_STATUS_OK;
+}
+
+VORNA_API VORNA_Status VORNA_FwdBwdGetPriorCovMatrix(double* covariance) {
+  const KalmanState& k = vorna_state().core.kalman;
+  std::memcpy(covariance, k.priorCovarianceValid != 0 ? k.priorBaseCovariance : k.baseCovariance,
+              sizeof(double) * 100);
   return VORNA_STATUS_OK;
 }
 
@@ -425,8 +498,9 @@ VORNA_API VORNA_Status VORNA_GetUserNavData(const double* leverArm, const double
                     misalignment != nullptr ? misalignment : kNoMisalignment, geoidHeight, rawNavStates,
                     values);
   values[5] = -values[5];
-  const VornaState& s = vorna_state();
+  VornaState& s = vorna_state();
   if (s.configuration.platformMountFlag == 1) {
+    rememberReferenceSpeedGap(s, false, rawNavStates, values);
     // The gyro-stabilised mount reports its reference position and speed where it selected them.
     const GyrocompassReferenceState& g = s.core.imuStep.gyrocompass;
     if (g.referencePositionOrigin == 1) {
@@ -451,8 +525,9 @@ VORNA_API VORNA_Status VORNA_GetUserNavDataFast(const double* leverArm, const do
                         misalignment != nullptr ? misalignment : kNoMisalignment, rawNavStates,
                         preparedUserData, values);
   values[5] = -values[5];
-  const VornaState& s = vorna_state();
+  VornaState& s = vorna_state();
   if (s.configuration.platformMountFlag == 1) {
+    rememberReferenceSpeedGap(s, true, rawNavStates, values);
     // The reference values the Kalman cycle kept for the gyro-stabilised mount.
     const KalmanOutputs& k = s.core.kalmanCycle.outputs;
     values[0] = k.userReferencePosition[0];
@@ -473,6 +548,9 @@ VORNA_API VORNA_Status VORNA_GetUserStdDevData(const double* misalignment, const
   const GyrocompassReferenceState& g = s.core.imuStep.gyrocompass;
   if (s.configuration.platformMountFlag == 1 && g.referencePositionOrigin == 1)
     coverReferencePosition(rawNavStates, g.lastExternalLatReceived, g.lastExternalLongReceived, out);
+  if (s.configuration.platformMountFlag == 1)
+    coverReferenceSpeed(false, misalignment != nullptr ? misalignment : kNoMisalignment, rawNavStates,
+                        nullptr, out);
   return VORNA_STATUS_OK;
 }
 
@@ -486,6 +564,8 @@ VORNA_API VORNA_Status VORNA_GetUserStdDevDataFast(const double* misalignment, c
   if (s.configuration.platformMountFlag == 1) {
     const KalmanOutputs& k = s.core.kalmanCycle.outputs;
     coverReferencePosition(rawNavStates, k.userReferencePosition[0], k.userReferencePosition[1], out);
+    coverReferenceSpeed(true, misalignment != nullptr ? misalignment : kNoMisalignment, rawNavStates,
+                        preparedUserData, out);
   }
   return VORNA_STATUS_OK;
 }

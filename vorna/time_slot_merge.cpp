@@ -1,10 +1,13 @@
 #include "vorna/time_slot_merge.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <limits>
+#include <vector>
 
 #include "vorna/attitude.h"
+#include "vorna/core/dense_kernels.h"
 #include "vorna/geodesy.h"
 #include "vorna/merge_error_states.h"
 
@@ -64,6 +67,43 @@ void keepDiagonal(const double* p, double* out) {
   for (int i = 0; i < kN; ++i) {
     for (int j = 0; j < kN; ++j) out[i * kN + j] = i == j ? p[i * kN + j] : 0.0;
   }
+}
+
+// The error states two solutions must agree on for their combination to stand: the horizontal position,
+// the horizontal velocity and the attitude. The azimuth offset and the vertical channel are left out: the
+// passes hold them with deviations that their differences exceed in ordinary runs (a wander offset known
+// to thousandths of a degree, an altitude loop of its own), and a position is not pulled by them.
+constexpr int kConsistencyStates[] = {0, 1, 4, 5, 7, 8, 9};
+constexpr int kConsistencyCount = 7;
+
+// The Mahalanobis distance between two solutions over those states, from their errors about a common
+// reference and their covariances (infinite for a singular sum).
+double consistencyDistance(const double* ef, const double* eb, const double* pf, const double* pb) {
+  double sum[kConsistencyCount * kConsistencyCount], d[kConsistencyCount], x[kConsistencyCount];
+  for (int a = 0; a < kConsistencyCount; ++a) {
+    const int i = kConsistencyStates[a];
+    d[a] = x[a] = ef[i] - eb[i];
+    for (int b = 0; b < kConsistencyCount; ++b) {
+      const int j = kConsistencyStates[b];
+      sum[a + kConsistencyCount * b] = at(pf, i, j) + at(pb, i, j);
+    }
+  }
+  if (vorna_luSolve(sum, kConsistencyCount, x, 1) != 0) return std::numeric_limits<double>::infinity();
+  double square = 0.0;
+  for (int a = 0; a < kConsistencyCount; ++a) square += d[a] * x[a];
+  return std::isfinite(square) ? std::sqrt(std::max(0.0, square)) : std::numeric_limits<double>::infinity();
+}
+
+void takeSolution(const double* state, const double* covariance, double* out, double* p) {
+  for (int i = 0; i < kS; ++i) out[i] = state[i];
+  for (int i = 0; i < kN * kN; ++i) p[i] = covariance[i];
+}
+
+bool allFinite(const double* x, int count) {
+  for (int i = 0; i < count; ++i) {
+    if (!std::isfinite(x[i])) return false;
+  }
+  return true;
 }
 
 void covarianceOutput(const double* p, double azimuthOffset, double* out) {
@@ -131,66 +171,84 @@ bool vorna_solutionConverged(const double* p) {
 }
 
 bool vorna_mergeTimeSlot(const TimeSlotMergeInputs& in, double* work, double* merged, double* mergeCovariance,
-                         MergeState& state) {
+                         MergeState& state, double* sampleCovariances) {
   const int n = in.n;
   if (n <= 0) return true;
-  double pf[kN * kN], pb[kN * kN];
-  if (in.diagonalCovarianceOnly) {
-    keepDiagonal(in.forwardCovariance, pf);
-    keepDiagonal(in.backwardCovariance, pb);
-  } else {
-    for (int i = 0; i < kN * kN; ++i) {
-      pf[i] = in.forwardCovariance[i];
-      pb[i] = in.backwardCovariance[i];
-    }
-  }
-
-  // Merged covariance in information form.
-  double pfInverse[kN * kN], pbInverse[kN * kN], information[kN * kN], p[kN * kN];
-  const bool forwardRegular = vorna_invert10(pf, pfInverse);
-  const bool backwardRegular = vorna_invert10(pb, pbInverse);
-  for (int i = 0; i < kN * kN; ++i) information[i] = pfInverse[i] + pbInverse[i];
-  bool regular = vorna_invert10(information, p) && forwardRegular && backwardRegular;
-
-  // Reference averages and the solutions' errors at the slot ends.
-  double f[kS], b[kS], mFirst[kS], mLast[kS], ef[kN], eb[kN], delta[kN], logLikelihood = 0.0;
-  vorna_alignQuaternionSigns(in.forward, in.backward, f, b);
-  vorna_weightedStateAverage(f, pf, b, pb, mFirst);
-  vorna_stateErrorBetween(f, mFirst, in.errorModel, ef);
-  const int last = kS * (n - 1);
-  vorna_alignQuaternionSigns(in.forward + last, in.backward + last, f, b);
-  vorna_weightedStateAverage(f, pf, b, pb, mLast);
-  vorna_stateErrorBetween(b, mLast, in.errorModel, eb);
-  regular = vorna_twoFilterCombination(pb, pf, eb, p, ef, delta, &logLikelihood) && regular;
-
-  const bool forwardConverged = vorna_solutionConverged(pf);
-  const bool backwardConverged = vorna_solutionConverged(pb);
-  const bool onlyForward = forwardConverged && !backwardConverged;
-  const bool onlyBackward = backwardConverged && !forwardConverged;
-  // Only the combination of the two solutions needs the inverses: a slot that takes one of them alone is
-  // merged whatever the other's covariance.
-  if (!regular && !onlyForward && !onlyBackward) return false;
-  state.mergeLogLikelihood = logLikelihood;
+  const double* forwardEnd = in.forwardEndCovariance ? in.forwardEndCovariance : in.forwardCovariance;
+  const double* backwardEnd = in.backwardEndCovariance ? in.backwardEndCovariance : in.backwardCovariance;
+  std::vector<double> covariances(static_cast<std::size_t>(kMergeCovarianceCount) * n);
+  double firstPositionVariance = 0.0, logLikelihood = 0.0;
   for (int k = 0; k < n; ++k) {
+    // The forward solution was propagated k samples from its start covariance, the backward one n − 1 − k
+    // samples from its own, which it holds one sample after the slot's last. The forward end covariance
+    // belongs one sample after the slot's last, the backward one to its first sample.
+    double pf[kN * kN], pb[kN * kN];
+    const double uf = static_cast<double>(k) / n, ub = static_cast<double>(n - k) / n;
+    for (int i = 0; i < kN * kN; ++i) {
+      pf[i] = (1.0 - uf) * in.forwardCovariance[i] + uf * forwardEnd[i];
+      pb[i] = (1.0 - ub) * in.backwardCovariance[i] + ub * backwardEnd[i];
+    }
+    if (in.diagonalCovarianceOnly) {
+      keepDiagonal(pf, pf);
+      keepDiagonal(pb, pb);
+    }
+    double f[kS], b[kS], m[kS];
     vorna_alignQuaternionSigns(in.forward + kS * k, in.backward + kS * k, f, b);
     double* out = work + kS * k;
-    if (onlyForward || onlyBackward) {
-      const double* source = onlyForward ? f : b;
-      for (int i = 0; i < kS; ++i) out[i] = source[i];
-    } else {
-      double m[kS];
+    double p[kN * kN];
+    const bool forwardConverged = vorna_solutionConverged(pf);
+    const bool backwardConverged = vorna_solutionConverged(pb);
+    if (forwardConverged != backwardConverged) {
+      // Only one solution converged: the sample is that solution's, whatever the other's covariance.
+      takeSolution(forwardConverged ? f : b, forwardConverged ? pf : pb, out, p);
       vorna_weightedStateAverage(f, pf, b, pb, m);
-      vorna_applyMergedCorrection(delta, m, in.errorModel, out);
+    } else {
+      // Merged covariance in information form; the correction of the average by the two-filter
+      // combination of the solutions' errors about it, δ = P·(Pf⁻¹·ef + Pb⁻¹·eb).
+      double pfInverse[kN * kN], pbInverse[kN * kN], information[kN * kN];
+      if (!vorna_invert10(pf, pfInverse) || !vorna_invert10(pb, pbInverse)) return false;
+      for (int i = 0; i < kN * kN; ++i) information[i] = pfInverse[i] + pbInverse[i];
+      if (!vorna_invert10(information, p)) return false;
+      vorna_weightedStateAverage(f, pf, b, pb, m);
+      double ef[kN], eb[kN], y[kN], delta[kN], z[kN];
+      vorna_stateErrorBetween(f, m, in.errorModel, ef);
+      vorna_stateErrorBetween(b, m, in.errorModel, eb);
+      for (int i = 0; i < kN; ++i) {
+        double sum = 0.0, difference = 0.0;
+        for (int j = 0; j < kN; ++j) {
+          sum += at(pfInverse, i, j) * ef[j] + at(pbInverse, i, j) * eb[j];
+          difference += at(information, i, j) * (ef[j] - eb[j]);
+        }
+        y[i] = sum;
+        z[i] = difference;
+      }
+      if (k == n - 1) logLikelihood = -vorna_normScaled(z, kN);
+      if (consistencyDistance(ef, eb, pf, pb) >= in.consistencyThreshold) {
+        // The two solutions disagree beyond what their covariances allow: one of them is not what its
+        // covariance says (a pass just after its first fix, say), and their combination would be neither
+        // (the error of the one is weighed through its correlations into the other's well-known states).
+        // The sample is the solution that knows the position better.
+        const bool forward = at(pf, 0, 0) + at(pf, 1, 1) < at(pb, 0, 0) + at(pb, 1, 1);
+        takeSolution(forward ? f : b, forward ? pf : pb, out, p);
+      } else {
+        for (int i = 0; i < kN; ++i) {
+          double v = 0.0;
+          for (int j = 0; j < kN; ++j) v += at(p, i, j) * y[j];
+          delta[i] = v;
+        }
+        if (!allFinite(delta, kN)) return false;
+        vorna_applyMergedCorrection(delta, m, in.errorModel, out);
+      }
     }
+    covarianceOutput(p, vorna_azimuthOffset(m), covariances.data() + kMergeCovarianceCount * k);
+    if (k == 0) firstPositionVariance = at(p, 0, 0) + at(p, 1, 1);
   }
-  if (onlyForward || onlyBackward) {
-    const double* source = onlyForward ? pf : pb;
-    for (int i = 0; i < kN * kN; ++i) p[i] = source[i];
-  }
-
-  covarianceOutput(p, vorna_azimuthOffset(mLast), mergeCovariance);
-  // The junction moves the slot's horizontal position by at most twice the slot's own deviation.
-  const double positionJumpLimit = 2.0 * std::sqrt(at(p, 0, 0) + at(p, 1, 1)) / kSemiMajorAxis;
+  state.mergeLogLikelihood = logLikelihood;
+  const double* last = covariances.data() + kMergeCovarianceCount * (n - 1);
+  std::copy(last, last + kMergeCovarianceCount, mergeCovariance);
+  if (sampleCovariances) std::copy(covariances.begin(), covariances.end(), sampleCovariances);
+  // The junction moves the slot's horizontal position by at most twice the deviation of its first sample.
+  const double positionJumpLimit = 2.0 * std::sqrt(firstPositionVariance) / kSemiMajorAxis;
   vorna_slotJunctionSmoothing(
       merged, work, n, state.junction,
       std::isnan(positionJumpLimit) ? std::numeric_limits<double>::infinity() : positionJumpLimit);

@@ -6,7 +6,12 @@
 // States are 15 doubles per sample (layout of merge_error_states.h), samples one after the other;
 // covariances are the 10 × 10 base-state covariances in the state units (symmetric, so row and column
 // order agree): Pf of the forward solution at the slot's first sample, Pb of the backward one at its
-// last sample.
+// last sample. Each solution's covariance may also be given where its propagation over the slot ends
+// (the forward one after the last sample, the backward one before the first): every sample is then
+// merged with the covariances of both solutions at that sample, taken between the two ends in
+// proportion to the time elapsed. Within a Kalman cycle a solution's covariance only grows, and it grows
+// fastest where it matters (a velocity known to metres per second just after a first fix): a slot's
+// single covariance would weigh a solution that is sound at the slot's start as sound at its end.
 #ifndef VORNA_TIME_SLOT_MERGE_H
 #define VORNA_TIME_SLOT_MERGE_H
 
@@ -32,6 +37,12 @@ struct TimeSlotMergeInputs {
   int n;
   bool diagonalCovarianceOnly;
   std::int32_t errorModel;  // 1 or 5
+  // Where the propagation of each solution over the slot ends; null: the covariance above throughout.
+  const double* forwardEndCovariance = nullptr;
+  const double* backwardEndCovariance = nullptr;
+  // The Mahalanobis distance of the two horizontal positions from which a sample takes one solution alone
+  // (the filter's own rejection threshold for a measurement).
+  double consistencyThreshold = 5.0;
 };
 
 // Sign alignment of the two quaternions of one sample pair (copies f and b into fa and ba).
@@ -42,10 +53,11 @@ void vorna_weightedStateAverage(const double* f, const double* pf, const double*
 // True when the covariance's position, azimuth and attitude variances are all within the threshold.
 bool vorna_solutionConverged(const double* p);
 
-// work: room for n samples; merged: n samples out; mergeCovariance: 28 values out. False when Pf, Pb or the
-// information sum is singular and the slot needs their combination (both solutions converged, or
-// neither): merged, mergeCovariance and state are then left as they were.
+// work: room for n samples; merged: n samples out; mergeCovariance: 28 values out, those of the slot's last
+// sample; sampleCovariances, when not null: 28 values per sample out. False when a sample's Pf, Pb or
+// information sum is singular and the sample needs their combination (both solutions converged, or
+// neither): merged, the covariances and state are then left as they were.
 bool vorna_mergeTimeSlot(const TimeSlotMergeInputs& in, double* work, double* merged, double* mergeCovariance,
-                         MergeState& state);
+                         MergeState& state, double* sampleCovariances = nullptr);
 
 #endif  // VORNA_TIME_SLOT_MERGE_H

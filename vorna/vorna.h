@@ -205,6 +205,9 @@ VORNA_API VORNA_Status VORNA_GetRawNavStates(double* states);
 VORNA_API VORNA_Status VORNA_FwdBwdGetStates(double* states);
 /* The 10 x 10 covariance of the ten base error states. */
 VORNA_API VORNA_Status VORNA_FwdBwdGetCovMatrix(double* covariance);
+/* The same block as the last Kalman cycle predicted it, before its measurements: the solution's
+ * covariance at the end of the cycle it closed (the current block when that cycle ran no filter). */
+VORNA_API VORNA_Status VORNA_FwdBwdGetPriorCovMatrix(double* covariance);
 VORNA_API VORNA_Status VORNA_FwdBwdMergeSsrStatus(int32_t forward, int32_t backward, int32_t* out);
 VORNA_API VORNA_Status VORNA_FwdBwdMergeZuptStatus(int32_t forward, int32_t backward, int32_t* out);
 VORNA_API VORNA_Status VORNA_GetRawCovStates(double* covariance);
@@ -592,6 +595,14 @@ VORNA_API VORNA_Status VORNA_FwdBwdMergeOneTimeSlot(const double* forwardStates,
                                                     const double* forwardCovariance,
                                                     const double* backwardCovariance, double* mergedStates,
                                                     double* mergeCovariance);
+/* The same merge with each solution's covariance also where its propagation over the slot ends (the
+ * forward one after the slot's last sample, the backward one before its first, as the Kalman cycles
+ * closing the slot predicted them): every sample is merged with both solutions' covariances at that
+ * sample, and sampleCovariances receives 28 values per sample. */
+VORNA_API VORNA_Status VORNA_FwdBwdMergeTimeSlotSamples(
+    const double* forwardStates, const double* backwardStates, const double* forwardCovariance,
+    const double* backwardCovariance, const double* forwardEndCovariance, const double* backwardEndCovariance,
+    double* mergedStates, double* sampleCovariances);
 /* Restarts the library for the backward pass from the last forward navigation state, with the forward
  * run's configuration; returns the status of the re-initialisation. */
 VORNA_API VORNA_Status VORNA_InitBwdStpFwdBwdMode(void);

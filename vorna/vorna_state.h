@@ -49,6 +49,16 @@ struct HeapParts {
   GravityGridLoadResult gravityGridLoadResult = GravityGridLoadResult::missing;  // of the last load
 };
 
+// What the gyro-stabilised mount's last user values published in place of the navigated ones, for the
+// deviations of the same states: published minus navigated north, east and vertical speed and speed over
+// ground (the form with prepared data), then forward, left and up speed (the other form).
+struct ReferenceSpeedGap {
+  double rawStates[15];
+  double gap[7];
+  std::uint8_t fast;
+  std::uint8_t valid;
+};
+
 struct VornaState {
   LibraryConstants libraryConstants;
   NonFiniteConstants nonFinite;
@@ -68,6 +78,7 @@ struct VornaState {
   SavedConfiguration saved;
   HeavePublication heave;
   HeapParts heap;
+  ReferenceSpeedGap referenceSpeedGap;
 };
 
 // The single instance, in its load state on first use.

@@ -89,6 +89,7 @@ bool CJynSmoothingInput::F_open(std::int32_t mode)
 {
     P_removeFiles();
     m_forwardSlots = m_backwardSlots = m_remaining = 0;
+    m_slotOpen[0] = m_slotOpen[1] = false;
     for (auto& file : m_files)
     {
         file = F_makeTemporaryFile("MRG");
@@ -146,16 +147,43 @@ bool CJynSmoothingInput::F_read(Storage::CBufferFile& file, void* data, std::siz
     return true;
 }
 
+bool CJynSmoothingInput::F_closeSlot(const double* covariance)
+{
+    const int pass = m_direction == 0 ? 0 : 1;
+    if (!m_slotOpen[pass])
+        return true;
+    if (!F_write(pass == 0 ? m_forward : m_backward, covariance, c_covarianceBytes))
+        return false;
+    m_slotOpen[pass] = false;
+    return true;
+}
+
 bool CJynSmoothingInput::F_storeCovariance()
 {
-    double covariance[c_covarianceCount];
+    const int pass = m_direction == 0 ? 0 : 1;
+    // A slot that no Kalman cycle closed keeps its start block throughout.
+    if (!F_closeSlot(m_slotStart[pass]))
+        return false;
+    double* covariance = m_slotStart[pass];
     const VORNA_Status status = m_vorna.VORNA_FwdBwdGetCovMatrix(covariance);
     if (status != VORNA_STATUS_OK)
         return F_fail(MessageId::vornaCovarianceFailed, F_getVornaStatusText(status));
-    if (!F_write(m_direction == 0 ? m_forward : m_backward, covariance, sizeof covariance))
+    if (!F_write(pass == 0 ? m_forward : m_backward, covariance, c_covarianceBytes))
         return false;
-    ++(m_direction == 0 ? m_forwardSlots : m_backwardSlots);
+    m_slotOpen[pass] = true;
+    ++(pass == 0 ? m_forwardSlots : m_backwardSlots);
     return true;
+}
+
+bool CJynSmoothingInput::F_storeEndCovariance()
+{
+    if (!m_slotOpen[m_direction == 0 ? 0 : 1])
+        return true;
+    double covariance[c_covarianceCount];
+    const VORNA_Status status = m_vorna.VORNA_FwdBwdGetPriorCovMatrix(covariance);
+    if (status != VORNA_STATUS_OK)
+        return F_fail(MessageId::vornaCovarianceFailed, F_getVornaStatusText(status));
+    return F_closeSlot(covariance);
 }
 
 bool CJynSmoothingInput::F_storeStates(const CProcessingTime& start, const CProcessingTime& end)
@@ -215,6 +243,14 @@ bool CJynSmoothingInput::F_prepareSmoothing()
     }
     if (m_mode == c_modeFromEnd)
         return F_fail(MessageId::featureNotImplemented, "start processing from end");
+    const std::int32_t direction = m_direction;
+    for (const std::int32_t pass : {0, 1})
+    {
+        m_direction = pass;
+        if (!F_closeSlot(m_slotStart[pass]))
+            return false;
+    }
+    m_direction = direction;
     try
     {
         // The seeks hand the buffered records to the files, which the reads then see; the stores are
@@ -234,15 +270,19 @@ bool CJynSmoothingInput::F_prepareSmoothing()
 bool CJynSmoothingInput::F_readTimeSlot(int n, double* forwardCovariance, double* backwardCovariance,
                                         double* forwardStates, double* backwardStates,
                                         Business_Processing::CProcessingPeriod* periods,
-                                        double* forwardGeoidHeights)
+                                        double* forwardGeoidHeights, double* forwardEndCovariance,
+                                        double* backwardEndCovariance)
 {
     if (n <= 0)
         return F_fail(MessageId::smoothingFileReadFailed, "empty time slot");
-    const std::size_t slotBytes = c_covarianceBytes + c_stateRecordBytes * static_cast<std::size_t>(n);
+    const std::size_t recordBytes = c_stateRecordBytes * static_cast<std::size_t>(n);
+    const std::size_t slotBytes = 2 * c_covarianceBytes + recordBytes;
     std::vector<std::uint8_t> block(slotBytes);
     if (!F_read(m_forward, block.data(), slotBytes))
         return false;
     std::memcpy(forwardCovariance, block.data(), c_covarianceBytes);
+    if (forwardEndCovariance)
+        std::memcpy(forwardEndCovariance, block.data() + c_covarianceBytes + recordBytes, c_covarianceBytes);
     for (int i = 0; i < n; ++i)
     {
         const std::uint8_t* record = block.data() + c_covarianceBytes + c_stateRecordBytes * i;
@@ -272,6 +312,8 @@ bool CJynSmoothingInput::F_readTimeSlot(int n, double* forwardCovariance, double
         return F_fail(MessageId::smoothingFileReadFailed, error.what());
     }
     std::memcpy(backwardCovariance, block.data(), c_covarianceBytes);
+    if (backwardEndCovariance)
+        std::memcpy(backwardEndCovariance, block.data() + c_covarianceBytes + recordBytes, c_covarianceBytes);
     // The backward pass wrote the slot's steps in decreasing time.
     for (int i = 0; i < n; ++i)
         std::memcpy(backwardStates + c_stateCount * (n - 1 - i),

@@ -5,10 +5,11 @@
 //
 // Forward and backward files: per time slot (one Kalman cycle) the filter's 800-byte covariance
 // block at the start of the slot, then one 144-byte state record per IMU step (step start and end
-// as signed 100-ns ticks, the 15 navigation states, the geoid height). The backward pass writes its
-// slots in decreasing time, so the k-th block from the end of the backward file is the partner of
-// the k-th forward block. Information file: per forward IMU step, the step's two times and the
-// output events that fell in it.
+// as signed 100-ns ticks, the 15 navigation states, the geoid height), then the 800-byte block where
+// the pass's propagation over the slot ended, as the Kalman cycle closing the slot predicted it (the
+// start block again when no cycle closed it). The backward pass writes its slots in decreasing time,
+// so the k-th block from the end of the backward file is the partner of the k-th forward block. Information
+// file: per forward IMU step, the step's two times and the output events that fell in it.
 //
 // Every failure is reported to the notifier as an error and answered false. The files are deleted
 // by the destructor whatever happened.
@@ -56,8 +57,10 @@ class CJynSmoothingInput
     void P_setDirection(std::int32_t direction) { m_direction = direction; }
     std::int32_t F_getDirection() const { return m_direction; }
 
-    // The filter's covariance block, at the start of a slot.
+    // The filter's covariance block, at the start of a slot (closing the slot before, when still open).
     bool F_storeCovariance();
+    // The filter's predicted covariance block of the cycle that has just closed the open slot.
+    bool F_storeEndCovariance();
     // The filter's states and geoid height after the IMU step [start, end].
     bool F_storeStates(const Business_Processing::CProcessingTime& start,
                        const Business_Processing::CProcessingTime& end);
@@ -69,11 +72,13 @@ class CJynSmoothingInput
     // Ready to read: false when the passes stored different numbers of slots or the run starts from
     // the end.
     bool F_prepareSmoothing();
-    // The next slot of n IMU steps: both covariance blocks (100 doubles each), n × 15 states of each
+    // The next slot of n IMU steps: both passes' covariance blocks (100 doubles each) at their start of
+    // the slot and where their propagation over it ended (either may be null), n × 15 states of each
     // pass in increasing time, the forward steps' periods and geoid heights.
     bool F_readTimeSlot(int n, double* forwardCovariance, double* backwardCovariance, double* forwardStates,
                         double* backwardStates, Business_Processing::CProcessingPeriod* periods,
-                        double* forwardGeoidHeights);
+                        double* forwardGeoidHeights, double* forwardEndCovariance = nullptr,
+                        double* backwardEndCovariance = nullptr);
     // The next information record. The events come back without their data-source object (the key
     // names the source).
     bool F_readInformation(Business_Processing::CProcessingTime& t0, Business_Processing::CProcessingTime& t1,
@@ -87,6 +92,8 @@ class CJynSmoothingInput
     bool F_fail(std::uint32_t id, const std::string& insert);
     bool F_write(Storage::CBufferFile& file, const void* data, std::size_t size);
     bool F_read(Storage::CBufferFile& file, void* data, std::size_t size);
+    // Writes the open slot's end block of the current direction.
+    bool F_closeSlot(const double* covariance);
     void P_removeFiles();
 
     TNotification& m_notifier;
@@ -102,6 +109,9 @@ class CJynSmoothingInput
     std::int32_t m_forwardSlots = 0;
     std::int32_t m_backwardSlots = 0;
     std::int32_t m_remaining = 0;
+    // Per direction: a slot whose end block is still to come, and its start block.
+    bool m_slotOpen[2] = {false, false};
+    double m_slotStart[2][c_covarianceCount] = {};
     std::vector<std::uint8_t> m_record;
 };
 

@@ -681,6 +681,12 @@ bool CPelkorInsWorkerThread::F_runForwardSteps(TParameters& parameters, int32_t 
                 ok = false;
                 break;
             }
+            // The covariance the cycle predicted for the slot's end, before its measurements.
+            if (store && !store->F_storeEndCovariance())
+            {
+                ok = false;
+                break;
+            }
             std::int32_t outcome = 0;
             double heading = 0.0;
             double headingSd = 0.0;
@@ -960,6 +966,11 @@ bool CPelkorInsWorkerThread::F_runBackwardPass(CJynImuFwBw& feed, TParameters& p
                 ok = false;
                 break;
             }
+            if (store && !store->F_storeEndCovariance())
+            {
+                ok = false;
+                break;
+            }
             P_judgeMeasurements(t0);
             if (densityProfiles && !F_loadDensityProfile(parameters, profileChoice, t1, start, end, true))
             {
@@ -1018,7 +1029,10 @@ bool CPelkorInsWorkerThread::F_runSmoothingPass(TParameters& parameters, bool& a
     std::vector<double> geoidHeights(n);
     std::array<double, CJynSmoothingInput::c_covarianceCount> forwardCovariance{};
     std::array<double, CJynSmoothingInput::c_covarianceCount> backwardCovariance{};
-    std::array<double, 28> mergeCovariance{};
+    std::array<double, CJynSmoothingInput::c_covarianceCount> forwardEndCovariance{};
+    std::array<double, CJynSmoothingInput::c_covarianceCount> backwardEndCovariance{};
+    constexpr std::size_t c_mergeCovariance = 28;
+    std::vector<double> mergeCovariances(n * c_mergeCovariance);
 
     for (CJynAidingSensor* sensor : F_getAidingSensors())
         if (!sensor->F_flushBuffer())
@@ -1056,11 +1070,14 @@ bool CPelkorInsWorkerThread::F_runSmoothingPass(TParameters& parameters, bool& a
         }
         if (!store->F_readTimeSlot(cycle, forwardCovariance.data(), backwardCovariance.data(),
                                    forwardStates.data(), backwardStates.data(), periods.data(),
-                                   geoidHeights.data()))
+                                   geoidHeights.data(), forwardEndCovariance.data(),
+                                   backwardEndCovariance.data()))
             return false;
-        const VORNA_Status status = vorna.VORNA_FwdBwdMergeOneTimeSlot(
+        // Each sample is merged with both passes' covariances at that sample.
+        const VORNA_Status status = vorna.VORNA_FwdBwdMergeTimeSlotSamples(
             forwardStates.data(), backwardStates.data(), forwardCovariance.data(), backwardCovariance.data(),
-            mergedStates.data(), mergeCovariance.data());
+            forwardEndCovariance.data(), backwardEndCovariance.data(), mergedStates.data(),
+            mergeCovariances.data());
         if (status != 0)
         {
             P_sendMessage(E_error, c_mergeFailed, {F_getVornaStatusText(status)});
@@ -1087,7 +1104,8 @@ bool CPelkorInsWorkerThread::F_runSmoothingPass(TParameters& parameters, bool& a
             for (const auto& output : m_smoothingOutputs)
                 if (!pastData &&
                     !output->F_outputSmoothedData(previousTime, t0, mergedStates.data() + i * c_states,
-                                                  mergeCovariance.data(), previousEvents, geoidHeights[i]))
+                                                  mergeCovariances.data() + i * c_mergeCovariance,
+                                                  previousEvents, geoidHeights[i]))
                     return false;
             if (!pastData && !F_writeMergedStatus(t0, lastSlot))
                 return false;

@@ -107,6 +107,11 @@ VORNA_Status CVornaInterface::VORNA_FwdBwdGetCovMatrix(double* covariance)
     return ::VORNA_FwdBwdGetCovMatrix(covariance);
 }
 
+VORNA_Status CVornaInterface::VORNA_FwdBwdGetPriorCovMatrix(double* covariance)
+{
+    return ::VORNA_FwdBwdGetPriorCovMatrix(covariance);
+}
+
 VORNA_Status CVornaInterface::VORNA_FwdBwdGetStates(double* states)
 {
     return ::VORNA_FwdBwdGetStates(states);
@@ -347,6 +352,16 @@ VORNA_Status CVornaInterface::VORNA_FwdBwdMergeOneTimeSlot(const double* forward
 {
     return ::VORNA_FwdBwdMergeOneTimeSlot(forwardStates, backwardStates, forwardCovariance,
                                           backwardCovariance, mergedStates, mergeCovariance);
+}
+
+VORNA_Status CVornaInterface::VORNA_FwdBwdMergeTimeSlotSamples(
+    const double* forwardStates, const double* backwardStates, const double* forwardCovariance,
+    const double* backwardCovariance, const double* forwardEndCovariance, const double* backwardEndCovariance,
+    double* mergedStates, double* sampleCovariances)
+{
+    return ::VORNA_FwdBwdMergeTimeSlotSamples(forwardStates, backwardStates, forwardCovariance,
+                                              backwardCovariance, forwardEndCovariance, backwardEndCovariance,
+                                              mergedStates, sampleCovariances);
 }
 
 } // namespace Application_PelkorIns

@@ -62,6 +62,7 @@ class CVornaInterface
     virtual VORNA_Status VORNA_GetAccSfNavData(double* data);
     // What the passes keep for the smoothing.
     virtual VORNA_Status VORNA_FwdBwdGetCovMatrix(double* covariance);
+    virtual VORNA_Status VORNA_FwdBwdGetPriorCovMatrix(double* covariance);
     virtual VORNA_Status VORNA_FwdBwdGetStates(double* states);
     virtual VORNA_Status VORNA_GetGeoidHeight(double* height);
     // The speed-sensor calibration estimates of the first bottom-track DVL and of the DMI: heading
@@ -112,6 +113,11 @@ class CVornaInterface
                                                       const double* forwardCovariance,
                                                       const double* backwardCovariance, double* mergedStates,
                                                       double* mergeCovariance);
+    virtual VORNA_Status
+    VORNA_FwdBwdMergeTimeSlotSamples(const double* forwardStates, const double* backwardStates,
+                                     const double* forwardCovariance, const double* backwardCovariance,
+                                     const double* forwardEndCovariance, const double* backwardEndCovariance,
+                                     double* mergedStates, double* sampleCovariances);
 };
 
 } // namespace Application_PelkorIns

@@ -223,6 +223,42 @@ TEST(AidingSensorMissions, ADvlAndADepthSensorHoldAVehicleWithoutGnss)
     }
 }
 
+// A vessel whose only aid is a depth sensor, after fixes during the rest or from a start the job gives:
+// each pass navigates as it does without the sensor. The depth updates moved a position known to a
+// kilometre through the vertical channel's tiny cross-covariances with it, by metres at each measurement
+// (before: backward 121.6 m RMS against 7.4 m without the sensor, most depth measurements then rejected;
+// from the given start, forward 20.9 km against 1.6 m).
+TEST(AidingSensorMissions, ADepthSensorAloneLeavesTheHorizontalAsWithoutIt)
+{
+    struct _S_case
+    {
+        const char* name;
+        bool givenStart;
+        std::vector<Engine_Sample::_S_outage> outages;
+    };
+    const _S_case cases[] = {{"fixes during the rest only", false, {{120.0, 360.0}}},
+                             {"a given start, no fixes", true, {{0.0, 480.0}}}};
+    for (const _S_case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Engine_Sample::_S_missionSettings mission = Engine_Sample::F_shortSettings(120.0, 360.0);
+        mission.startGivenInJob = c.givenStart;
+        mission.outages = c.outages;
+        const _S_run without = F_run(mission, std::string(c.name) + ", no depth sensor");
+        mission.sensors = {"depth"};
+        const _S_run with = F_run(mission, std::string(c.name) + ", the depth sensor");
+        for (int pass = 0; pass < 3; ++pass)
+        {
+            SCOPED_TRACE(c_passNames[pass]);
+            // Measured: within 0.3 % of the figures without the sensor.
+            EXPECT_LE(with.passes[pass].rms, 1.02 * without.passes[pass].rms);
+            EXPECT_LT(with.passes[pass].verticalRms, 0.1);
+        }
+        for (const char* pass : {"forward pass", "backward pass"})
+            EXPECT_EQ(F_counts(with, "depth sensor 'DEPTH'", pass).rejected, 0u);
+    }
+}
+
 // On land, tactical grade, an odometer in pulses with the car-model ZUPT as the GUI writes it (carModel
 // and zuptAuto): the same results as mode="car-model", each pass through the outage better than with
 // either aid alone, the smoothed solution better than with the ZUPT alone.
@@ -502,4 +538,59 @@ TEST(AidingSensorMissions, LabelsAreCleanedAndEverySensorTaken)
             EXPECT_GE(counts.taken + 2, counts.offered);
         }
     }
+}
+
+// A "coarse" period gives the displacement estimate alone. Its packets carried a heading deviation of
+// 180 deg throughout, for a heading misalignment that the displacement estimate gives (3.04 deg against
+// 3), and, while the displacements were still shorter than their own uncertainty, estimates of noise
+// (a scale factor of 8.3) with deviations of 696 and 39 876 deg. Now: no estimate (NaN) until there
+// is one, then each estimate with its deviation.
+TEST(AidingSensorMissions, ACoarseCalibrationPublishesTheDeviationsOfItsEstimatesOnly)
+{
+    Engine_Sample::_S_missionSettings mission = Engine_Sample::F_shortSettings(120.0, 360.0);
+    mission.sensors = {"dvl"};
+    Engine_Test::CTemporaryFolder folder;
+    ASSERT_EQ(Engine_Sample::F_writeSampleMission(mission, folder.F_folder()), "");
+    std::string job = Engine_Test::F_readText(folder.F_path("job.xml"));
+    Engine_Test::P_replace(
+        job, "  </insProcessing>",
+        "    <calibDptSensor from=\"120\" to=\"480\" mode=\"coarse\"/>\n  </insProcessing>");
+    std::ofstream(folder.F_path("job.xml"), std::ios::trunc) << job;
+    Process_Test::CChild child({PELKOR_INS_PROGRAM, folder.F_path("job.xml")});
+    std::string output, error;
+    ASSERT_EQ(child.F_finish(output, error, std::chrono::minutes(10)), 0) << output << error;
+    int estimates = 0, none = 0;
+    float headingSd = 0.0F;
+    Engine_Test::F_visitChannelPackets<Storage_Qdf_Vorna::CQdfVornaSpeedSensorCalibrationPacketV1>(
+        folder.F_path("result-fw.qdf"), "DVL-bt-1-cal",
+        [&](const Storage_Qdf_Vorna::CQdfVornaSpeedSensorCalibrationPacketV1& packet)
+        {
+            std::uint8_t status = 0;
+            float values[6] = {};
+            ASSERT_TRUE(packet.F_get<"status">(status) && packet.F_get<"scaleFactor">(values[0]) &&
+                        packet.F_get<"scaleFactorSd">(values[1]) && packet.F_get<"heading">(values[2]) &&
+                        packet.F_get<"headingSd">(values[3]) && packet.F_get<"pitch">(values[4]) &&
+                        packet.F_get<"pitchSd">(values[5]));
+            if ((status >> 3) == 0)
+                return;
+            if (std::isnan(values[1]))
+            {
+                for (const float value : values)
+                    EXPECT_TRUE(std::isnan(value));
+                ++none;
+                return;
+            }
+            ++estimates;
+            // A relative deviation below 1: angles known to better than a radian.
+            EXPECT_LT(values[1], 1.0);
+            EXPECT_LT(values[3], 57.3);
+            EXPECT_LT(values[5], 57.3);
+            headingSd = values[3];
+        });
+    EXPECT_GT(estimates, 3000);
+    EXPECT_LT(none, 100);
+    // Measured: 0.0193 deg at the period's end (0.046 deg off).
+    EXPECT_LT(headingSd, 0.1);
+    std::printf("coarse: %d packets without an estimate, %d with one; the last heading SD %.4f deg\n", none,
+                estimates, headingSd);
 }

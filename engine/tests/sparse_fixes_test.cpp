@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -277,15 +278,19 @@ TEST(SparseFixes, EveryPacketAroundTheFixesAfterAGapLiesWithinItsDeviations)
     // Kalman cycle, repeated through the gap, whose distance from the navigated position its deviations
     // take in (they were those of the navigated position: 2 664 times off); its rest lasts the 300 Kalman
     // cycles after which it takes the fixes as its reference.
+    // The gyrocompass algorithm also writes the speed of its reference, zero through the gap while the
+    // vehicle moves: its speed deviations take in how far it lies from the navigated speed (they were
+    // those of the navigated speed, some mm/s: 4 000 times off after the gap).
     struct _S_case
     {
         const char* algorithm;
         std::vector<const char*> files;
         double restSeconds = 120.0;
+        bool speeds = false;
     };
     const _S_case cases[] = {{"optimized", {"result-fw.qdf", "result-bw.qdf", "result.qdf"}},
                              {"basic", {"result.qdf"}},
-                             {"gyrocompass", {"result.qdf"}, 300.0}};
+                             {"gyrocompass", {"result.qdf"}, 300.0, true}};
     for (const _S_case& c : cases)
     {
         SCOPED_TRACE(c.algorithm);
@@ -300,26 +305,105 @@ TEST(SparseFixes, EveryPacketAroundTheFixesAfterAGapLiesWithinItsDeviations)
         for (const char* file : c.files)
         {
             SCOPED_TRACE(file);
-            double worst = 0.0;
-            double worstAt = 0.0;
-            P_visitNavigation(mission, folder.F_path(file), 0.0,
+            double worst = 0.0, worstAt = 0.0, worstSpeed = 0.0, worstSpeedAt = 0.0;
+            P_visitNavigation(
+                mission, folder.F_path(file), 0.0,
+                [&](const Storage_Qdf_Vorna::CQdfVornaNavigationPacketV2& packet, double t,
+                    const Engine_Sample::_S_truth& truth)
+                {
+                    float northSd = 0.0F, eastSd = 0.0F, north = 0.0F, east = 0.0F, northSpeedSd = 0.0F,
+                          eastSpeedSd = 0.0F;
+                    ASSERT_TRUE(packet.F_get<"northingSd">(northSd) && packet.F_get<"eastingSd">(eastSd) &&
+                                packet.F_get<"speedNorth">(north) && packet.F_get<"speedEast">(east) &&
+                                packet.F_get<"speedNorthSd">(northSpeedSd) &&
+                                packet.F_get<"speedEastSd">(eastSpeedSd));
+                    // A centimetre of floor: the smoothed deviations reach a few millimetres.
+                    const double ratio =
+                        F_horizontalError(packet, truth) / (std::hypot(northSd, eastSd) + 0.01);
+                    if (ratio > worst)
+                    {
+                        worst = ratio;
+                        worstAt = t;
+                    }
+                    // A millimetre a second of floor for the speeds.
+                    const double speedRatio = std::hypot(north - truth.north, east - truth.east) /
+                                              (std::hypot(northSpeedSd, eastSpeedSd) + 0.001);
+                    if (speedRatio > worstSpeed)
+                    {
+                        worstSpeed = speedRatio;
+                        worstSpeedAt = t;
+                    }
+                });
+            EXPECT_LT(worst, 5.0) << "at " << worstAt << " s";
+            if (c.speeds)
+            {
+                EXPECT_LT(worstSpeed, 5.0) << "at " << worstSpeedAt << " s";
+            }
+        }
+    }
+}
+
+TEST(SparseFixes, TheSmoothedSolutionFollowsTheBetterPassAfterALateFirstFix)
+{
+    // A tactical-grade land vehicle whose first fix comes minutes into the motion. Right after it the
+    // forward pass knows its position along one axis to a few decimetres and is a metre off there; the
+    // merge that weighed each Kalman cycle's samples by the covariances of its start followed it (before:
+    // 11 times the smoothed deviation off at 451.9 s, first fix at 420 s; 2.6 m off at 635 s, first fix at
+    // 600 s; 22.5 times off at 602 s on the 25-minute mission with a fix a second).
+    struct _S_case
+    {
+        const char* name;
+        double firstFix, fixInterval, motionSeconds;
+    };
+    const _S_case cases[] = {{"first fix at 420 s, fixes every 30 s", 420.0, 30.0, 480.0},
+                             {"first fix at 600 s, fixes every 30 s", 600.0, 30.0, 480.0},
+                             {"first fix at 600 s, a fix a second", 600.0, 1.0, 1500.0}};
+    for (const _S_case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Engine_Sample::_S_missionSettings mission = Engine_Sample::F_tacticalSettings();
+        mission.land = true;
+        mission.motionSeconds = c.motionSeconds;
+        mission.gnssRate = 1.0 / c.fixInterval;
+        mission.outages = {{0.0, c.firstFix}};
+        Engine_Test::CTemporaryFolder folder;
+        std::vector<std::string> messages;
+        ASSERT_NO_FATAL_FAILURE(P_runMission(mission, folder, "optimized", messages));
+        double rms[3] = {};
+        const char* const files[] = {"result-fw.qdf", "result-bw.qdf", "result.qdf"};
+        for (int pass = 0; pass < 3; ++pass)
+        {
+            double squares = 0.0, worst = 0.0, worstAt = 0.0;
+            int epochs = 0;
+            P_visitNavigation(mission, folder.F_path(files[pass]), c.firstFix,
                               [&](const Storage_Qdf_Vorna::CQdfVornaNavigationPacketV2& packet, double t,
                                   const Engine_Sample::_S_truth& truth)
                               {
                                   float northSd = 0.0F, eastSd = 0.0F;
                                   ASSERT_TRUE(packet.F_get<"northingSd">(northSd) &&
                                               packet.F_get<"eastingSd">(eastSd));
-                                  // A centimetre of floor: the smoothed deviations reach a few millimetres.
-                                  const double ratio =
-                                      F_horizontalError(packet, truth) / (std::hypot(northSd, eastSd) + 0.01);
+                                  const double error = F_horizontalError(packet, truth);
+                                  squares += error * error;
+                                  ++epochs;
+                                  const double ratio = error / std::hypot(northSd, eastSd);
                                   if (ratio > worst)
                                   {
                                       worst = ratio;
                                       worstAt = t;
                                   }
                               });
-            EXPECT_LT(worst, 5.0) << "at " << worstAt << " s";
+            ASSERT_GT(epochs, 0);
+            rms[pass] = std::sqrt(squares / epochs);
+            std::printf(
+                "%s, %s: horizontal RMS %.4f m after the first fix, worst %.2f deviations at %.1f s\n",
+                c.name, files[pass], rms[pass], worst, worstAt);
+            // The smoothed solution lies within its deviations after the fix (at most 3.1 of them).
+            if (pass == 2)
+            {
+                EXPECT_LT(worst, 5.0) << "at " << worstAt << " s";
+            }
         }
+        EXPECT_LE(rms[2], std::min(rms[0], rms[1]));
     }
 }
 

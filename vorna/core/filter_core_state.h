@@ -54,6 +54,10 @@ struct KalmanState {
   double headingVariance;
   double covariance[kMaxStateCount * kMaxStateCount];
   double baseCovariance[kBaseStateCount * kBaseStateCount];
+  // The base-state covariance of the last cycle's prior set: the solution's own at the end of the cycle
+  // it closed, before that cycle's measurements (valid when priorCovarianceValid is set).
+  double priorBaseCovariance[kBaseStateCount * kBaseStateCount];
+  std::uint8_t priorCovarianceValid;
   // Heading hypotheses: hypothesis k (1, 2) uses slot k - 1 of the bank, column stride 12.
   std::uint8_t hypothesisForm;
   std::uint8_t hypothesisEnabled[kHypothesisSlots];

@@ -258,6 +258,9 @@ GatingSettings gatingOf(VornaState& s, std::int32_t form) {
   g.slotPairs = s.sensorSlots.slots;
   g.pending = s.sensorActive.flags;
   g.form = form;
+  std::uint16_t starts[kStateGroupCount];
+  vorna_stateGroupStarts(s.core.kalman.layout.stateGroupEstimated, starts);
+  g.altitudeTermState = starts[StateGroup::stateGroup9] - 1;
   return g;
 }
 
@@ -354,6 +357,20 @@ void predictedCovariances(VornaState& s, const double* prior, MatrixSize size) {
   const double position[9] = {r00 * a2, r01 * a2, 0.0, r01 * a2, r11 * a2, 0.0, 0.0, 0.0, altitudeVariance};
   std::memcpy(cy.predictedPositionCovariance, position, sizeof(position));
   block3(4, cy.predictedVelocityCovariance);
+  // The whole base block too, for the merge of the passes, which weighs each solution by its covariance
+  // at the end of the cycle as well as at its start.
+  KalmanState& kalman = s.core.kalman;
+  if (n < kBaseStateCount) return;
+  for (int j = 0; j < columns; ++j) {
+    for (int i = 0; i < kBaseStateCount; ++i) copy[i + kBaseStateCount * j] = prior[i + n * j];
+  }
+  const MatrixSize base{kBaseStateCount, columns};
+  double m[kBaseStateCount];
+  std::int32_t length = 0;
+  vorna_sigmaPointMean(copy, base, kBaseStateCount, static_cast<std::uint16_t>(columns), w, m, length);
+  MatrixSize pSize{};
+  vorna_sigmaPointCovariance(copy, base, m, w, kalman.priorBaseCovariance, pSize);
+  kalman.priorCovarianceValid = 1;
 }
 
 void storeSigmaPoints(KalmanState& k, const double* x, MatrixSize size) {
@@ -713,6 +730,7 @@ void vorna_kalmanStep(VornaState& s) {
 
   // 4-13. The filter part of the cycle.
   const bool filter = r.alignmentState > 0 && r.kalmanFallback == 0;
+  k.priorCovarianceValid = 0;
   cy.referenceIndicators = ReferenceMeasurementIndicators{};
   if (filter) {
     if (cy.kalmanCycleCount < 0xFFFFFFFFU) ++cy.kalmanCycleCount;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "vorna/core/dense_kernels.h"
+#include "vorna/core/measurement_prediction.h"
 #include "vorna/core/sigma_statistics.h"
 #include "vorna/core/small_kernels.h"
 #include "vorna/core/vector_kernels.h"
@@ -208,6 +209,35 @@ void vorna_sigmaMeanOfColumns(const double* x, MatrixSize size, double columns, 
   }
 }
 
+namespace {
+
+// When every measurement weighed in the cycle is an altitude or depth, the states they update: the
+// altitude, the vertical velocity and the additive altitude term; every other state is left as it is
+// (flagged in considered). Such a measurement tells nothing of the horizontal states but through the
+// filter's cross-covariances, and those a vertical channel builds with them (through gravity's change
+// with latitude, the Coriolis term, the level) are tiny: a centimetre of depth that the vertical model
+// does not explain would move a position known to a kilometre by metres, and the horizontal velocity
+// with it, at every measurement.
+bool verticalOnly(const MeasurementSlotRecords& records, const GatingSettings& settings, int n,
+                  std::uint8_t* considered) {
+  if (n < kBaseStateCount || n > kMaxStateCount) return false;
+  bool any = false;
+  for (int slot = 1; slot < kSensorSlotCount; ++slot) {
+    if (records.rowCount[slot] == 0.0) continue;
+    if (settings.slotPairs[slot].kind != kKindAltitude) return false;
+    any = true;
+  }
+  if (!any) return false;
+  for (int i = 0; i < n; ++i) considered[i] = 1;
+  considered[3] = 0;  // altitude
+  considered[6] = 0;  // vertical velocity
+  if (settings.altitudeTermState >= 0 && settings.altitudeTermState < n)
+    considered[settings.altitudeTermState] = 0;
+  return true;
+}
+
+}  // namespace
+
 void vorna_gateAndUpdateMeasurements(const double* x, MatrixSize xSize, const FilterWeights& weights,
                                      const GatingSettings& settings, const MeasurementModelTable& models,
                                      const MeasurementContext& context, MeasurementSlotRecords& records,
@@ -309,6 +339,8 @@ void vorna_gateAndUpdateMeasurements(const double* x, MatrixSize xSize, const Fi
     in.innovation = compact.innovation;
     in.centralInnovation = compact.centralInnovation;
     in.form = settings.form;
+    std::uint8_t considered[kMaxStateCount];
+    if (verticalOnly(records, settings, n, considered)) in.considered = considered;
     out.outcome = vorna_sigmaPointUpdate(in, weights, work.update, work.updateOutputs);
     if (out.outcome == SigmaUpdateOutcome::kApplied) {
       std::memcpy(out.sigmaPoints, work.updateOutputs.sigmaPoints,

@@ -89,13 +89,14 @@ struct GatingSettings {
   const double* userAttenuation;
   const std::int32_t* rejectionKind;
   const std::int32_t* attenuationKind;
-  double attenuationThreshold;      // 3.0 unless set
-  double inconsistencyCoefficient;  // 100.0 unless set
-  double defaultRejection;          // 5.0
-  const std::int32_t* slotModes;    // 0 usable, 1 usable kept when inconsistent, 2, 3, 4 see above
-  const SensorSlot* slotPairs;      // (family, index within the family)
-  const std::int16_t* pending;      // non-zero: a measurement is pending
-  std::int32_t form;                // update form (0 redraw)
+  double attenuationThreshold;          // 3.0 unless set
+  double inconsistencyCoefficient;      // 100.0 unless set
+  double defaultRejection;              // 5.0
+  const std::int32_t* slotModes;        // 0 usable, 1 usable kept when inconsistent, 2, 3, 4 see above
+  const SensorSlot* slotPairs;          // (family, index within the family)
+  const std::int16_t* pending;          // non-zero: a measurement is pending
+  std::int32_t form;                    // update form (0 redraw)
+  std::int32_t altitudeTermState = -1;  // 0-based state of the additive altitude term, −1 without it
 };
 
 // Per-slot records, kept in the library state; each call rewrites the statuses and row records.

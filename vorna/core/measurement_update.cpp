@@ -73,12 +73,18 @@ SigmaUpdateOutcome redraw(const SigmaUpdateInputs& in, const FilterWeights& w, S
   std::memcpy(work.deviations, in.sigmaPoints, sizeof(double) * static_cast<size_t>(n * columns));
   MatrixSize pSize{};
   vorna_sigmaPointCovariance(work.deviations, in.sigmaSize, in.mean, w, work.covariance, pSize);
-  // P⁺ = P − (K·Pzz)·Kᵀ.
+  // P⁺ = P − (K·Pzz)·Kᵀ; with states left out of the gain, P⁺ = P − K·Pxzᵀ − Pxz·Kᵀ + K·Pzz·Kᵀ, the
+  // covariance of that gain (the two agree for the full gain K = Pxz·Pzz⁻¹).
   vorna_matMultiply(n, m, m, work.gain, n, work.innovationCovariance, m, work.gainTimesPzz, n);
   for (int b = 0; b < n; ++b) {
     for (int a = 0; a < n; ++a) {
       double sum = 0.0;
-      for (int k = 0; k < m; ++k) sum += work.gainTimesPzz[a + n * k] * work.gain[b + n * k];
+      for (int k = 0; k < m; ++k) {
+        const double kpk = work.gainTimesPzz[a + n * k] * work.gain[b + n * k];
+        sum += in.considered == nullptr ? kpk
+                                        : work.gain[a + n * k] * work.crossCovariance[b + n * k] +
+                                              work.crossCovariance[a + n * k] * work.gain[b + n * k] - kpk;
+      }
       work.covariance[a + n * b] -= sum;
     }
   }
@@ -183,6 +189,12 @@ SigmaUpdateOutcome vorna_sigmaPointUpdate(const SigmaUpdateInputs& in, const Fil
   if (vorna_forwardSolveRows(work.crossCovariance, crossSize, upper, work.gain, gainSize) != 0 ||
       vorna_backSolveRows(work.gain, gainSize, lower, work.gain, gainSize) != 0) {
     return SigmaUpdateOutcome::kSingularInnovationFactor;
+  }
+  if (in.considered != nullptr && in.form == kSigmaUpdateRedraw) {
+    for (int i = 0; i < n; ++i) {
+      if (in.considered[i] == 0) continue;
+      for (int k = 0; k < m; ++k) work.gain[i + n * k] = 0.0;
+    }
   }
   // x⁺ = x̄ + K·ν and X0⁺ = X0 + K·ν0.
   double mean[kMaxStateCount];

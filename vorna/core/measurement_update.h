@@ -43,6 +43,10 @@ struct SigmaUpdateInputs {
   const double* innovation;         // ν, applied to the mean
   const double* centralInnovation;  // ν0, applied to the central point
   std::int32_t form;
+  // Per state, 1 for a state the update leaves as it is (its estimate and variance; the redraw form only):
+  // the measurements then update the other states alone, with the covariance of that gain (a Schmidt
+  // update). Null: every state is updated.
+  const std::uint8_t* considered = nullptr;
 };
 
 // Intermediate matrices of one filter instance; nothing else is kept between calls.

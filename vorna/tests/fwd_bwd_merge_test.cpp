@@ -235,18 +235,18 @@ TEST_F(TimeSlotMerge, SignFlippedQuaternionsMergeAsTheirNegation) {
 }
 
 TEST_F(TimeSlotMerge, OffsetSolutionsCombineWithInverseVarianceWeights) {
-  // Forward 10 m north and 2 m high of the truth with 2 m sd, backward 5 m south and 1 m low with 1 m.
+  // Forward 2 m north and 2 m high of the truth with 2 m sd, backward 1 m south and 1 m low with 1 m.
   const double dLat = 1.0 / kRadius;
-  const State fs = makeState(0.7 + 10 * dLat, 0.2, 0.3, 52.0, {3.2, 1.0, -0.1}, 0.5, 0.02, -0.01);
-  const State bs = makeState(0.7 - 5 * dLat, 0.2, 0.3, 49.0, {2.9, 1.0, -0.1}, 0.5, 0.02, -0.01);
+  const State fs = makeState(0.7 + 2 * dLat, 0.2, 0.3, 52.0, {3.2, 1.0, -0.1}, 0.5, 0.02, -0.01);
+  const State bs = makeState(0.7 - 1 * dLat, 0.2, 0.3, 49.0, {2.9, 1.0, -0.1}, 0.5, 0.02, -0.01);
   const Matrix10 pf = diagonalCovariance(2.0, 2.0, 0.2, 0.02);
   const Matrix10 pb = diagonalCovariance(1.0, 1.0, 0.1, 0.02);
   for (int model : {1, 5}) {
     const MergeResult r = merge(repeat(fs, kN), repeat(bs, kN), pf, pb, model);
     for (int k = 0; k < kN; k += kN - 1) {
       const double* s = r.states.data() + k * kNavigationStateSize;
-      // (10/4 − 5/1)/(1/4 + 1) = −2 m; (52/4 + 49)/(1.25) = 49.6 m.
-      EXPECT_NEAR((latitudeOf(s) - 0.7) * kRadius, -2.0, 1e-3) << model;
+      // (2/4 − 1/1)/(1/4 + 1) = −0.4 m; (52/4 + 49)/(1.25) = 49.6 m.
+      EXPECT_NEAR((latitudeOf(s) - 0.7) * kRadius, -0.4, 1e-3) << model;
       EXPECT_NEAR(s[4], 49.6, 1e-9);
       EXPECT_NEAR(s[5], (3.2 / 0.04 + 2.9 / 0.01) / (1 / 0.04 + 1 / 0.01), 1e-9);
     }
@@ -254,8 +254,60 @@ TEST_F(TimeSlotMerge, OffsetSolutionsCombineWithInverseVarianceWeights) {
   }
 }
 
+TEST_F(TimeSlotMerge, SolutionsThatDisagreeBeyondTheirCovariancesGiveTheOneThatKnowsThePositionBetter) {
+  // As a pass just after its first fix that its covariance does not cover: forward 15 m north with 2 m sd
+  // (7 times the deviation of the difference), backward at the truth with 1 m. Their combination would be
+  // 2 m north with the combined deviation of 0.9 m; the backward solution is taken with its covariance.
+  const double dLat = 1.0 / kRadius;
+  const State fs = makeState(0.7 + 15 * dLat, 0.2, 0.3, 52.0, {3.2, 1.0, -0.1}, 0.5, 0.02, -0.01);
+  const Matrix10 pf = diagonalCovariance(2.0, 2.0, 0.2, 0.02);
+  const Matrix10 pb = diagonalCovariance(1.0, 1.0, 0.1, 0.02);
+  const auto b = repeat(truth, kN);
+  for (const bool forwardBetter : {false, true}) {
+    const MergeResult r = forwardBetter ? merge(b, repeat(fs, kN), pb, pf) : merge(repeat(fs, kN), b, pf, pb);
+    for (std::size_t i = 0; i < b.size(); ++i) EXPECT_NEAR(r.states[i], b[i], 1e-12) << i;
+    EXPECT_NEAR(r.covariance[0] + r.covariance[4], 2.0 / (kRadius * kRadius), 1e-20);
+  }
+}
+
+TEST_F(TimeSlotMerge, EachSampleWeighsTheSolutionsByTheirCovariancesAtThatSample) {
+  // Just after a first fix: the forward solution starts at the truth to 10 cm, its covariance 40 m at the
+  // end of its propagation over the slot, and drifts 0 to 4 m north; the backward one holds 10 cm
+  // throughout. Each sample is the inverse-variance combination at that sample (the forward variance
+  // taken in proportion to the time elapsed), with its own merged covariance.
+  const double dLat = 1.0 / kRadius;
+  std::vector<double> f;
+  for (int k = 0; k < kN; ++k) {
+    const State fs = makeState(0.7 + 4.0 * k / kN * dLat, 0.2, 0.3, 50.0, {3.0, 1.0, -0.1}, 0.5, 0.02, -0.01);
+    f.insert(f.end(), fs.begin(), fs.end());
+  }
+  const auto b = repeat(truth, kN);
+  const Matrix10 start = diagonalCovariance(0.1, 0.3, 0.05, 0.02);
+  const Matrix10 end = diagonalCovariance(40.0, 0.3, 40.0, 0.02);
+  std::vector<double> work(f.size()), merged(f.size());
+  std::vector<double> samples(kMergeCovarianceCount * kN);
+  std::array<double, kMergeCovarianceCount> last{};
+  MergeState state{};
+  TimeSlotMergeInputs in{f.data(), b.data(), start.data(), start.data(), kN, false, 1};
+  in.forwardEndCovariance = end.data();
+  ASSERT_TRUE(vorna_mergeTimeSlot(in, work.data(), merged.data(), last.data(), state, samples.data()));
+  for (int k = 0; k < kN; ++k) {
+    const double u = static_cast<double>(k) / kN;
+    const double vf = (1.0 - u) * start(0, 0) + u * end(0, 0), vb = start(0, 0);
+    const double v = 1.0 / (1.0 / vf + 1.0 / vb);
+    EXPECT_NEAR((latitudeOf(merged.data() + k * kNavigationStateSize) - 0.7) * kRadius, 4.0 * u * v / vf,
+                1e-4)
+        << k;
+    const double* c = samples.data() + kMergeCovarianceCount * k;
+    EXPECT_NEAR((c[0] + c[4]) * kRadius * kRadius, 2.0 * v, 1e-9 * v) << k;
+  }
+  // The slot's own covariance is its last sample's.
+  for (int i = 0; i < kMergeCovarianceCount; ++i)
+    EXPECT_EQ(last[i], samples[kMergeCovarianceCount * (kN - 1) + i]);
+}
+
 TEST_F(TimeSlotMerge, OnlyTheConvergedSolutionIsUsedWhenTheOtherIsNot) {
-  const State fs = makeState(0.7 + 1e-5, 0.2, 0.3, 60.0, {3.0, 1.0, -0.1}, 0.6, 0.02, -0.01);
+  const State fs = makeState(0.7 + 0.5 / kRadius, 0.2, 0.3, 60.0, {3.0, 1.0, -0.1}, 0.5, 0.02, -0.01);
   const Matrix10 aligning = diagonalCovariance(0.5, 0.3, 0.05, 5.0);
   const auto f = repeat(fs, kN), b = repeat(truth, kN);
   const MergeResult onlyBackward = merge(f, b, aligning, converged);
@@ -267,7 +319,7 @@ TEST_F(TimeSlotMerge, OnlyTheConvergedSolutionIsUsedWhenTheOtherIsNot) {
 }
 
 TEST_F(TimeSlotMerge, DiagonalOnlyIgnoresCrossCovariances) {
-  const State fs = makeState(0.7 + 1e-6, 0.2, 0.3, 51.0, {3.1, 1.0, -0.1}, 0.5, 0.02, -0.01);
+  const State fs = makeState(0.7 + 0.3 / kRadius, 0.2, 0.3, 51.0, {3.05, 1.0, -0.1}, 0.5, 0.02, -0.01);
   const auto f = repeat(fs, kN), b = repeat(truth, kN);
   Matrix10 correlated = converged;
   correlated(3, 4) = correlated(4, 3) = 0.8 * std::sqrt(converged(3, 3) * converged(4, 4));

@@ -227,6 +227,72 @@ TEST(KalmanUpdate, BothFormsGiveTheKalmanFilterOnLinearGaussianFixtures) {
   }
 }
 
+TEST(KalmanUpdate, AnAltitudeAloneUpdatesTheVerticalChannelAndNothingElse) {
+  // Ten base states and the additive altitude term (state 10), correlated: an altitude measurement of
+  // state 3 plus the term, the only one of the cycle, moves the altitude, the vertical velocity (state 6)
+  // and the term alone; every other state keeps its estimate and its variance, and the covariance is
+  // that of this gain (a Schmidt update). With a speed measurement beside it the update is the full one.
+  constexpr int n = 11;
+  Matrix a = Matrix::Identity(n, n);
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < i; ++j) a(i, j) = 0.3 * std::sin(1.0 + i * 7 + j * 3);
+  Prior prior{Vector::LinSpaced(n, -1.0, 1.0), a * a.transpose()};
+  const FilterWeights w = weightsFor(n);
+  const Matrix x = sigmaSetOf(prior.mean, prior.p, w);
+  LinearMeasurement depth;
+  depth.h = Matrix::Zero(1, n);
+  depth.h(0, 3) = 1.0;
+  depth.h(0, 10) = 1.0;
+  depth.noise = Vector::Constant(1, 0.2);
+  depth.y = depth.h * prior.mean + Vector::Constant(1, 0.5);
+  LinearMeasurement speed;
+  speed.h = Matrix::Zero(1, n);
+  speed.h(0, 4) = 1.0;
+  speed.noise = Vector::Constant(1, 0.3);
+  speed.y = speed.h * prior.mean + Vector::Constant(1, -0.4);
+  for (const bool withSpeed : {false, true}) {
+    SCOPED_TRACE(withSpeed ? "with a speed measurement" : "the altitude alone");
+    Fixture fixture;
+    fixture.bySlot[2] = depth;  // family 4, the altitude kind
+    fixture.bySlot[11] = speed;
+    Cycle cycle(0);
+    cycle.settings.altitudeTermState = 10;
+    cycle.pending[2] = 1;
+    if (withSpeed) cycle.pending[11] = 1;
+    GatingRun run;
+    runCycle(x, w, cycle, fixture, run);
+    ASSERT_EQ(run.result->outcome, SigmaUpdateOutcome::kApplied);
+    Matrix h = depth.h;
+    Vector y = depth.y, r = depth.noise;
+    if (withSpeed) {
+      h = Matrix(2, n);
+      h << depth.h, speed.h;
+      y = Vector(2);
+      y << depth.y, speed.y;
+      r = Vector(2);
+      r << depth.noise, speed.noise;
+    }
+    const Matrix s = h * prior.p * h.transpose() + Matrix(r.array().square().matrix().asDiagonal());
+    const Matrix pxz = prior.p * h.transpose();
+    Matrix k = pxz * s.inverse();
+    if (!withSpeed) {
+      for (int i = 0; i < n; ++i)
+        if (i != 3 && i != 6 && i != 10) k.row(i).setZero();
+    }
+    const Vector expectedMean = prior.mean + k * (y - h * prior.mean);
+    const Matrix expectedP = prior.p - k * pxz.transpose() - pxz * k.transpose() + k * s * k.transpose();
+    const Matrix posterior = run.posterior(n, 2 * n + 1);
+    EXPECT_LT((weightedMean(posterior, w) - expectedMean).norm(), 1e-12);
+    EXPECT_LT((weightedCovariance(posterior, w) - expectedP).norm(), 1e-12);
+    if (!withSpeed) {
+      for (int i : {0, 1, 2, 4, 5, 7, 8, 9}) {
+        EXPECT_NEAR(weightedMean(posterior, w)(i), prior.mean(i), 1e-12) << i;
+        EXPECT_NEAR(weightedCovariance(posterior, w)(i, i), prior.p(i, i), 1e-12) << i;
+      }
+    }
+  }
+}
+
 TEST(KalmanUpdate, GatingAtTwoFourAndSixSigma) {
   const Prior prior = threeStatePrior();
   const FilterWeights w = weightsFor(3);

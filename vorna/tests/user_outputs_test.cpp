@@ -6,6 +6,7 @@
 #include "vorna/attitude.h"
 #include "vorna/geodesy.h"
 #include "vorna/vorna.h"
+#include "vorna/vorna_state.h"
 
 namespace {
 
@@ -102,6 +103,39 @@ TEST(UserOutputs, SpeedAndCourseDeviationsComeFromTheVelocityCovariance) {
   VORNA_GetUserStdDevData(misalignment, cov, heading0.v, sd);
   EXPECT_NEAR(sd[10], 0.1, 1e-9);
   EXPECT_NEAR(sd[11], 1.0, 1e-9);
+}
+
+TEST(UserOutputs, AGyroStabilisedMountsReferenceSpeedIsCoveredByItsDeviations) {
+  // The mount publishes its reference speed, 0 through an outage, in place of the navigated 8.9 m/s: its
+  // forward, left and up deviations take in the gap (they were the navigated speed's, 1 m/s here),
+  // after the user values of the same states or without them.
+  ASSERT_EQ(VORNA_PreInitialize(), 0);
+  VornaState& s = vorna_state();
+  s.configuration.platformMountFlag = 1;
+  s.core.imuStep.gyrocompass.referencePositionOrigin = 0;
+  s.core.imuStep.gyrocompass.referenceSpeedOrigin = 1;
+  s.core.imuStep.gyrocompass.referenceSpeed = 0.0;
+  double cov[28] = {};
+  cov[0] = cov[4] = 1e-12;
+  cov[9] = 1.0;
+  cov[10] = cov[14] = cov[18] = 1.0;
+  cov[19] = cov[23] = cov[27] = 1e-6;
+  const double north[3] = {8.9, 0.0, 0.5};
+  const Raw moving(45 * kDeg, 7 * kDeg, 0.0, 0.0, north);
+  const Raw other(45 * kDeg, 7 * kDeg, 10.0, 0.0, north);
+  double values[15], sd[15];
+  ASSERT_EQ(VORNA_GetUserNavData(nullptr, nullptr, 0.0, moving.v, values), 0);
+  EXPECT_EQ(values[10], 0.0);
+  for (const Raw* raw : {&moving, &other}) {
+    ASSERT_EQ(VORNA_GetUserStdDevData(nullptr, cov, raw->v, sd), 0);
+    EXPECT_NEAR(sd[10], std::hypot(1.0, 8.9), 1e-6);
+    EXPECT_NEAR(sd[11], 1.0, 1e-6);
+    EXPECT_NEAR(sd[12], std::hypot(1.0, 0.5), 1e-6);
+  }
+  s.configuration.platformMountFlag = 0;
+  ASSERT_EQ(VORNA_GetUserStdDevData(nullptr, cov, moving.v, sd), 0);
+  EXPECT_NEAR(sd[10], 1.0, 1e-9);
+  VORNA_Terminate();
 }
 
 TEST(ProcessingApi, MergeStatusTables) {

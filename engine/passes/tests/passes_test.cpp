@@ -86,8 +86,14 @@ class CScriptedVorna : public CVornaInterface
         *height = 0.0;
         return VORNA_STATUS_OK;
     }
-    VORNA_Status VORNA_FwdBwdMergeOneTimeSlot(const double* forward, const double* backward, const double*,
-                                              const double*, double* merged, double*) override
+    VORNA_Status VORNA_FwdBwdGetPriorCovMatrix(double* covariance) override
+    {
+        std::fill(covariance, covariance + 100, 0.0);
+        return VORNA_STATUS_OK;
+    }
+    VORNA_Status VORNA_FwdBwdMergeTimeSlotSamples(const double* forward, const double* backward,
+                                                  const double*, const double*, const double*, const double*,
+                                                  double* merged, double*) override
     {
         ++m_merges;
         if (m_onMerge)

@@ -33,6 +33,13 @@ class CScriptedFilter : public Application_PelkorIns::CVornaInterface
             covariance[j] = m_pass * 1000 + m_step + j / 1000.0;
         return m_failing == 0 ? m_failure : 0;
     }
+    // The predicted block of the cycle closing the slot: its entries 0.5 above the block at the step.
+    VORNA_Status VORNA_FwdBwdGetPriorCovMatrix(double* covariance) override
+    {
+        for (int j = 0; j < CJynSmoothingInput::c_covarianceCount; ++j)
+            covariance[j] = m_pass * 1000 + m_step + 0.5 + j / 1000.0;
+        return m_failing == 0 ? m_failure : 0;
+    }
     VORNA_Status VORNA_FwdBwdGetStates(double* states) override
     {
         for (int j = 0; j < CJynSmoothingInput::c_stateCount; ++j)
@@ -58,6 +65,7 @@ struct CScriptedStore : CScriptedFilter, CJynSmoothingInput
 };
 
 // Both passes over steps 0 .. slots·n − 1 (step s covers [s, s + 1] s), the backward pass from the end.
+// A Kalman cycle closes every slot but the last of each pass, which then keeps its start block.
 void P_runPasses(CScriptedStore& store, int slots, int n)
 {
     store.P_setDirection(0);
@@ -70,6 +78,10 @@ void P_runPasses(CScriptedStore& store, int slots, int n)
             ASSERT_TRUE(store.F_storeCovariance());
         }
         ASSERT_TRUE(store.F_storeStates(F_at(s), F_at(s + 1)));
+        if ((s + 1) % n == 0 && s + 1 < slots * n)
+        {
+            ASSERT_TRUE(store.F_storeEndCovariance());
+        }
     }
     store.P_setDirection(1);
     store.m_pass = 1;
@@ -81,6 +93,10 @@ void P_runPasses(CScriptedStore& store, int slots, int n)
             ASSERT_TRUE(store.F_storeCovariance());
         }
         ASSERT_TRUE(store.F_storeStates(F_at(s), F_at(s + 1)));
+        if (s % n == 0 && s > 0)
+        {
+            ASSERT_TRUE(store.F_storeEndCovariance());
+        }
     }
 }
 
@@ -96,17 +112,21 @@ TEST(SmoothingInput, SlotsOfBothPassesComeBackPairedInIncreasingTime)
         ASSERT_TRUE(store.F_prepareSmoothing());
         EXPECT_EQ(store.F_getRemaining(), slots);
         std::vector<double> forwardCovariance(100), backwardCovariance(100), forwardStates(15 * n),
-            backwardStates(15 * n), heights(n);
+            backwardStates(15 * n), heights(n), forwardEnd(100), backwardEnd(100);
         std::vector<CProcessingPeriod> periods(n);
         for (int slot = 0; slot < slots; ++slot)
         {
             ASSERT_TRUE(store.F_readTimeSlot(n, forwardCovariance.data(), backwardCovariance.data(),
                                              forwardStates.data(), backwardStates.data(), periods.data(),
-                                             heights.data()));
+                                             heights.data(), forwardEnd.data(), backwardEnd.data()));
             const int first = slot * n;
             EXPECT_DOUBLE_EQ(forwardCovariance[7], first + 0.007);
             // The backward block was stored at the slot's last step, going backwards.
             EXPECT_DOUBLE_EQ(backwardCovariance[7], 1000 + first + n - 1 + 0.007);
+            // The end blocks of the cycles that closed the slots: at the slot's last step forwards, at
+            // its first backwards; the pass's last slot keeps its start block.
+            EXPECT_DOUBLE_EQ(forwardEnd[7], slot == slots - 1 ? forwardCovariance[7] : first + n - 1 + 0.507);
+            EXPECT_DOUBLE_EQ(backwardEnd[7], slot == 0 ? backwardCovariance[7] : 1000 + first + 0.507);
             for (int i = 0; i < n; ++i)
             {
                 EXPECT_DOUBLE_EQ(forwardStates[15 * i + 3], first + i + 0.03) << n;

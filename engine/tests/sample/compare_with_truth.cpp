@@ -4,9 +4,9 @@
 //   compare_with_truth [--epochs EPOCHS.csv] TRUTH.csv FROM OUTAGE_START OUTAGE_END NAME=FILE.qdf:CHANNEL...
 //
 // With --epochs, every compared epoch's error is written to EPOCHS.csv as
-// "name,time,north,east,up,heading,speedNorth,speedEast,northSd,eastSd" (s, m, deg, m/s; the two
-// deviations the packet's "northingSd" and "eastingSd", nan without them), for checks of single epochs
-// such as those just after an outage or a fix.
+// "name,time,north,east,up,heading,speedNorth,speedEast,northSd,eastSd,speedNorthSd,speedEastSd" (s, m,
+// deg, m/s; the deviations the packet's "northingSd", "eastingSd", "speedNorthSd" and "speedEastSd",
+// nan without them), for checks of single epochs such as those just after an outage or a fix.
 // Epochs before FROM (s, the file's dates) are left out, such as the alignment. Each result row
 // gives the horizontal error's RMS and maximum over all epochs, then outside and then inside the
 // outage, the heading error's RMS and maximum, and the vertical error's. The channel's packets must have
@@ -42,7 +42,7 @@ struct _S_truthRow
 
 struct _S_epochError
 {
-    double t, north, east, up, heading, speedNorth, speedEast, northSd, eastSd;
+    double t, north, east, up, heading, speedNorth, speedEast, northSd, eastSd, speedNorthSd, speedEastSd;
 };
 
 struct _S_errors
@@ -198,6 +198,8 @@ std::string F_compare(const std::vector<_S_truthRow>& truth, const std::string& 
     const auto speedEast = F_findField(definition, "speedEast");
     const auto northSd = F_findField(definition, "northingSd");
     const auto eastSd = F_findField(definition, "eastingSd");
+    const auto speedNorthSd = F_findField(definition, "speedNorthSd");
+    const auto speedEastSd = F_findField(definition, "speedEastSd");
     // The height above the ellipsoid of a result, or the altitude of a real-time navigation record.
     auto height = F_findField(definition, "ellipsoidHeight");
     if (!height)
@@ -239,7 +241,9 @@ std::string F_compare(const std::vector<_S_truthRow>& truth, const std::string& 
              speedEast ? F_field(packet, speedEast->offset, speedEast->type) - reference.speedEast
                        : std::nan(""),
              northSd ? F_field(packet, northSd->offset, northSd->type) : std::nan(""),
-             eastSd ? F_field(packet, eastSd->offset, eastSd->type) : std::nan("")});
+             eastSd ? F_field(packet, eastSd->offset, eastSd->type) : std::nan(""),
+             speedNorthSd ? F_field(packet, speedNorthSd->offset, speedNorthSd->type) : std::nan(""),
+             speedEastSd ? F_field(packet, speedEastSd->offset, speedEastSd->type) : std::nan("")});
         (t >= outageStart && t < outageEnd ? errors.inside : errors.outside).push_back(horizontal);
         if (height)
             errors.vertical.push_back(
@@ -290,7 +294,9 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "compare_with_truth: cannot write %s\n", argv[2]);
             return 2;
         }
-        std::fprintf(epochs, "name,time,north,east,up,heading,speedNorth,speedEast,northSd,eastSd\n");
+        std::fprintf(epochs,
+                     "name,time,north,east,up,heading,speedNorth,speedEast,northSd,eastSd,speedNorthSd,"
+                     "speedEastSd\n");
         argv += 2;
         argc -= 2;
     }
@@ -337,9 +343,9 @@ int main(int argc, char** argv)
         const std::string name = argument.substr(0, equals);
         if (epochs)
             for (const _S_epochError& e : errors.epochs)
-                std::fprintf(epochs, "%s,%.3f,%.5f,%.5f,%.5f,%.5f,%.5f,%.5f,%.5f,%.5f\n", name.c_str(), e.t,
-                             e.north, e.east, e.up, e.heading, e.speedNorth, e.speedEast, e.northSd,
-                             e.eastSd);
+                std::fprintf(epochs, "%s,%.3f,%.5f,%.5f,%.5f,%.5f,%.5f,%.5f,%.5f,%.5f,%.5f,%.5f\n",
+                             name.c_str(), e.t, e.north, e.east, e.up, e.heading, e.speedNorth, e.speedEast,
+                             e.northSd, e.eastSd, e.speedNorthSd, e.speedEastSd);
         std::printf("%-12s %9s %9s %9s %9s %9s %9s %9s %9s %9s %9s\n", name.c_str(),
                     F_rms(errors.all, 1.0).c_str(), F_max(errors.all, 1.0).c_str(),
                     F_rms(errors.outside, 1.0).c_str(), F_max(errors.outside, 1.0).c_str(),
