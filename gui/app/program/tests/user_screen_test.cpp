@@ -15,6 +15,7 @@
 #include "gui/app/program/cormal_ins_composition.h"
 #include "gui/app/program/tests/program_test_support.h"
 #include "gui/app/program/tests/screen_input.h"
+#include "gui/app/program/tests/screen_script.h"
 #include "gui/app/qor_new_project_wizard.h"
 #include "gui/app/qor_program_hooks.h"
 #include "gui/app/qor_project_main_frame.h"
@@ -783,61 +784,6 @@ TEST_F(UserScreen, AModifiedProjectAsksBeforeItGoes)
     frame.P_setDocument(nullptr);
 }
 
-// Plays a user's steps as the windows they wait for come: each step acts once its window is there
-// (the modal dialogs run event loops of their own, so nothing here waits on them). A message box
-// that no step expects is written down and closed.
-class CStepPlayer
-{
-  public:
-    struct S_step
-    {
-        std::string name;
-        std::function<bool()> ready;
-        std::function<void()> act;
-    };
-    explicit CStepPlayer(std::vector<S_step> steps) : m_steps(std::move(steps))
-    {
-        m_timer.setInterval(100);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { P_poll(); });
-        m_timer.start();
-    }
-    bool F_done() const { return m_next == m_steps.size(); }
-    std::string F_waitingFor() const { return F_done() ? std::string("nothing") : m_steps[m_next].name; }
-    const std::vector<std::string>& F_unexpected() const { return m_unexpected; }
-    // Messages the steps expect, by a part of their text.
-    std::vector<std::string> m_expected;
-
-  private:
-    void P_poll()
-    {
-        if (m_busy || F_done())
-            return;
-        m_busy = true;
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            box != nullptr && box->isVisible() &&
-            std::none_of(m_expected.begin(), m_expected.end(),
-                         [&](const std::string& part)
-                         { return box->text().contains(QString::fromStdString(part)); }))
-        {
-            m_unexpected.push_back(box->text().toStdString());
-            box->reject();
-        }
-        else if (m_steps[m_next].ready())
-        {
-            std::printf("[ step ] %s\n", m_steps[m_next].name.c_str());
-            std::fflush(stdout);
-            m_steps[m_next++].act();
-        }
-        m_busy = false;
-    }
-
-    std::vector<S_step> m_steps;
-    std::size_t m_next = 0;
-    bool m_busy = false;
-    std::vector<std::string> m_unexpected;
-    QTimer m_timer;
-};
-
 // Input that does not wait for its end: the dialog it opens runs an event loop of its own.
 void P_play(const QStringList& arguments)
 {
@@ -909,130 +855,115 @@ TEST_F(UserScreen, TheWizardsFirstStartOnTheSampleRawLogProcesses)
                      });
     const auto wizard = [] { return F_shown<CQorNewProjectWizard>(); };
     QToolButton* start = nullptr;
-    CStepPlayer player({
-        {"the wizard", [&] { return wizard() != nullptr && wizard()->isActiveWindow(); },
-         [&]
-         {
-             P_saveScreen(QStringLiteral("first-job-wizard.png"));
-             // The browse button of "INS files:", the first of the wizard's "..." buttons.
-             QPushButton* browse = nullptr;
-             for (QPushButton* button : wizard()->findChildren<QPushButton*>())
-                 if (button->text() == QStringLiteral("...") &&
-                     (browse == nullptr ||
-                      button->mapToGlobal(QPoint()).y() < browse->mapToGlobal(QPoint()).y()))
-                     browse = button;
-             P_playClick(browse);
-         }},
-        {"the file dialog",
-         [] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) != nullptr; },
-         [&] {
-             P_play({"sleep", "0.5", "type", "--delay", "15", QString::fromStdString(log)});
-         }},
-        {"the raw log's name typed",
-         [&]
-         {
-             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-             auto* name =
-                 dialog != nullptr ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
-             return name != nullptr && name->text().toStdString() == log;
-         },
-         [&]
-         {
-             P_saveScreen(QStringLiteral("first-job-file-dialog.png"));
-             P_play({"key", "Return"});
-         }},
-        {"the raw log chosen",
-         [&]
-         {
-             return QApplication::activeModalWidget() == wizard() &&
-                    wizard()->F_getInsFilesEdit().text().toStdString() == log &&
-                    wizard()->F_getNameEdit().text() == QStringLiteral("mission");
-         },
-         [&] { P_playClick(F_buttonOf(wizard(), QStringLiteral("OK"))); }},
-        {"the question to convert",
-         [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; },
-         [&]
-         {
-             P_saveScreen(QStringLiteral("first-job-convert-question.png"));
-             P_playClick(F_buttonOf(QApplication::activeModalWidget(), QStringLiteral("OK")));
-         }},
-        {"the decoder's dialog",
-         []
-         {
-             auto* dialog = qobject_cast<Application_Base_Import::CImportRizeVarcessingDlg*>(
-                 QApplication::activeModalWidget());
-             return dialog != nullptr && dialog->isActiveWindow();
-         },
-         [&]
-         {
-             P_saveScreen(QStringLiteral("first-job-decoder.png"));
-             auto* dialog = static_cast<Application_Base_Import::CImportRizeVarcessingDlg*>(
-                 QApplication::activeModalWidget());
-             dialog->F_closeAtEndItem()->setChecked(true);
-             P_playClick(dialog->F_startButton());
-         }},
-        {"the decoded file in the wizard",
-         [&]
-         {
-             return QApplication::activeModalWidget() == wizard() &&
-                    wizard()->F_getInsFilesEdit().text().endsWith(QStringLiteral(".qdf")) &&
-                    !wizard()->F_getConfigurationEdit().text().isEmpty();
-         },
-         [&]
-         {
-             P_saveScreen(QStringLiteral("first-job-wizard-decoded.png"));
-             P_playClick(F_buttonOf(wizard(), QStringLiteral("OK")));
-         }},
-        {"the project in the window",
-         [&]
-         {
-             if (wizard() != nullptr || document.F_getCormalInsProject() == nullptr)
-                 return false;
-             frame.P_updateCommands();
-             for (QToolButton* button : frame.F_getRibbonBar()->currentWidget()->findChildren<QToolButton*>())
-                 if (button->defaultAction() != nullptr && button->defaultAction()->data().toInt() == 580 &&
-                     button->isVisible() && button->isEnabled())
-                     start = button;
-             return start != nullptr;
-         },
-         [&]
-         {
-             P_saveScreen(QStringLiteral("first-job-project.png"));
-             P_playClick(start);
-         }},
-    });
-    player.m_expected = {"convert this file"};
+    CScreenScript player(
+        {
+            {"the wizard", [&] { return wizard() != nullptr && wizard()->isActiveWindow(); },
+             [&]
+             {
+                 P_saveScreen(QStringLiteral("first-job-wizard.png"));
+                 // The browse button of "INS files:", the first of the wizard's "..." buttons.
+                 QPushButton* browse = nullptr;
+                 for (QPushButton* button : wizard()->findChildren<QPushButton*>())
+                     if (button->text() == QStringLiteral("...") &&
+                         (browse == nullptr ||
+                          button->mapToGlobal(QPoint()).y() < browse->mapToGlobal(QPoint()).y()))
+                         browse = button;
+                 P_playClick(browse);
+             }},
+            {"the file dialog",
+             [] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) != nullptr; },
+             [&] {
+                 P_play({"sleep", "0.5", "type", "--delay", "15", QString::fromStdString(log)});
+             }},
+            {"the raw log's name typed",
+             [&]
+             {
+                 auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                 auto* name = dialog != nullptr
+                                  ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+                                  : nullptr;
+                 return name != nullptr && name->text().toStdString() == log;
+             },
+             [&]
+             {
+                 P_saveScreen(QStringLiteral("first-job-file-dialog.png"));
+                 P_play({"key", "Return"});
+             }},
+            {"the raw log chosen",
+             [&]
+             {
+                 return QApplication::activeModalWidget() == wizard() &&
+                        wizard()->F_getInsFilesEdit().text().toStdString() == log &&
+                        wizard()->F_getNameEdit().text() == QStringLiteral("mission");
+             },
+             [&] { P_playClick(F_buttonOf(wizard(), QStringLiteral("OK"))); }},
+            {"the question to convert",
+             [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; },
+             [&]
+             {
+                 P_saveScreen(QStringLiteral("first-job-convert-question.png"));
+                 P_playClick(F_buttonOf(QApplication::activeModalWidget(), QStringLiteral("OK")));
+             }},
+            {"the decoder's dialog",
+             []
+             {
+                 auto* dialog = qobject_cast<Application_Base_Import::CImportRizeVarcessingDlg*>(
+                     QApplication::activeModalWidget());
+                 return dialog != nullptr && dialog->isActiveWindow();
+             },
+             [&]
+             {
+                 P_saveScreen(QStringLiteral("first-job-decoder.png"));
+                 auto* dialog = static_cast<Application_Base_Import::CImportRizeVarcessingDlg*>(
+                     QApplication::activeModalWidget());
+                 dialog->F_closeAtEndItem()->setChecked(true);
+                 P_playClick(dialog->F_startButton());
+             }},
+            {"the decoded file in the wizard",
+             [&]
+             {
+                 return QApplication::activeModalWidget() == wizard() &&
+                        wizard()->F_getInsFilesEdit().text().endsWith(QStringLiteral(".qdf")) &&
+                        !wizard()->F_getConfigurationEdit().text().isEmpty();
+             },
+             [&]
+             {
+                 P_saveScreen(QStringLiteral("first-job-wizard-decoded.png"));
+                 P_playClick(F_buttonOf(wizard(), QStringLiteral("OK")));
+             }},
+            {"the project in the window",
+             [&]
+             {
+                 if (wizard() != nullptr || document.F_getCormalInsProject() == nullptr)
+                     return false;
+                 frame.P_updateCommands();
+                 for (QToolButton* button :
+                      frame.F_getRibbonBar()->currentWidget()->findChildren<QToolButton*>())
+                     if (button->defaultAction() != nullptr &&
+                         button->defaultAction()->data().toInt() == 580 && button->isVisible() &&
+                         button->isEnabled())
+                         start = button;
+                 return start != nullptr;
+             },
+             [&]
+             {
+                 P_saveScreen(QStringLiteral("first-job-project.png"));
+                 P_playClick(start);
+             }},
+        },
+        200000);
+    player.m_closeUnexpectedMessages = true;
+    player.m_expectedMessages = {"convert this file"};
     // A step that never comes ends the test all the same: what is on the screen then is kept, and
     // the modal windows close, so that the waits below return.
-    bool stuck = false;
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout,
-                     [&]
-                     {
-                         P_saveScreen(QStringLiteral("first-job-stuck.png"));
-                         ADD_FAILURE() << "still waiting for " << player.F_waitingFor();
-                         stuck = true;
-                     });
-    // Once stuck, the innermost modal window goes, one at a time, each left to end its own loop.
-    QTimer closer;
-    closer.setInterval(500);
-    QObject::connect(&closer, &QTimer::timeout,
-                     [&]
-                     {
-                         if (!stuck)
-                             return;
-                         if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                             dialog->reject();
-                     });
-    closer.start();
-    watchdog.start(200000);
-    document.P_beginNewProject();
-    ASSERT_TRUE(F_waitUntil([&] { return ended || stuck || !player.F_unexpected().empty(); }, 240000))
-        << "waiting for " << player.F_waitingFor() << "; " << ::testing::PrintToString(document.m_messages);
+    player.m_onStuck = [] { P_saveScreen(QStringLiteral("first-job-stuck.png")); };
+    const std::string missed = player.F_run([&] { document.P_beginNewProject(); });
+    ASSERT_TRUE(missed.empty()) << "still waiting for " << missed << "; "
+                                << ::testing::PrintToString(player.F_unexpectedMessages());
+    ASSERT_TRUE(F_waitUntil([&] { return ended; }, 240000)) << ::testing::PrintToString(document.m_messages);
     P_saveScreen(QStringLiteral("first-job-processed.png"));
-    EXPECT_TRUE(player.F_unexpected().empty()) << ::testing::PrintToString(player.F_unexpected());
-    EXPECT_TRUE(player.F_done()) << player.F_waitingFor();
+    EXPECT_TRUE(player.F_unexpectedMessages().empty())
+        << ::testing::PrintToString(player.F_unexpectedMessages());
     ASSERT_TRUE(ended);
     EXPECT_TRUE(succeeded) << frame.statusBar()->currentMessage().toStdString() << " "
                            << ::testing::PrintToString(document.m_messages);
