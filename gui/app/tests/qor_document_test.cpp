@@ -7,6 +7,7 @@
 #include "gui/app/qor_new_from_xml_parameters_file_dlg.h"
 #include "gui/app/qor_project_main_frame.h"
 #include "gui/app/qor_qkv_report_import_dlg.h"
+#include "gui/app/tests/dvl_mission.h"
 #include "gui/app/tests/imu_file_writer.h"
 #include "gui/framework/panel_output.h"
 #include "gui/framework/scintilla_ctrl.h"
@@ -567,27 +568,13 @@ TEST_F(QorDocumentTest, AnImportedJobRunsAsTheJobItself)
 TEST_F(QorDocumentTest, ADvlAddedWithBothTracksEnabledIsProcessed)
 {
     const fs::path folder = m_folder / "dvl";
-    QProcess maker;
-    maker.start(QStringLiteral(MAKE_SAMPLE_MISSION_PROGRAM), {"--rest", "60", "--sensors", "dvl,water-track",
-                                                              QString::fromStdString(folder.string()), "2"});
-    ASSERT_TRUE(maker.waitForFinished(300000));
-    ASSERT_EQ(maker.exitCode(), 0);
-    // The job's own DVL gives the installation; the project is made from the job without it.
-    std::unique_ptr<Storage_Xml::CStorageXmlException> error;
-    const auto withDvl = Storage_Xml::F_importPelkorInsParameters((folder / "job.xml").string(), error);
-    ASSERT_TRUE(withDvl) << (error ? error->F_getMessage() : "");
-    std::string job = F_read(folder / "job.xml");
-    const std::size_t begin = job.find("<dvl");
-    const std::size_t end = job.find("</dvl>");
-    ASSERT_NE(begin, std::string::npos);
-    job.erase(begin, end + std::string("</dvl>").size() - begin);
-    P_write(folder / "without-dvl.xml", job);
+    const auto withDvl = App_Test::F_makeDvlMission(MAKE_SAMPLE_MISSION_PROGRAM, folder);
+    ASSERT_TRUE(withDvl);
     ASSERT_TRUE(m_document->F_newFromParametersFile((folder / "without-dvl.xml").string()))
         << ::testing::PrintToString(m_document->m_messages);
 
     ASSERT_TRUE(m_document->F_onProcessingCommand(CQorDocument::E_commandAddDvl));
     Business_Project::CCormalInsProject& project = *m_document->F_getCormalInsProject();
-    const Business_Processing::CQdfDataFile* recording = project.F_getInsDataSource()->F_getDataFile();
     int tracks = 0;
     for (const auto& sensor : project.F_getAidingSensors())
     {
@@ -595,25 +582,10 @@ TEST_F(QorDocumentTest, ADvlAddedWithBothTracksEnabledIsProcessed)
         if (added == nullptr)
             continue;
         ++tracks;
-        const Business_Inertial::CDvl* own = nullptr;
-        for (const auto& candidate : withDvl->F_getAidingSensors())
-            if (auto* dvl = dynamic_cast<const Business_Inertial::CDvl*>(candidate.get());
-                dvl != nullptr && dvl->F_getTrack() == added->F_getTrack())
-                own = dvl;
-        ASSERT_NE(own, nullptr);
         const auto* parameters = project.F_getVornaParameters().F_getAidingSensorParameters(added);
         ASSERT_NE(parameters, nullptr);
         EXPECT_TRUE(parameters->F_isEnabled()) << "each track is enabled as added";
-        // The label the user types, which the two tracks share.
-        added->P_setLabel("DVL");
-        added->F_getLeverArm() = own->F_getLeverArm();
-        added->F_getMisalignment() = own->F_getMisalignment();
-        added->P_setScaleFactor(own->F_getScaleFactor());
-        added->F_getSpeedBias() = own->F_getSpeedBias();
-        ASSERT_NE(project.F_setAidingSensorDataSource(
-                      added, recording,
-                      added->F_getTrack() == Business_Inertial::CDvl::s_trackBottom ? "DVL_BT" : "DVL_WT"),
-                  nullptr);
+        ASSERT_TRUE(App_Test::F_completeAddedTrack(project, *added, *withDvl));
     }
     ASSERT_EQ(tracks, 2);
     ASSERT_TRUE(m_document->F_saveProject(m_document->F_getPathName()));

@@ -8,6 +8,7 @@
 #include "business/project/cormal_ins_project.h"
 #include "business/project/qdf_data_file.h"
 #include "business/project/qdf_data_source.h"
+#include "business/sensors/dvl.h"
 #include "business/sensors/gps.h"
 #include "business/views/1d_graphic_sheet.h"
 #include "business/views/plan_sheet.h"
@@ -19,6 +20,7 @@
 #include "gui/app/qor_new_project_wizard.h"
 #include "gui/app/qor_program_hooks.h"
 #include "gui/app/qor_project_main_frame.h"
+#include "gui/app/tests/dvl_mission.h"
 #include "gui/dialogs/dialog_entry.h"
 #include "gui/dialogs/import_dialogs.h"
 #include "gui/framework/base_sheet_child_frame.h"
@@ -33,6 +35,7 @@
 #include "gui/views/tests/plan_test_support.h"
 #include "gui/views/variables_view.h"
 #include "gui/views/view_1d.h"
+#include "storage_xml/job/pelkor_ins_parameters_import.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -67,6 +70,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <thread>
 #include <unistd.h>
@@ -982,6 +986,125 @@ TEST_F(UserScreen, TheWizardsFirstStartOnTheSampleRawLogProcesses)
     EXPECT_NE(output.find("initial position automatically set"), std::string::npos) << output;
     EXPECT_NE(output.find("sensor GPS #1 )"), std::string::npos) << output;
     EXPECT_TRUE(fs::exists(project->F_getResultFile()->F_getPath()));
+    frame.P_setDocument(nullptr);
+}
+
+// A marine project's DVL added with the ribbon's "DVL" button, its two tracks enabled as added: given
+// its label, its installation and its two channels, Start processes it with both tracks.
+TEST_F(UserScreen, ADvlAddedWithTheRibbonProcessesWithBothTracks)
+{
+    const fs::path folder = m_folder / "marine";
+    const auto own = App_Test::F_makeDvlMission(MAKE_SAMPLE_MISSION_PROGRAM, folder);
+    ASSERT_TRUE(own);
+    std::unique_ptr<Storage_Xml::CStorageXmlException> error;
+    auto project = Storage_Xml::F_importPelkorInsParameters((folder / "without-dvl.xml").string(), error);
+    ASSERT_TRUE(project) << (error ? error->F_getMessage() : "");
+    m_application->F_getSettings()->process->pelkorIns->F_setString(PELKOR_INS_PROGRAM);
+
+    CUserDocument document;
+    CQorProjectMainFrame frame;
+    P_showFrame(frame, document);
+    document.P_setProject(std::move(project));
+    const std::string projectPath = (folder / "marine.tkprjx").string();
+    ASSERT_TRUE(document.F_saveProject(projectPath));
+    ASSERT_TRUE(document.F_openProject(projectPath)) << ::testing::PrintToString(document.m_messages);
+    bool ended = false;
+    bool succeeded = false;
+    QObject::connect(&document, &CQorDocument::processingEnded,
+                     [&](bool result)
+                     {
+                         ended = true;
+                         succeeded = result;
+                     });
+    Tools_Application::CRibbonBar* ribbon = frame.F_getRibbonBar();
+    const auto tabPoint = [ribbon](const QString& title)
+    {
+        for (int tab = 0; tab < ribbon->count(); ++tab)
+            if (ribbon->tabText(tab).remove(QLatin1Char('&')) == title)
+                return ribbon->tabBar()->mapToGlobal(ribbon->tabBar()->tabRect(tab).center());
+        return QPoint(-1, -1);
+    };
+    // The shown page's button of the command.
+    const auto button = [&frame, ribbon](int command) -> QToolButton*
+    {
+        frame.P_updateCommands();
+        for (QToolButton* candidate : ribbon->currentWidget()->findChildren<QToolButton*>())
+            if (candidate->defaultAction() != nullptr &&
+                candidate->defaultAction()->data().toInt() == command && candidate->isVisible() &&
+                candidate->isEnabled())
+                return candidate;
+        return nullptr;
+    };
+    const auto dvls = [&document]
+    {
+        std::vector<Business_Inertial::CDvl*> found;
+        for (const auto& sensor : document.F_getCormalInsProject()->F_getAidingSensors())
+            if (auto* dvl = dynamic_cast<Business_Inertial::CDvl*>(sensor.get()))
+                found.push_back(dvl);
+        return found;
+    };
+    const auto click = [](const QPoint& at)
+    {
+        return QStringList{
+            "mousemove", QString::number(at.x()), QString::number(at.y()), "sleep", "0.1", "click", "1"};
+    };
+    CScreenScript script(
+        {
+            {"the processing parameters' page",
+             [&] { return tabPoint("Processing parameters").x() >= 0; },
+             {},
+             [&] { return click(tabPoint("Processing parameters")); }},
+            {"the DVL button",
+             [&] { return button(CQorDocument::E_commandAddDvl) != nullptr; },
+             {},
+             [&]
+             {
+                 QToolButton* add = button(CQorDocument::E_commandAddDvl);
+                 return click(add->mapToGlobal(add->rect().center()));
+             }},
+            {"the DVL added", [&] { return dvls().size() == 2; },
+             [&]
+             {
+                 P_saveScreen(QStringLiteral("marine-dvl-added.png"));
+                 Business_Project::CCormalInsProject& held = *document.F_getCormalInsProject();
+                 for (Business_Inertial::CDvl* added : dvls())
+                 {
+                     const auto* parameters = held.F_getVornaParameters().F_getAidingSensorParameters(added);
+                     EXPECT_TRUE(parameters != nullptr && parameters->F_isEnabled())
+                         << "a track enabled as added";
+                     EXPECT_TRUE(App_Test::F_completeAddedTrack(held, *added, *own));
+                 }
+                 document.F_saveProject(projectPath);
+             },
+             [&] { return click(tabPoint("Home")); }},
+            {"Start",
+             [&] { return button(580) != nullptr; },
+             {},
+             [&]
+             {
+                 QToolButton* start = button(580);
+                 return click(start->mapToGlobal(start->rect().center()));
+             }},
+            {"the run ended", [&] { return ended; }},
+        },
+        240000);
+    script.m_onStuck = [] { P_saveScreen(QStringLiteral("marine-dvl-stuck.png")); };
+    const std::string missed = script.F_run();
+    ASSERT_TRUE(missed.empty()) << "still waiting for " << missed << "; "
+                                << ::testing::PrintToString(document.m_messages);
+    P_saveScreen(QStringLiteral("marine-dvl-processed.png"));
+    const std::string output = frame.F_getOutputPane().F_getTextControl().F_getText();
+    EXPECT_TRUE(succeeded) << output << ::testing::PrintToString(document.m_messages);
+    EXPECT_EQ(output.find("Duplicated sensor label"), std::string::npos) << output;
+    // Both tracks weighed in the forward pass.
+    for (const char* track : {"bottom-track", "water-track"})
+        EXPECT_TRUE(
+            std::regex_search(output, std::regex(std::string("dvl ") + track +
+                                                 " '[^']*', forward pass: [0-9]+ measurements offered, "
+                                                 "[1-9][0-9]* taken")))
+            << track << "\n"
+            << output;
+    EXPECT_TRUE(fs::exists(document.F_getCormalInsProject()->F_getResultFile()->F_getPath()));
     frame.P_setDocument(nullptr);
 }
 
