@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <vector>
 
@@ -105,9 +106,17 @@ bool F_readStart(Platform::CFile& file, std::size_t count, std::vector<uint8_t>&
     return true;
 }
 
+// A recommended-minimum sentence of any talker ("$GPRMC,", "$GNRMC,"...): it carries the date, the
+// time and the position on its own, and the NMEA import reads a file of these alone.
+bool F_isRmcSentence(const std::string& line)
+{
+    return line.size() > 7 && line[0] == '$' && std::isupper(static_cast<unsigned char>(line[1])) &&
+           std::isupper(static_cast<unsigned char>(line[2])) && line.compare(3, 4, "RMC,") == 0;
+}
+
 bool F_isGpsNmea(const std::string& path)
 {
-    bool gga = false, gst = false, zda = false;
+    bool gga = false, gst = false, zda = false, rmc = false;
     CLimitedLineReader reader(path, 255);
     std::string line;
     for (int i = 0; i < 100 && reader.F_read(line); ++i)
@@ -115,8 +124,9 @@ bool F_isGpsNmea(const std::string& path)
         gga = gga || F_startsWith(line, "$GPGGA");
         gst = gst || F_startsWith(line, "$GPGST");
         zda = zda || F_startsWith(line, "$GPZDA");
+        rmc = rmc || F_isRmcSentence(line);
     }
-    return gga && gst && zda;
+    return (gga && gst && zda) || rmc;
 }
 
 bool F_isDollarFramed(const std::vector<uint8_t>& bytes)
@@ -260,6 +270,14 @@ bool F_isWaterProfileDatabase(const std::string& path)
 }
 
 } // namespace
+
+bool F_isRinexObservationFile(const std::string& path)
+{
+    CLimitedLineReader reader(path, 255);
+    std::string line;
+    return reader.F_read(line) && line.size() >= 80 && line.compare(60, 20, "RINEX VERSION / TYPE") == 0 &&
+           line[20] == 'O';
+}
 
 bool F_detectDataFileType(const std::string& path, E_dataFileType& type)
 {

@@ -11,7 +11,7 @@ enum E_dataFileType : int32_t
 {
     E_unknownDataFile = 0, // none of the kinds below (treated as generic text)
     E_qdfDataFile = 1,
-    E_gpsNmeaFile = 2,           // $GPGGA, $GPGST and $GPZDA sentences
+    E_gpsNmeaFile = 2,           // $GPGGA, $GPGST and $GPZDA sentences, or RMC sentences of any talker
     E_usblNmeaFile = 3,          // $PTSAG sentences
     E_gnssProcessedFile = 4,     // text output of a GNSS post-processing program
     E_dollarFramedFile = 5,      // binary telegrams framed by "$" and a length byte
@@ -25,5 +25,9 @@ enum E_dataFileType : int32_t
 // be opened or read. Only the beginning of the file is read; a database is opened read-only, so a
 // hot journal is never rolled back and no file is ever created.
 bool F_detectDataFileType(const std::string& path, E_dataFileType& type);
+
+// Whether the file begins with the header line of a RINEX observation file (a GNSS rover's or base
+// station's observations, which the GNSS processing reads as SBF files are).
+bool F_isRinexObservationFile(const std::string& path);
 
 } // namespace Storage

@@ -61,6 +61,7 @@ CVornaProcessingParameters::CVornaProcessingParameters(const CVornaProcessingPar
       m_water(other.m_water), m_zupts(Business::F_copyOwned(other.m_zupts)),
       m_altitudeModes(Business::F_copyOwned(other.m_altitudeModes)),
       m_calibrationModes(Business::F_copyOwned(other.m_calibrationModes)),
+      m_navigationModePeriods(Business::F_copyOwned(other.m_navigationModePeriods)),
       m_sensorParameters(copySensorParameters(other.m_sensorParameters)),
       m_smoothingTime(other.m_smoothingTime), m_alignmentMode(other.m_alignmentMode),
       m_processingPeriod(other.m_processingPeriod), m_advanced(other.m_advanced)
@@ -85,6 +86,7 @@ CVornaProcessingParameters& CVornaProcessingParameters::operator=(const CVornaPr
         m_zupts = std::move(copy.m_zupts);
         m_altitudeModes = std::move(copy.m_altitudeModes);
         m_calibrationModes = std::move(copy.m_calibrationModes);
+        m_navigationModePeriods = std::move(copy.m_navigationModePeriods);
         m_sensorParameters = std::move(copy.m_sensorParameters);
         m_smoothingTime = copy.m_smoothingTime;
         m_alignmentMode = copy.m_alignmentMode;
@@ -109,6 +111,12 @@ CCalibrationMode* CVornaProcessingParameters::F_addCalibrationMode(const CUserPr
                                                                    int32_t mode)
 {
     return appendPeriod(m_calibrationModes, &period, &mode);
+}
+
+CNavigationModePeriod*
+CVornaProcessingParameters::F_addNavigationModePeriod(const CUserProcessingPeriod& period, int32_t mode)
+{
+    return appendPeriod(m_navigationModePeriods, &period, &mode);
 }
 
 CZupt* CVornaProcessingParameters::F_newZupt()
@@ -218,6 +226,7 @@ bool CVornaProcessingParameters::F_check(const Business::_S_checkOptions& option
     ok = Business::F_checkOwned(m_zupts, options, violations) && ok;
     ok = Business::F_checkOwned(m_altitudeModes, options, violations) && ok;
     ok = Business::F_checkOwned(m_calibrationModes, options, violations) && ok;
+    ok = Business::F_checkOwned(m_navigationModePeriods, options, violations) && ok;
     bool enabledDepthSensor = false;
     for (const auto& entry : m_sensorParameters)
     {

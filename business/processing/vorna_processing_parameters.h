@@ -6,6 +6,7 @@
 #include "business/processing/calibration_mode.h"
 #include "business/processing/heave_calculation_parameters.h"
 #include "business/processing/initial_conditions.h"
+#include "business/processing/navigation_mode_period.h"
 #include "business/processing/zupt.h"
 #include "business/project/owned_list.h"
 #include "business/rules/checkable.h"
@@ -113,6 +114,17 @@ class CVornaProcessingParameters : public Business::CBusinessObject, public Busi
     CZupt* F_newZupt();
     CAltitudeMode* F_newAltitudeMode();
     CCalibrationMode* F_newCalibrationMode();
+    // The job's navigation-mode periods, written to it as they stand.
+    CNavigationModePeriod* F_addNavigationModePeriod(const Business_Processing::CUserProcessingPeriod& period,
+                                                     int32_t mode);
+    bool F_removeNavigationModePeriod(const CNavigationModePeriod* mode)
+    {
+        return Business::F_removeOwned(m_navigationModePeriods, mode);
+    }
+    const Business::TOwnedList<CNavigationModePeriod>& F_getNavigationModePeriods() const
+    {
+        return m_navigationModePeriods;
+    }
     bool F_removeZupt(const CZupt* zupt) { return Business::F_removeOwned(m_zupts, zupt); }
     bool F_removeAltitudeMode(const CAltitudeMode* mode)
     {
@@ -162,6 +174,7 @@ class CVornaProcessingParameters : public Business::CBusinessObject, public Busi
     Business::TOwnedList<CZupt> m_zupts;
     Business::TOwnedList<CAltitudeMode> m_altitudeModes;
     Business::TOwnedList<CCalibrationMode> m_calibrationModes;
+    Business::TOwnedList<CNavigationModePeriod> m_navigationModePeriods;
     TSensorParameters m_sensorParameters;
     TInput m_smoothingTime;
     int32_t m_alignmentMode = s_alignmentCoarse;

@@ -356,6 +356,7 @@ CProcessingPeriod CCormalInsProject::F_getProcessingPeriod() const
     P_extendWith(period, parameters.F_getZupts());
     P_extendWith(period, parameters.F_getAltitudeModes());
     P_extendWith(period, parameters.F_getCalibrationModes());
+    P_extendWith(period, parameters.F_getNavigationModePeriods());
     for (const std::unique_ptr<CAidingSensor>& sensor : m_aidingSensors)
     {
         const auto* sensorParameters = parameters.F_getAidingSensorParameters(sensor.get());

@@ -148,9 +148,13 @@ void CCormalInsApplication::P_startUp(CQorProjectMainFrame& frame, CQorDocument&
 {
     frame.P_setDocument(&document);
     // Before the window shows, so that it comes at its size; its floating panes follow it.
-    frame.P_restoreLayout();
+    const bool placed = frame.P_restoreLayout();
     P_openAtStartUp(document);
-    frame.show();
+    // The first start has no place kept: the window takes the whole screen.
+    if (placed)
+        frame.show();
+    else
+        frame.showMaximized();
     P_checkVersionAtStartUp();
     P_endSplash(&frame);
 }
@@ -206,6 +210,7 @@ int CCormalInsApplication::F_runSettings(QWidget* parent)
     Application_Base::CSettingsHiddenMessageList hidden(*base->hiddenMessages);
     Application_CormalIns_Settings::CQorSettingsDlg dialog(preferences, *F_getAdaptorLibrary(), hidden,
                                                            *m_settingsFile, F_getProgramFolder(), parent);
+    dialog.m_adaptorSettings = base->adaptors;
     const int result = dialog.DoModal();
     if (result != QDialog::Accepted)
         return result;

@@ -18,6 +18,7 @@
 #include "gui/app/qor_user_actions.h"
 #include "gui/app/water_profile_summary_query.h"
 #include "gui/framework/dialogs/message_box_title.h"
+#include "gui/framework/panel_output.h"
 #include "gui/framework/tool_programs.h"
 #include "platform/format_message.h"
 #include "storage_xml/files/qkv_report_file.h"
@@ -249,6 +250,8 @@ bool CQorDocument::F_openProject(const std::string& path)
         P_showMessage(c_imuDetectionFailedOpen);
         return false;
     }
+    // The Output pane tells of this project from here on, not of the one before.
+    P_clearOutput();
     CBaseDocument::OnOpenDocument(path);
     m_project = std::move(project);
     m_pathName = path;
@@ -319,8 +322,9 @@ bool CQorDocument::F_newFromParametersFile(const std::string& parametersPath)
         return false;
     }
     std::unique_ptr<Storage_Xml::CStorageXmlException> error;
+    std::vector<std::string> notImported;
     std::unique_ptr<Business_Project::CCormalInsProject> project =
-        Storage_Xml::F_importPelkorInsParameters(parametersPath, error);
+        Storage_Xml::F_importPelkorInsParameters(parametersPath, error, &notImported);
     if (!project)
     {
         P_showMessage(error ? Platform::F_formatMessage(c_parametersLoadFailed, {error->F_getMessage()})
@@ -331,6 +335,8 @@ bool CQorDocument::F_newFromParametersFile(const std::string& parametersPath)
     CQorNewFromXmlParametersFileDlg dialog(parametersPath, *project, m_mainFrame);
     if (!F_runParametersDialog(dialog))
         return false;
+    // The time views show the recording's own period, as a project of the wizard's does.
+    P_setSheetsToDataPeriod(*project);
     const std::string path = dialog.F_getProjectFilePath();
     CBaseApplication* application = CBaseApplication::F_getInstance();
     Business_Project::CAdaptorLibrary defaultLibrary;
@@ -343,7 +349,12 @@ bool CQorDocument::F_newFromParametersFile(const std::string& parametersPath)
         P_showMessage(F_errorText(error, c_projectSaveFailed, c_projectSaveFailedUnknown));
         return false;
     }
-    return F_openProject(path);
+    if (!F_openProject(path))
+        return false;
+    for (const std::string& note : notImported)
+        P_appendOutput(CBaseApplication::F_formatOutputMessage(CBaseApplication::E_warning,
+                                                               parametersPath + ": " + note));
+    return true;
 }
 
 bool CQorDocument::F_runParametersDialog(CQorNewFromXmlParametersFileDlg& dialog)
@@ -363,6 +374,7 @@ bool CQorDocument::F_adoptNewProject(std::unique_ptr<Business_Project::CCormalIn
         P_showMessage(c_imuDetectionFailedNew);
         return false;
     }
+    P_clearOutput();
     CBaseDocument::OnNewDocument();
     m_project = std::move(project);
     m_pathName.clear();
@@ -371,17 +383,21 @@ bool CQorDocument::F_adoptNewProject(std::unique_ptr<Business_Project::CCormalIn
         P_showMessage(c_durakTypesUndefined);
     P_applyImuSettings(imu);
     P_watchDataFiles(true);
-    Business_Processing::CProcessingPeriod period;
-    if (F_getMainDataFilePeriod(period))
-    {
-        if (m_project->F_getGraphicSheets().empty())
-            m_project->F_addGraphicSheet();
-        for (const auto& sheet : m_project->F_getGraphicSheets())
-            sheet->P_setPeriod(period);
-        for (const auto& sheet : m_project->F_getPlanSheets())
-            sheet->P_setPeriod(period);
-    }
+    P_setSheetsToDataPeriod(*m_project);
     return F_saveProject(path);
+}
+
+void CQorDocument::P_setSheetsToDataPeriod(Business_Project::CCormalInsProject& project)
+{
+    Business_Processing::CProcessingPeriod period;
+    if (!F_getDataPeriod(project, period))
+        return;
+    if (project.F_getGraphicSheets().empty())
+        project.F_addGraphicSheet();
+    for (const auto& sheet : project.F_getGraphicSheets())
+        sheet->P_setPeriod(period);
+    for (const auto& sheet : project.F_getPlanSheets())
+        sheet->P_setPeriod(period);
 }
 
 void CQorDocument::P_reportMissingDataFiles()
@@ -462,7 +478,13 @@ void CQorDocument::P_applyImuSettings(const SImuSettings& settings)
 
 bool CQorDocument::F_getMainDataFilePeriod(Business_Processing::CProcessingPeriod& period)
 {
-    const Business_Processing::CQdfDataSource* source = m_project ? m_project->F_getInsDataSource() : nullptr;
+    return m_project != nullptr && F_getDataPeriod(*m_project, period);
+}
+
+bool CQorDocument::F_getDataPeriod(const Business_Project::CCormalInsProject& project,
+                                   Business_Processing::CProcessingPeriod& period)
+{
+    const Business_Processing::CQdfDataSource* source = project.F_getInsDataSource();
     if (source == nullptr || source->F_getDataFile() == nullptr)
         return false;
     int64_t first = 0;
@@ -1282,6 +1304,8 @@ void CQorDocument::P_refreshUserPeriods()
         P_reparse(adaptor, *period);
     for (const auto& period : parameters.F_getCalibrationModes())
         P_reparse(adaptor, *period);
+    for (const auto& period : parameters.F_getNavigationModePeriods())
+        P_reparse(adaptor, *period);
     for (const auto& period : parameters.F_getZupts())
         P_reparse(adaptor, *period);
     for (const auto& [sensor, sensorParameters] : parameters.F_getAllAidingSensorParameters())
@@ -1340,6 +1364,12 @@ std::string CQorDocument::F_chooseSavePath(const std::string& title, const std::
     return QFileDialog::getSaveFileName(QApplication::activeWindow(), QString::fromStdString(title),
                                         QString::fromStdString(proposal), QString::fromStdString(filter))
         .toStdString();
+}
+
+void CQorDocument::P_clearOutput()
+{
+    if (m_mainFrame != nullptr)
+        m_mainFrame->F_getOutputPane().P_clear();
 }
 
 void CQorDocument::P_appendOutput(const std::string& text)

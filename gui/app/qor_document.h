@@ -105,6 +105,11 @@ class CQorDocument : public Application_Base::CBaseDocument
     void P_onDataFileChanged(const std::string& path, int kind) override;
     // The period the main data file's IMU records cover.
     bool F_getMainDataFilePeriod(Business_Processing::CProcessingPeriod& period);
+    // The period of the project's INS recording; false when it cannot be read.
+    static bool F_getDataPeriod(const Business_Project::CCormalInsProject& project,
+                                Business_Processing::CProcessingPeriod& period);
+    // Every time and plan sheet (one made when there is none) set to that period.
+    static void P_setSheetsToDataPeriod(Business_Project::CCormalInsProject& project);
 
     // A result file's time offset is the engine's, never the user's.
     bool F_isTimeOffsetChangeable(const Business_Processing::CQdfDataFile* dataFile,
@@ -228,6 +233,7 @@ class CQorDocument : public Application_Base::CBaseDocument
     virtual std::string F_chooseSavePath(const std::string& title, const std::string& proposal,
                                          const std::string& filter);
     virtual void P_appendOutput(const std::string& text);
+    void P_clearOutput();
     // Shows the report's import dialog; true for OK.
     virtual bool F_runQkvReportDialog(class CQorQkvReportImportDlg& dialog);
     // Shows the parameters file's dialog; true for OK.

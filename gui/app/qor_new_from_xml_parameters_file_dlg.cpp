@@ -5,6 +5,7 @@
 #include "business/sensors/base_station.h"
 #include "gui/app/imu_settings_detection.h"
 #include "gui/app/new_project_completion.h"
+#include "gui/app/view_processing/gnss_file_filters.h"
 #include "gui/framework/folder_dialog.h"
 #include "gui/framework/property_grid_items.h"
 #include "platform/format_message.h"
@@ -44,9 +45,8 @@ constexpr const char* c_textNoFileInformation =
     "Failed to find input data file information. The PelkorIns xml parameters files is not valid.";
 constexpr const char* c_textNoImuChannel = "Cannot find a channel with IMU data in the input file %1";
 constexpr const char* c_dataFileFilter = "CORMAL INS data file (*.qdf);;All files (*)";
-constexpr const char* c_baseStationFilter = "Septentrio binary files (*.sbf *.??_);;All files (*)";
-constexpr const char* c_roverFilter = "Input data file (*.sbf *.??_ *.log);;Septentrio binary file (*.sbf "
-                                      "*.??_);;Log files (*.log);;All file (*)";
+constexpr const char* c_baseStationFilter = Application_CormalIns_View_Processing::c_baseStationFileFilter;
+constexpr const char* c_roverFilter = Application_CormalIns_View_Processing::c_roverFileFilter;
 constexpr const char* c_parametersSuffix = "-parameters";
 constexpr int32_t c_optimizedAlgorithm = 1;
 constexpr int c_itemRole = Qt::UserRole;

@@ -7,6 +7,7 @@
 #include "gui/app/project_builders.h"
 #include "gui/app/qor_ins_segment_data_chooser_dlg.h"
 #include "gui/app/qor_program_hooks.h"
+#include "gui/app/view_processing/gnss_file_filters.h"
 #include "gui/framework/base_application.h"
 #include "gui/framework/folder_dialog.h"
 #include "gui/framework/property_grid_items.h"
@@ -47,8 +48,9 @@ constexpr const char* c_textNotAFolder = "The path %1 is not a folder";
 constexpr const char* c_textInvalidPath = "Invalid path";
 constexpr const char* c_textUnknownType = "The type of the file %1 is unknown";
 constexpr const char* c_textOnlyRawLogs = "Only multiple raw post-processing files are supported";
-constexpr const char* c_textConvertFirst = "You must convert this file to the Qdf data file format before "
-                                           "using it. Do you want to start the conversion?";
+constexpr const char* c_textConvertFirst =
+    "You must convert this file (%1) to the Qdf data file format before "
+    "using it. Do you want to start the conversion?";
 constexpr const char* c_textConversionUnavailable =
     "The conversion of this file is not available in this program yet; convert it to a Qdf data file first.";
 constexpr const char* c_textUnrecognized =
@@ -79,8 +81,6 @@ constexpr const char* c_configurationFilter =
     "INS configuration file (*.txt *.conf.xml *.tkprjx);;All files (*)";
 constexpr const char* c_additionalFilter = "GPS data file (*.qdf *.txt *.nmea);;Qdf data file (*.qdf);;Text "
                                            "files (*.txt);;NMEA file (*.nmea);;All files (*)";
-constexpr const char* c_roverFilter = "Input data file (*.sbf *.??_ *.log);;Septentrio binary file (*.sbf "
-                                      "*.??_);;Log files (*.log);;All file (*)";
 
 bool F_exists(const std::string& path)
 {
@@ -114,7 +114,7 @@ CQorNewProjectWizard::CQorNewProjectWizard(QWidget* parent)
 {
     setObjectName(QStringLiteral("newProjectWizard"));
     setWindowTitle(QStringLiteral("Create a new project"));
-    m_rover->setPlaceholderText(QStringLiteral("Only sbf files logged by a BREXA are supported"));
+    m_rover->setPlaceholderText(QStringLiteral("SBF files logged by a BREXA, or RINEX observation files"));
     m_configuration->setPlaceholderText(
         QStringLiteral("Leave blank first if a RIZEVARCESSING file is provided"));
 
@@ -131,7 +131,7 @@ CQorNewProjectWizard::CQorNewProjectWizard(QWidget* parent)
     connect(addRow("INS configuration file:", m_configuration), &QPushButton::clicked, this,
             [this] { P_browseFile(m_configuration, c_configurationFilter); });
     connect(addRow("GNSS rover file:", m_rover), &QPushButton::clicked, this,
-            [this] { P_browseFile(m_rover, c_roverFilter); });
+            [this] { P_browseFile(m_rover, Application_CormalIns_View_Processing::c_roverFileFilter); });
     connect(addRow("Additional data file:", m_additional), &QPushButton::clicked, this,
             [this] { P_browseFile(m_additional, c_additionalFilter); });
     form->addRow(QStringLiteral("Name:"), m_name);
@@ -347,7 +347,8 @@ bool CQorNewProjectWizard::F_build()
         // The conversion ends the press: the user checks its outcome and presses OK again.
         const bool known =
             mainKind == Storage::E_dollarFramedFile || mainKind == Storage::E_insTelegramLogFile;
-        if (!F_askOkCancel(known ? c_textConvertFirst : c_textUnrecognized))
+        if (!F_askOkCancel(known ? Platform::F_formatMessage(c_textConvertFirst, {m_inputs.insFiles.front()})
+                                 : std::string(c_textUnrecognized)))
             return false;
         if (mainKind == Storage::E_insTelegramLogFile)
             P_convertDecodedText();
@@ -388,8 +389,10 @@ bool CQorNewProjectWizard::F_build()
     if (!m_inputs.gnssRoverFile.empty())
     {
         Storage::E_dataFileType kind = Storage::E_unknownDataFile;
-        if (!Storage::F_detectDataFileType(m_inputs.gnssRoverFile, kind) ||
-            kind != Storage::E_sbfOrWaterProfileFile)
+        // The GNSS processing reads an SBF rover or a RINEX one.
+        if ((!Storage::F_detectDataFileType(m_inputs.gnssRoverFile, kind) ||
+             kind != Storage::E_sbfOrWaterProfileFile) &&
+            !Storage::F_isRinexObservationFile(m_inputs.gnssRoverFile))
             return F_fail(Platform::F_formatMessage(c_textNotSbf, {m_inputs.gnssRoverFile}), m_rover);
     }
     if (F_exists(F_getProjectFilePath()) && !F_askOkCancel(c_textOverwrite))

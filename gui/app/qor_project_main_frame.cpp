@@ -1596,13 +1596,13 @@ void CQorProjectMainFrame::closeEvent(QCloseEvent* event)
     emit frameClosed();
 }
 
-void CQorProjectMainFrame::P_restoreLayout()
+bool CQorProjectMainFrame::P_restoreLayout()
 {
     QSettings settings;
-    P_restoreLayout(settings);
+    return P_restoreLayout(settings);
 }
 
-void CQorProjectMainFrame::P_restoreLayout(QSettings& settings)
+bool CQorProjectMainFrame::P_restoreLayout(QSettings& settings)
 {
     settings.beginGroup(QString::fromLatin1(c_layoutGroup));
     const QByteArray geometry = settings.value(QStringLiteral("geometry")).toByteArray();
@@ -1613,6 +1613,7 @@ void CQorProjectMainFrame::P_restoreLayout(QSettings& settings)
                                                 settings.value(QStringLiteral("autoHide")).toStringList()))
         P_restoreFloatingPlaces(settings.value(QStringLiteral("floating")).toStringList());
     settings.endGroup();
+    return !geometry.isEmpty();
 }
 
 void CQorProjectMainFrame::P_saveLayout() const

@@ -109,8 +109,9 @@ class CQorProjectMainFrame : public Application_Base::CBaseProjectMainFrame,
 
     // The window's size and place and the panes' layout as the user left them in the last run (the
     // user's settings); nothing when none was kept.
-    void P_restoreLayout();
-    void P_restoreLayout(QSettings& settings);
+    // True when the window took a size and place kept from an earlier run.
+    bool P_restoreLayout();
+    bool P_restoreLayout(QSettings& settings);
     // Kept when the window closes.
     void P_saveLayout() const;
     void P_saveLayout(QSettings& settings) const;

@@ -1,6 +1,7 @@
 #include "gui/app/qor_settings_dlg.h"
 
 #include "business/data_model/adaptor_library.h"
+#include "gui/framework/base_cnf_adaptors.h"
 #include "gui/framework/cormal_ins_config_file.h"
 
 #include <QTreeWidgetItem>
@@ -102,12 +103,16 @@ void CQorSettingsDlg::F_buildGrid()
     startMode.kind = S_row::choice;
     startMode.options = {"Open last", "New empty project", "New project wizard"};
     startMode.index = m_settings.general->startMode->F_getValue();
+    P_placeAfter(startMode, std::string());
     S_row* general = F_findRow("General");
     if (general == nullptr)
         general = &P_addSection("General");
-    P_addEdit(*general, "Default output rate (s)",
-              F_fixed(m_settings.general->defaultOutputRate->F_getDouble()));
-    P_addColour(*general, "Bad parameter color", m_settings.viewProcessing->badParameterColor->F_getColor());
+    S_row& rate = P_addEdit(*general, "Default output rate (s)",
+                            F_fixed(m_settings.general->defaultOutputRate->F_getDouble()));
+    P_placeAfter(rate, "Running mode");
+    S_row& colour = P_addColour(*general, "Bad parameter color",
+                                m_settings.viewProcessing->badParameterColor->F_getColor());
+    P_placeAfter(colour, rate.caption);
     S_row& gnss = P_addSection("GNSS processing");
     P_addEdit(gnss, "Default elevation mask (\u00b0)",
               F_fixed(m_settings.gnssProcessing->elevationMask->F_getDouble()));
@@ -115,7 +120,9 @@ void CQorSettingsDlg::F_buildGrid()
     P_addEdit(gnss, "Default DAZOV commands file name", m_commandsFileAtBuild);
 
     // The unit and the decimals of each data kind, applied to the application's adaptors.
+    // A row per data kind: shown closed, so that the dialog fits the screen.
     S_row& units = P_addSection(c_units);
+    units.collapsed = true;
     for (const auto& [caption, kind] : c_unitKinds)
     {
         const Business_UserInterface_Text::CPhysicalValueAdaptor* adaptor = m_library.F_getAdaptor(kind);
@@ -238,6 +245,15 @@ bool CQorSettingsDlg::F_apply()
         if (const S_row* row = F_findRow(path + "Decimals");
             row != nullptr && F_parseDecimals(row->text, decimals))
             adaptor->P_setDecimals(decimals);
+        // The settings file keeps what the adaptor now shows: the next start applies it again.
+        if (Application_Base_Configuration::CBaseCnfUnit* kept =
+                m_adaptorSettings != nullptr
+                    ? Application_Base_Configuration::F_unitSettings(*m_adaptorSettings, kind)
+                    : nullptr)
+        {
+            kept->active->F_setText(adaptor->F_getCurrentUnit().m_symbol);
+            kept->precision->F_setText(std::to_string(adaptor->F_getDecimals()));
+        }
     }
     return restart;
 }

@@ -9,6 +9,11 @@ namespace Application_CormalIns_Configuration
 class CCormalInsConfigFile;
 }
 
+namespace Application_Base_Configuration
+{
+class CBaseCnfAdaptors;
+}
+
 namespace Application_CormalIns_Settings
 {
 // The settings dialog of the processing application: the framework's preferences and the start
@@ -34,6 +39,9 @@ class CQorSettingsDlg : public Application_Base_Settings::CBaseSettingsDlg
     static constexpr const char* c_commandsFile = "GNSS processing/Default DAZOV commands file name";
     // One section per data kind under it, each with "Unit" and "Decimals".
     static constexpr const char* c_units = "Units";
+
+    // Where the unit rows' choices are kept between runs; null keeps them in the adaptors only.
+    Application_Base_Configuration::CBaseCnfAdaptors* m_adaptorSettings = nullptr;
 
   private:
     std::string F_absolute(const std::string& path) const;

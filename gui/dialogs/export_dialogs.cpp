@@ -43,7 +43,7 @@ void CExportChannelDlg::P_refillChannels(const std::string& select)
         for (std::size_t i = 0; i < file->channels.size(); ++i)
         {
             const S_exportChannel& channel = file->channels[i];
-            if (m_positionChannelsOnly && F_positionCandidates(channel.fields).empty())
+            if (m_positionChannelsOnly && !F_isPlaceable(channel.fields))
                 continue;
             if (channel.name == select && selected < 0)
                 selected = m_channelItem->count();

@@ -46,6 +46,17 @@ std::vector<std::size_t> F_positionCandidates(const std::vector<S_exportField>& 
     return candidates;
 }
 
+bool F_isPlaceable(const std::vector<S_exportField>& fields)
+{
+    using E = S_exportField::E_nature;
+    // "Automatic" takes the first latitude and the field after it as the longitude; a height after
+    // them is optional (the points are then 2D).
+    const auto latitude = std::find_if(
+        fields.begin(), fields.end(), [](const S_exportField& field) { return field.nature == E::latitude; });
+    return (latitude != fields.end() && latitude + 1 != fields.end() && latitude[1].nature == E::longitude) ||
+           !F_positionCandidates(fields).empty();
+}
+
 std::string F_positionLabel(const std::vector<S_exportField>& fields, std::size_t latitude)
 {
     std::string label = "\t";

@@ -62,6 +62,8 @@ struct S_exportField
 // The fields that begin a position triple: a latitude followed by a longitude, then an altitude or
 // an immersion, at consecutive field indexes.
 std::vector<std::size_t> F_positionCandidates(const std::vector<S_exportField>& fields);
+// A channel the exporters can place: its first latitude followed by a longitude, or a whole triple.
+bool F_isPlaceable(const std::vector<S_exportField>& fields);
 // The option text of a candidate: "\t" then the group labels (each with " / "), then the three
 // field labels.
 std::string F_positionLabel(const std::vector<S_exportField>& fields, std::size_t latitude);

@@ -167,6 +167,8 @@ void CExportKmlDlg::P_fillProperties()
 {
     CExportDlg::P_fillProperties();
     QFormLayout* form = F_addGroup("Google Earth export", "Setting for the export to Google Earth.");
+    // A placemark needs a position: a channel without one is not offered.
+    P_setPositionChannelsOnly();
     P_addChannelItem(form, "Channel in the source file containing the data to be exported.",
                      m_settings.channel);
     P_addFieldItem(form, "Fields used to extract geographic informations", m_settings.latitudeField);

@@ -49,7 +49,7 @@ constexpr const char* c_textNewVersion =
 constexpr const char* c_textDownloadFailed = "Error while attempting to open the download site.\n\nPlease "
                                              "check that a web browser is installed on your workstation.";
 constexpr const char* c_textLatestVersion = "You are using the latest version of this software.";
-constexpr const char* c_textVersionCheckFailed = "Failed to search for new release availibility. Please "
+constexpr const char* c_textVersionCheckFailed = "Failed to search for new release availability. Please "
                                                  "check your internet connection.\r\n\r\nYou can also "
                                                  "contact Morvane support team to get this information.";
 

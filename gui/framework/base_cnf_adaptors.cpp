@@ -3,6 +3,7 @@
 #include "business/data_model/adaptor_library.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <utility>
 
@@ -246,28 +247,11 @@ std::string F_getFirstCharacter(const std::string& text)
         ++length;
     return text.substr(0, length);
 }
-} // namespace
-
-void P_applyAdaptorSettings(const CBaseCnfAdaptors& adaptors, Business_Project::CAdaptorLibrary& library)
+// The unit settings of each data kind with an adaptor of its own.
+std::array<std::pair<CBaseCnfUnit*, int32_t>, 27> F_units(const CBaseCnfAdaptors& adaptors)
 {
-    library.P_setDecimalSeparator(F_getFirstCharacter(adaptors.decimalSeparator->F_getText()));
-
-    const CBaseCnfProcessingTime& times = *adaptors.processingTime;
-    Business_Project::CProcessingTimeAdaptor& timeAdaptor = library.F_getProcessingTimeAdaptor();
-    timeAdaptor.P_setMode(times.mode->F_getValue() == 1 ? Business_Project::E_utc
-                                                        : Business_Project::E_elapsedTime);
-    auto& span = timeAdaptor.F_getSpanAdaptor();
-    span.P_setMode(times.elapsedTime->notation->F_getValue());
-    span.F_getSecondsAdaptor().F_selectUnit(times.elapsedTime->active->F_getText());
-    const int32_t spanDecimals = F_getDecimals(*times.elapsedTime->precision);
-    span.P_setDecimals(std::min(spanDecimals, c_maximumTimeDecimals));
-    span.F_getSecondsAdaptor().P_setDecimals(spanDecimals);
-    auto& date = timeAdaptor.F_getDateAdaptor();
-    date.P_setMode(times.absolute->notation->F_getValue());
-    date.P_setDecimals(std::min(F_getDecimals(*times.absolute->precision), c_maximumTimeDecimals));
-
     using Library = Business_Project::CAdaptorLibrary;
-    const std::pair<const CBaseCnfUnit*, int32_t> units[] = {
+    return {{
         {adaptors.duration, Library::E_duration},
         {adaptors.altitude, Library::E_altitude},
         {adaptors.soundVelocity, Library::E_soundVelocity},
@@ -295,8 +279,37 @@ void P_applyAdaptorSettings(const CBaseCnfAdaptors& adaptors, Business_Project::
         {adaptors.genericAngle, Library::E_genericAngle},
         {adaptors.pressure, Library::E_pressure},
         {adaptors.density, Library::E_density},
-    };
-    for (const auto& [unit, kind] : units)
+    }};
+}
+} // namespace
+
+CBaseCnfUnit* F_unitSettings(const CBaseCnfAdaptors& adaptors, int32_t kind)
+{
+    for (const auto& [unit, unitKind] : F_units(adaptors))
+        if (unitKind == kind)
+            return unit;
+    return nullptr;
+}
+
+void P_applyAdaptorSettings(const CBaseCnfAdaptors& adaptors, Business_Project::CAdaptorLibrary& library)
+{
+    library.P_setDecimalSeparator(F_getFirstCharacter(adaptors.decimalSeparator->F_getText()));
+
+    const CBaseCnfProcessingTime& times = *adaptors.processingTime;
+    Business_Project::CProcessingTimeAdaptor& timeAdaptor = library.F_getProcessingTimeAdaptor();
+    timeAdaptor.P_setMode(times.mode->F_getValue() == 1 ? Business_Project::E_utc
+                                                        : Business_Project::E_elapsedTime);
+    auto& span = timeAdaptor.F_getSpanAdaptor();
+    span.P_setMode(times.elapsedTime->notation->F_getValue());
+    span.F_getSecondsAdaptor().F_selectUnit(times.elapsedTime->active->F_getText());
+    const int32_t spanDecimals = F_getDecimals(*times.elapsedTime->precision);
+    span.P_setDecimals(std::min(spanDecimals, c_maximumTimeDecimals));
+    span.F_getSecondsAdaptor().P_setDecimals(spanDecimals);
+    auto& date = timeAdaptor.F_getDateAdaptor();
+    date.P_setMode(times.absolute->notation->F_getValue());
+    date.P_setDecimals(std::min(F_getDecimals(*times.absolute->precision), c_maximumTimeDecimals));
+
+    for (const auto& [unit, kind] : F_units(adaptors))
     {
         Business_UserInterface_Text::CPhysicalValueAdaptor* adaptor = library.F_getAdaptor(kind);
         if (adaptor == nullptr)

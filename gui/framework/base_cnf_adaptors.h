@@ -280,4 +280,6 @@ class CBaseCnfAdaptors : public CXmlConfigSection
 // Copies the display choices into the adaptor library (done at every settings load). A unit symbol
 // the library lacks leaves that adaptor's unit as it was; decimals of times are capped at 7.
 void P_applyAdaptorSettings(const CBaseCnfAdaptors& adaptors, Business_Project::CAdaptorLibrary& library);
+// The unit and decimals kept for the adaptor of that kind (CAdaptorLibrary's), or null.
+CBaseCnfUnit* F_unitSettings(const CBaseCnfAdaptors& adaptors, int32_t kind);
 } // namespace Application_Base_Configuration

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 // The frame of the GUI's import of an engine parameters file into a new project: the file table,
 // the data files, the project's UTC origin and the small readers that every group shares.
@@ -22,8 +23,10 @@ using TImportFileTable = std::map<std::string, Business_Processing::CQdfDataFile
 
 // A new project from the engine parameters file at the path, or none with the reason in exception
 // (which may stay empty for a refusal without one). No failure hands back part of a project.
+// What the file holds that the project cannot is not imported: each such element is named in notes.
 std::unique_ptr<Business_Project::CCormalInsProject>
-F_importPelkorInsParameters(const std::string& path, std::unique_ptr<CStorageXmlException>& exception);
+F_importPelkorInsParameters(const std::string& path, std::unique_ptr<CStorageXmlException>& exception,
+                            std::vector<std::string>* notes = nullptr);
 
 // The folder against which the file's relative paths are taken: the file's own folder, made
 // absolute from the current directory and normalised.
@@ -118,7 +121,7 @@ bool F_importDmi(Business_Project::CCormalInsProject& project, const Platform::C
 
 // The insProcessing element (none: refused with its missing-element message) into the filter
 // parameters: options, period, initial conditions, heave, current, pressure, water with its
-// profiles, smoothing time and the ZUPT, altitude-mode and calibration periods (the writer's
+// profiles, smoothing time and the ZUPT, altitude-mode, navigation-mode and calibration periods (the writer's
 // calibDptSensor and its other name calibrationMode). False with a message naming the item.
 bool F_importInsProcessing(Business_Project::CCormalInsProject& project, const Platform::CXmlElement& element,
                            const TImportFileTable& files, const std::string& folder,
@@ -128,6 +131,8 @@ bool F_importZupt(const Platform::CXmlElement& element,
                   Business_Processing_Ins::CVornaProcessingParameters& parameters);
 bool F_importAltitudeMode(const Platform::CXmlElement& element,
                           Business_Processing_Ins::CVornaProcessingParameters& parameters);
+bool F_importNavigationMode(const Platform::CXmlElement& element,
+                            Business_Processing_Ins::CVornaProcessingParameters& parameters);
 bool F_importCalibrationMode(const Platform::CXmlElement& element,
                              Business_Processing_Ins::CVornaProcessingParameters& parameters);
 // One water/profile element; false when an attribute is missing or bad or the path is already

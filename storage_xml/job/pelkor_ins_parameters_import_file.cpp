@@ -1,7 +1,9 @@
 #include "storage_xml/dom/xml_document_functions.h"
 #include "storage_xml/job/pelkor_ins_parameters_import.h"
 
+#include <algorithm>
 #include <exception>
+#include <iterator>
 
 namespace Storage_Xml
 {
@@ -67,6 +69,47 @@ bool F_importInto(Business_Project::CCormalInsProject& project, const Platform::
     return F_importAdvancedParameters(root, project);
 }
 
+// The elements of the file that the import reads, under the root and under insProcessing.
+constexpr const char* c_rootElements[] = {"inputFile",
+                                          "outputFile",
+                                          "ins",
+                                          "gps",
+                                          "dvl",
+                                          "depthSensor",
+                                          "rangeMeter",
+                                          "usbl",
+                                          "emLog",
+                                          "dmi",
+                                          "gyroStabilizedMount",
+                                          "insProcessing",
+                                          "gnssProcessing",
+                                          "output",
+                                          "advancedParameters"};
+constexpr const char* c_insProcessingElements[] = {"initialConditions",
+                                                   "heaveCalculation",
+                                                   "currentModeling",
+                                                   "atmosphericPressure",
+                                                   "water",
+                                                   "smoothingTime",
+                                                   "zupt",
+                                                   "altitudeMode",
+                                                   "navigationMode",
+                                                   "calibDptSensor",
+                                                   "calibrationMode"};
+
+template <std::size_t N>
+void P_noteOthers(const Platform::CXmlElement& parent, const char* const (&known)[N],
+                  const std::string& where, std::vector<std::string>& notes)
+{
+    for (const Platform::CXmlElement& child : parent.F_getChildren())
+    {
+        const std::string name = child.F_getName();
+        if (std::find(std::begin(known), std::end(known), name) == std::end(known))
+            notes.push_back("The element '" + where + name +
+                            "' of the parameters file is not imported: a project cannot hold it.");
+    }
+}
+
 // The message of an error thrown inside the import; none when even that cannot be made.
 void P_setFailure(TException& exception, const char* message) noexcept
 {
@@ -83,7 +126,8 @@ void P_setFailure(TException& exception, const char* message) noexcept
 } // namespace
 
 std::unique_ptr<Business_Project::CCormalInsProject>
-F_importPelkorInsParameters(const std::string& path, std::unique_ptr<CStorageXmlException>& exception)
+F_importPelkorInsParameters(const std::string& path, std::unique_ptr<CStorageXmlException>& exception,
+                            std::vector<std::string>* notes)
 {
     exception.reset();
     // The project is owned here until it is complete, so no failure hands back part of one.
@@ -101,6 +145,12 @@ F_importPelkorInsParameters(const std::string& path, std::unique_ptr<CStorageXml
         auto project = std::make_unique<Business_Project::CCormalInsProject>();
         if (!F_importInto(*project, root, F_importFolder(path), exception))
             return nullptr;
+        if (notes != nullptr)
+        {
+            P_noteOthers(root, c_rootElements, std::string(), *notes);
+            P_noteOthers(root.F_getFirstChild("insProcessing"), c_insProcessingElements, "insProcessing/",
+                         *notes);
+        }
         return project;
     }
     catch (const std::exception& error)

@@ -367,6 +367,9 @@ bool F_importInsProcessing(Business_Project::CCormalInsProject& project, const P
     for (const Platform::CXmlElement& mode : element.F_getChildren("altitudeMode"))
         if (!F_importAltitudeMode(mode, parameters))
             return F_badValue("altitudeMode", exception);
+    for (const Platform::CXmlElement& mode : element.F_getChildren("navigationMode"))
+        if (!F_importNavigationMode(mode, parameters))
+            return F_badValue("navigationMode", exception);
     // The writer names the depth-sensor calibration periods calibDptSensor; calibrationMode is
     // the same period under its other name.
     for (const Platform::CXmlElement& child : element.F_getChildren())
@@ -411,6 +414,13 @@ bool F_importAltitudeMode(const Platform::CXmlElement& element, CVornaProcessing
     return F_importModePeriod(element, Business::Keywords::s_altitudeMode,
                               [&](const Business_Processing::CUserProcessingPeriod& period, int32_t mode)
                               { return parameters.F_addAltitudeMode(period, mode) != nullptr; });
+}
+
+bool F_importNavigationMode(const Platform::CXmlElement& element, CVornaProcessingParameters& parameters)
+{
+    return F_importModePeriod(element, ReaderKeywords::s_navigationMode,
+                              [&](const Business_Processing::CUserProcessingPeriod& period, int32_t mode)
+                              { return parameters.F_addNavigationModePeriod(period, mode) != nullptr; });
 }
 
 bool F_importCalibrationMode(const Platform::CXmlElement& element, CVornaProcessingParameters& parameters)

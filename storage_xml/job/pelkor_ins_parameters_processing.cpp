@@ -4,6 +4,7 @@
 #include "business/sensors/depth_sensor.h"
 #include "business/sensors/dvl.h"
 #include "business/sensors/em_log.h"
+#include "storage_xml/dom/element_readers.h"
 #include "storage_xml/dom/xml_document_functions.h"
 #include "storage_xml/job/pelkor_ins_parameters_keywords.h"
 
@@ -270,6 +271,9 @@ bool F_saveInsProcessing(const Business_Project::CCormalInsProject& project,
     for (const auto& mode : parameters.F_getCalibrationModes())
         if (!F_saveCalibrationMode(*mode, element, failure))
             return false;
+    for (const auto& mode : parameters.F_getNavigationModePeriods())
+        if (!F_saveNavigationMode(*mode, element, failure))
+            return false;
     return true;
 }
 
@@ -306,6 +310,16 @@ bool F_saveCalibrationMode(const Business_Processing_Ins::CCalibrationMode& mode
     if (!F_savePeriodAttributes(element, mode, failure))
         return false;
     F_setEnumAttribute(element, "mode", mode.F_getMode(), Business::Keywords::s_calibrationMode);
+    return true;
+}
+
+bool F_saveNavigationMode(const Business_Processing_Ins::CNavigationModePeriod& mode,
+                          const Platform::CXmlElement& insProcessing, std::string* failure)
+{
+    const Platform::CXmlElement element = F_appendChildElement(insProcessing, "navigationMode");
+    if (!F_savePeriodAttributes(element, mode, failure))
+        return false;
+    F_setEnumAttribute(element, "mode", mode.F_getMode(), ReaderKeywords::s_navigationMode);
     return true;
 }
 

@@ -25,6 +25,8 @@ bool F_saveAltitudeMode(const Business_Processing_Ins::CAltitudeMode& mode,
                         const Platform::CXmlElement& insProcessing, std::string* failure = nullptr);
 bool F_saveCalibrationMode(const Business_Processing_Ins::CCalibrationMode& mode,
                            const Platform::CXmlElement& insProcessing, std::string* failure = nullptr);
+bool F_saveNavigationMode(const Business_Processing_Ins::CNavigationModePeriod& mode,
+                          const Platform::CXmlElement& insProcessing, std::string* failure = nullptr);
 // The profile's path relative to the folder of the parameters file.
 bool F_saveWaterProfile(const Business_Processing_Ins::CWaterProfileDefinition& profile,
                         const Platform::CXmlElement& water, const std::string& folder,

@@ -73,6 +73,7 @@ const _S_requiredItems c_required[] = {
     {"speedSd", "initialConditions", {}, {"north", "east", "up"}},
     {"profile", "water", {"path", "label", "dateTime", "latitude", "longitude"}, {}},
     {"altitudeMode", nullptr, {"mode"}, {}},
+    {"navigationMode", nullptr, {"mode"}, {}},
     {"calibDptSensor", nullptr, {"mode"}, {}},
     {"gnssProcessing", nullptr, {}, {"rover", "elevationMask", "commands"}},
     {"baseStation", nullptr, {"id"}, {}},

@@ -425,6 +425,26 @@ bool F_saveZupt(const CZupt& zupt, const Platform::CXmlElement& insProcessing,
     return written;
 }
 
+bool F_loadNavigationMode(const Platform::CXmlElement& element, CVornaProcessingParameters& parameters,
+                          const Business_Project::CProcessingTimeAdaptor* adaptor,
+                          const std::string* applicationSeparator)
+{
+    return F_loadModePeriod(element, ReaderKeywords::s_navigationMode, adaptor, applicationSeparator,
+                            [&](const auto& period, int32_t mode)
+                            { parameters.F_addNavigationModePeriod(period, mode); });
+}
+
+bool F_saveNavigationMode(const Business_Processing_Ins::CNavigationModePeriod& mode,
+                          const Platform::CXmlElement& insProcessing, const std::string& applicationSeparator,
+                          const std::string& fileSeparator)
+{
+    bool written = false;
+    const Platform::CXmlElement element =
+        F_appendPeriod(insProcessing, "navigationMode", mode, applicationSeparator, fileSeparator, written);
+    F_setEnumAttribute(element, "mode", mode.F_getMode(), ReaderKeywords::s_navigationMode);
+    return written;
+}
+
 bool F_saveAltitudeMode(const Business_Processing_Ins::CAltitudeMode& mode,
                         const Platform::CXmlElement& insProcessing, const std::string& applicationSeparator,
                         const std::string& fileSeparator)
@@ -585,6 +605,9 @@ bool F_loadInsProcessing(Business_Project::CCormalInsProject& project, const Pla
     for (const Platform::CXmlElement& child : element.F_getChildren("altitudeMode"))
         if (!F_loadAltitudeMode(child, parameters, time, applicationSeparator))
             return false;
+    for (const Platform::CXmlElement& child : element.F_getChildren("navigationMode"))
+        if (!F_loadNavigationMode(child, parameters, time, applicationSeparator))
+            return false;
     for (const Platform::CXmlElement& child : element.F_getChildren("calibDptSensor"))
         if (!F_loadCalibrationMode(child, parameters, time, applicationSeparator))
             return false;
@@ -671,6 +694,9 @@ bool F_saveInsProcessing(const Business_Project::CCormalInsProject& project,
             return false;
     for (const auto& mode : parameters.F_getAltitudeModes())
         if (!F_saveAltitudeMode(*mode, element, applicationSeparator, fileSeparator))
+            return false;
+    for (const auto& mode : parameters.F_getNavigationModePeriods())
+        if (!F_saveNavigationMode(*mode, element, applicationSeparator, fileSeparator))
             return false;
     for (const auto& mode : parameters.F_getCalibrationModes())
         if (!F_saveCalibrationMode(*mode, element, applicationSeparator, fileSeparator))

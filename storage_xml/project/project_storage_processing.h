@@ -49,6 +49,13 @@ bool F_saveAltitudeMode(const Business_Processing_Ins::CAltitudeMode& mode,
 bool F_saveCalibrationMode(const Business_Processing_Ins::CCalibrationMode& mode,
                            const Platform::CXmlElement& insProcessing,
                            const std::string& applicationSeparator, const std::string& fileSeparator);
+bool F_loadNavigationMode(const Platform::CXmlElement& element,
+                          Business_Processing_Ins::CVornaProcessingParameters& parameters,
+                          const Business_Project::CProcessingTimeAdaptor* adaptor,
+                          const std::string* applicationSeparator);
+bool F_saveNavigationMode(const Business_Processing_Ins::CNavigationModePeriod& mode,
+                          const Platform::CXmlElement& insProcessing, const std::string& applicationSeparator,
+                          const std::string& fileSeparator);
 
 // A profile whose path the parameters already hold (without regard to case) fails.
 bool F_loadWaterProfile(const Platform::CXmlElement& element,

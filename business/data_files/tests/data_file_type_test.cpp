@@ -117,6 +117,13 @@ TEST_F(DataFileType, EachKindWithANearMiss)
         {"gps", "$GPGGA,1\r\n" + filler + "$GPZDA,2\r\n$GPGST,3\r\n", Storage::E_gpsNmeaFile},
         {"gps-miss", "$GPGGA,1\r\n$GPGST,3\r\n" + F_lines("x", 100) + "$GPZDA,2\r\n",
          Storage::E_unknownDataFile},
+        // RMC sentences alone, of any talker, carry the fixes the NMEA import reads.
+        {"rmc", F_lines("$GNRMC,120000.00,A,4807.038,N,01131.000,E,010.0,084.4,070321,003.1,W,D*7A", 20),
+         Storage::E_gpsNmeaFile},
+        {"rmc-late", filler + "$GPRMC,120000.00,A,4807.038,N,01131.000,E,,,070321,,*00\r\n",
+         Storage::E_gpsNmeaFile},
+        {"rmc-miss", F_lines("x", 100) + "$GNRMC,120000.00,A\r\n", Storage::E_unknownDataFile},
+        {"rmc-not-a-talker", F_lines("GPRMC,1", 5) + "$1RMC,1\r\n$GPRMCX,1\r\n", Storage::E_unknownDataFile},
         {"usbl", F_lines("noise", 150) + "$PTSAG,#1\r\n", Storage::E_usblNmeaFile},
         {"usbl-miss", F_lines("noise", 200) + "$PTSAG,#1\r\n", Storage::E_unknownDataFile},
         {"gnss", filler + "% program   : RTKPOST ver.2.4.3\r\n", Storage::E_gnssProcessedFile},

@@ -1,10 +1,13 @@
 // The project document's saving and its processing runs, with the real engine as a child.
+#include "business/project/qdf_data_source.h"
 #include "business/project/spatial_reference.h"
+#include "business/sensors/dvl.h"
 #include "gui/app/cormal_ins_application.h"
 #include "gui/app/qor_document.h"
 #include "gui/app/qor_new_from_xml_parameters_file_dlg.h"
 #include "gui/app/qor_project_main_frame.h"
 #include "gui/app/qor_qkv_report_import_dlg.h"
+#include "gui/app/tests/dvl_mission.h"
 #include "gui/app/tests/imu_file_writer.h"
 #include "gui/framework/panel_output.h"
 #include "gui/framework/scintilla_ctrl.h"
@@ -13,6 +16,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QProcess>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTimer>
@@ -449,8 +453,11 @@ TEST_F(QorDocumentTest, NewProjectFromAnEngineParametersFile)
 {
     P_loadJob();
     fs::copy_file(F_path("job.xml"), F_path("mission-parameters.xml"));
+    m_frame->P_appendOutputText("a line of the project open before\n");
     ASSERT_TRUE(m_document->F_newFromParametersFile(F_path("mission-parameters.xml")))
         << ::testing::PrintToString(m_document->m_messages);
+    // The Output pane begins with the new project.
+    EXPECT_EQ(m_frame->F_output().find("a line of the project open before"), std::string::npos);
     EXPECT_EQ(m_document->m_proposedName, "mission");
     EXPECT_EQ(m_document->m_rows, (std::vector<std::string>{"file01", "output"}));
     EXPECT_EQ(m_document->F_getPathName(), F_path("mission.tkprjx"));
@@ -475,6 +482,126 @@ TEST_F(QorDocumentTest, NewProjectFromAnEngineParametersFile)
     EXPECT_EQ(dialog.m_warnings, std::vector<std::string>{"Failed to find input data file information. The "
                                                           "PelkorIns xml parameters files is not valid."});
     EXPECT_EQ(dialog.F_getNameEdit().text(), "broken");
+}
+
+// A job with a period of each kind the project holds (a navigation mode, an altitude mode, a
+// depth-sensor calibration), made a project by New from parameters file and run with Start, gives
+// the job's own result packet for packet (all but the file header, which names the file and its
+// time of writing); the project's time sheet spans the recording, and what a project cannot hold
+// is said in the Output pane.
+TEST_F(QorDocumentTest, AnImportedJobRunsAsTheJobItself)
+{
+    struct S_case
+    {
+        const char* name;
+        QStringList sensors;
+        const char* element;
+    };
+    const S_case cases[] = {
+        {"navigation", {}, "<navigationMode from=\"90\" to=\"150\" mode=\"Firing\"/>"},
+        {"altitude", {"--sensors", "depth"}, "<altitudeMode from=\"90\" to=\"150\" mode=\"gps\"/>"},
+        {"calibration", {"--sensors", "depth"}, "<calibDptSensor from=\"90\" to=\"150\" mode=\"fine\"/>"},
+    };
+    const auto run = [](const QString& program, const QStringList& arguments, const fs::path& folder)
+    {
+        QProcess child;
+        child.setWorkingDirectory(QString::fromStdString(folder.string()));
+        child.start(program, arguments);
+        // Standard input stays open: the engine takes its end for a stop.
+        const bool ended = child.waitForFinished(900000);
+        return ended && child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
+    };
+    for (const S_case& entry : cases)
+    {
+        SCOPED_TRACE(entry.name);
+        const fs::path folder = m_folder / entry.name;
+        ASSERT_EQ(run(QStringLiteral(MAKE_SAMPLE_MISSION_PROGRAM),
+                      QStringList(entry.sensors) << "--rest"
+                                                 << "60" << QString::fromStdString(folder.string()) << "2",
+                      m_folder),
+                  0);
+        std::string job = F_read(folder / "job.xml");
+        job.insert(job.find("</insProcessing>"), std::string(entry.element) + "\n  ");
+        job.insert(job.find("</initialConditions>") + std::string("</initialConditions>").size(),
+                   "\n    <verticalDeflectionCompensation enabled=\"true\"/>");
+        P_write(folder / "job.xml", job);
+        ASSERT_EQ(run(QStringLiteral(PELKOR_INS_PROGRAM), {"job.xml"}, folder), 0);
+        const std::string own = F_read(folder / "result.qdf");
+        fs::rename(folder / "result.qdf", folder / "own-result.qdf");
+
+        m_frame->F_getOutputPane().F_getTextControl().P_clearText();
+        ASSERT_TRUE(m_document->F_newFromParametersFile((folder / "job.xml").string()))
+            << ::testing::PrintToString(m_document->m_messages);
+        const Business_Project::CCormalInsProject& project = *m_document->F_getCormalInsProject();
+        const auto& filter = project.F_getVornaParameters();
+        EXPECT_EQ(filter.F_getNavigationModePeriods().size() + filter.F_getAltitudeModes().size() +
+                      filter.F_getCalibrationModes().size(),
+                  std::string(entry.name) == "navigation" ? 1u : 2u);
+        EXPECT_NE(m_frame->F_output().find("'insProcessing/verticalDeflectionCompensation'"),
+                  std::string::npos)
+            << m_frame->F_output();
+        ASSERT_EQ(project.F_getGraphicSheets().size(), 1u);
+        // The recording's period (three minutes), not an hour from its start.
+        const auto& period = project.F_getGraphicSheets()[0]->F_getPeriod();
+        const double span = static_cast<double>(period.F_getEnd().F_getElapsedTime().F_getTicks() -
+                                                period.F_getStart().F_getElapsedTime().F_getTicks()) /
+                            1e7;
+        EXPECT_GT(span, 170.0);
+        EXPECT_LT(span, 190.0);
+
+        m_document->P_startProcessing();
+        ASSERT_TRUE(m_document->F_isProcessing()) << ::testing::PrintToString(m_document->m_messages);
+        ASSERT_TRUE(m_document->F_waitForEnd(std::chrono::seconds(900)));
+        ASSERT_TRUE(m_document->F_getLastRunEnd().F_succeeded()) << m_frame->F_output();
+        const std::string gui = F_read(F_resultPath());
+        constexpr std::size_t header = 123;
+        ASSERT_GT(own.size(), header);
+        ASSERT_EQ(gui.size(), own.size());
+        EXPECT_TRUE(gui.compare(header, std::string::npos, own, header, std::string::npos) == 0)
+            << "the GUI's result differs from the job's own";
+    }
+}
+
+// A DVL added with "Add DVL" (its two tracks enabled, as added) to a marine project, given its
+// label, its installation and its two channels, runs through Start with both tracks, as the job's own DVL
+// does.
+TEST_F(QorDocumentTest, ADvlAddedWithBothTracksEnabledIsProcessed)
+{
+    const fs::path folder = m_folder / "dvl";
+    const auto withDvl = App_Test::F_makeDvlMission(MAKE_SAMPLE_MISSION_PROGRAM, folder);
+    ASSERT_TRUE(withDvl);
+    ASSERT_TRUE(m_document->F_newFromParametersFile((folder / "without-dvl.xml").string()))
+        << ::testing::PrintToString(m_document->m_messages);
+
+    ASSERT_TRUE(m_document->F_onProcessingCommand(CQorDocument::E_commandAddDvl));
+    Business_Project::CCormalInsProject& project = *m_document->F_getCormalInsProject();
+    int tracks = 0;
+    for (const auto& sensor : project.F_getAidingSensors())
+    {
+        auto* added = dynamic_cast<Business_Inertial::CDvl*>(sensor.get());
+        if (added == nullptr)
+            continue;
+        ++tracks;
+        const auto* parameters = project.F_getVornaParameters().F_getAidingSensorParameters(added);
+        ASSERT_NE(parameters, nullptr);
+        EXPECT_TRUE(parameters->F_isEnabled()) << "each track is enabled as added";
+        ASSERT_TRUE(App_Test::F_completeAddedTrack(project, *added, *withDvl));
+    }
+    ASSERT_EQ(tracks, 2);
+    ASSERT_TRUE(m_document->F_saveProject(m_document->F_getPathName()));
+    Business::TRuleViolationList violations;
+    const bool valid = project.F_check(Business::_S_checkOptions(), violations);
+    std::vector<std::string> said;
+    for (const Business::CRuleViolation& violation : violations)
+        said.push_back(violation.F_getMessage());
+    EXPECT_TRUE(valid) << ::testing::PrintToString(said);
+
+    m_document->P_startProcessing();
+    ASSERT_TRUE(m_document->F_isProcessing()) << ::testing::PrintToString(m_document->m_messages);
+    ASSERT_TRUE(m_document->F_waitForEnd(std::chrono::seconds(900)));
+    EXPECT_TRUE(m_document->F_getLastRunEnd().F_succeeded()) << m_frame->F_output();
+    EXPECT_EQ(m_frame->F_output().find("Duplicated sensor label"), std::string::npos) << m_frame->F_output();
+    EXPECT_TRUE(fs::exists(F_resultPath()));
 }
 
 // The tool's report is loaded when the tool ended, and only when it was written after the start.

@@ -1,16 +1,23 @@
-// The GNSS engine's commands editor.
+// The GNSS engine's commands editor and the file dialogs of the GNSS processing's files.
 #include "gui/app/view_processing/qor_dazov_commands_editor_dlg.h"
+
+#include "gui/app/view_processing/gnss_file_filters.h"
 
 #include "gui/framework/cormal_ins_config_file.h"
 #include "gui/framework/gui_application.h"
 #include "platform/tests/support/temporary_folder.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 namespace
 {
@@ -201,3 +208,37 @@ TEST_F(QorItmGnssTest, BaseStationItemsComeAndGoWithTheirHints)
     EXPECT_FALSE(item->F_removeChildFor(CQorViewProcessing::E_hintBaseStationRemoved, first));
 }
 } // namespace
+
+// The rover's and the base station's file dialogs list the folder's files of their kinds: SBF and
+// RINEX observations, not the others (a filter the dialog cannot read listed only the chosen file).
+TEST_F(DazovCommandsEditorTest, TheGnssFileDialogsListTheFilesOfTheirKinds)
+{
+    for (const char* name : {"rover.sbf", "rover.26o", "base.26_", "rover.rnx", "notes.txt", "nav.26n"})
+        std::ofstream(m_folder / name) << "x";
+    for (const char* filter : {Application_CormalIns_View_Processing::c_roverFileFilter,
+                               Application_CormalIns_View_Processing::c_baseStationFileFilter})
+    {
+        SCOPED_TRACE(filter);
+        QFileDialog dialog(nullptr, QString(), QString::fromStdString(m_folder.string()),
+                           QString::fromLatin1(filter));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        ASSERT_GE(dialog.nameFilters().size(), 3);
+        EXPECT_TRUE(dialog.nameFilters().back().startsWith(QStringLiteral("All files")));
+        auto* model = dialog.findChild<QFileSystemModel*>();
+        ASSERT_NE(model, nullptr);
+        const QModelIndex root = model->index(QString::fromStdString(m_folder.string()));
+        QElapsedTimer clock;
+        clock.start();
+        while (model->rowCount(root) < 5 && clock.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        std::set<std::string> listed;
+        for (int row = 0; row < model->rowCount(root); ++row)
+        {
+            const QModelIndex index = model->index(row, 0, root);
+            // The model keeps filtered-out files as disabled rows.
+            if (!model->isDir(index) && model->flags(index).testFlag(Qt::ItemIsEnabled))
+                listed.insert(model->fileName(index).toStdString());
+        }
+        EXPECT_EQ(listed, (std::set<std::string>{"base.26_", "rover.26o", "rover.rnx", "rover.sbf"}));
+    }
+}

@@ -195,6 +195,37 @@ TEST_F(QorNewProjectWizardTest, ABlankProjectOnAQdfFileIsReadyToProcess)
     EXPECT_EQ(again.F_takeProject(), nullptr);
 }
 
+// The rover files the GNSS processing reads are taken, an SBF and a RINEX rover; another file is
+// refused with the file named and the focus on its field.
+TEST_F(QorNewProjectWizardTest, TheRoverIsAnSbfOrARinexObservationFile)
+{
+    std::string sbf;
+    for (int block = 0; block < 3; ++block)
+        sbf += std::string("$@\x01\x02\x03\x04\x10\x00", 8) + std::string(8, '\0');
+    std::ofstream(F_path("rover.sbf"), std::ios::binary) << sbf;
+    std::ofstream(F_path("rover.26o"))
+        << "     3.04           OBSERVATION DATA    M                   RINEX VERSION / TYPE\n"
+           "                                                            END OF HEADER\n";
+    std::ofstream(F_path("rover.26n"))
+        << "     3.04           N: GNSS NAV DATA    M                   RINEX VERSION / TYPE\n";
+    std::ofstream(F_path("notes.txt")) << "not a rover\n";
+    for (const auto& [name, taken] : {std::pair{"rover.sbf", true}, std::pair{"rover.26o", true},
+                                      std::pair{"rover.26n", false}, std::pair{"notes.txt", false}})
+    {
+        SCOPED_TRACE(name);
+        CTestWizard wizard;
+        P_fill(wizard);
+        wizard.F_getNameEdit().setText(QString::fromStdString(std::string("with ") + name));
+        wizard.F_getRoverEdit().setText(QString::fromStdString(F_path(name)));
+        EXPECT_EQ(wizard.F_build(), taken) << ::testing::PrintToString(wizard.m_warnings);
+        if (taken)
+            continue;
+        EXPECT_EQ(wizard.m_warnings,
+                  std::vector<std::string>{"The file " + F_path(name) + " is not a valid SBF file."});
+        EXPECT_EQ(wizard.focusWidget(), &wizard.F_getRoverEdit());
+    }
+}
+
 // A template's sensors keep their sources on the files the new project has, by file id; the others
 // are cleared and listed. Intermediate results follow the algorithm the run will use.
 TEST_F(QorNewProjectWizardTest, ATemplateKeepsTheSourcesOfTheFilesTheNewProjectHas)

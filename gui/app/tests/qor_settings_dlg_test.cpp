@@ -1,11 +1,13 @@
 #include "gui/app/qor_settings_dlg.h"
 
 #include "business/data_model/adaptor_library.h"
+#include "gui/framework/base_config_file.h"
 #include "gui/framework/cormal_ins_config_file.h"
 #include "gui/framework/dialogs/message_box_dialog.h"
 #include "gui/framework/gui_application.h"
 #include "platform/tests/support/temporary_folder.h"
 
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,6 +27,7 @@ class QorSettingsDlgTest : public ::testing::Test
         std::ofstream(m_folder / "commands" / "kit.txt") << "set a\n";
         m_dialog = std::make_unique<CQorSettingsDlg>(m_preferences, m_library, m_hidden, m_settings,
                                                      m_folder.string());
+        m_dialog->m_adaptorSettings = m_base.adaptors;
         m_dialog->F_buildGrid();
     }
     void TearDown() override { m_dialog.reset(); }
@@ -45,6 +48,7 @@ class QorSettingsDlgTest : public ::testing::Test
     Business_Project::CAdaptorLibrary m_library;
     Application_Base::CHiddenMessageList m_hidden;
     Application_CormalIns_Configuration::CCormalInsConfigFile m_settings;
+    Application_Base_Configuration::CBaseConfigFile m_base;
     std::unique_ptr<CQorSettingsDlg> m_dialog;
 };
 
@@ -135,5 +139,36 @@ TEST_F(QorSettingsDlgTest, UnitRowsApplyToTheAdaptors)
                   "(" + altitude->F_getCurrentUnit().m_symbol + ")"),
               std::string::npos);
     EXPECT_EQ(altitude->F_getDecimals(), 4);
+    // The settings file keeps the choice for the next start, which applies it to a fresh library.
+    EXPECT_EQ(m_base.adaptors->altitude->active->F_getText(), altitude->F_getCurrentUnit().m_symbol);
+    EXPECT_EQ(m_base.adaptors->altitude->precision->F_getText(), "4");
+    Business_Project::CAdaptorLibrary restarted;
+    Application_Base_Configuration::P_applyAdaptorSettings(*m_base.adaptors, restarted);
+    EXPECT_EQ(
+        restarted.F_getAdaptor(Business_Project::CAdaptorLibrary::E_altitude)->F_getCurrentUnit().m_symbol,
+        altitude->F_getCurrentUnit().m_symbol);
+}
+
+// The grid as shown: "Start mode" first, the output rate and the colour after the running mode in
+// General, the GNSS section and the unit rows after the base rows.
+TEST_F(QorSettingsDlgTest, RowsAreShownInTheirPlaces)
+{
+    CQorSettingsDlg shown(m_preferences, m_library, m_hidden, m_settings, m_folder.string());
+    shown.OnInitDialog();
+    QTreeWidget* grid = shown.F_getGrid();
+    std::vector<std::string> top;
+    for (int i = 0; i < grid->topLevelItemCount(); ++i)
+        top.push_back(grid->topLevelItem(i)->text(0).toStdString());
+    EXPECT_EQ(top, (std::vector<std::string>{"Start mode", "General", "Time view", "Plan view",
+                                             "Value display", "GNSS processing", "Units"}));
+    std::vector<std::string> general;
+    for (int i = 0; i < 3; ++i)
+        general.push_back(grid->topLevelItem(1)->child(i)->text(0).toStdString());
+    EXPECT_EQ(general,
+              (std::vector<std::string>{"Running mode", "Default output rate (s)", "Bad parameter color"}));
+    EXPECT_EQ(grid->topLevelItem(5)->childCount(), 2);
+    EXPECT_TRUE(grid->topLevelItem(5)->isExpanded());
+    EXPECT_GE(grid->topLevelItem(6)->childCount(), 20);
+    EXPECT_FALSE(grid->topLevelItem(6)->isExpanded());
 }
 } // namespace

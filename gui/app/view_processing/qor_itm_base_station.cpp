@@ -31,8 +31,7 @@ CQorItmBaseStation::CQorItmBaseStation(Business_Gnss::CBaseStation* station, CQo
     auto* positions = F_findOrCreateList(grid, "baseStationPositionType", Base_Station_Tables::c_positions);
     m_type = new CQorItmCombo(view, types, "Type", station->F_getKind());
     m_label = new CQorItmEdit(view, "Label", station->F_getLabel());
-    m_dataFile =
-        new CQorItmPathEdit(view, "Data file", F_dataFile(), Base_Station_Tables::c_dataFileFilter, false);
+    m_dataFile = new CQorItmPathEdit(view, "Data file", F_dataFile(), c_baseStationFileFilter, false);
     m_position = new CQorItmCombo(view, positions, "Position", station->F_isPositionGiven() ? 1 : 0);
     F_insertChild(m_type);
     F_insertChild(m_label);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/app/view_processing/gnss_file_filters.h"
+
 #include "gui/app/view_processing/qor_itm_base.h"
 
 #include <array>
@@ -18,8 +20,6 @@ namespace Base_Station_Tables
 extern const std::vector<std::string> c_types;     // "Public" (0), "Custom" (1)
 extern const std::vector<std::string> c_positions; // "Automatic" (0), "User defined" (1)
 inline constexpr const char* c_siteIdHint = "enter site ID";
-inline constexpr const char* c_dataFileFilter =
-    "Septentrio binary files (*.sbf;*.??_)|*.sbf;*.??_|All files (*.*)|*.*||";
 } // namespace Base_Station_Tables
 
 // One GNSS base station: the row's value is its site ID, its children the type, label, data file

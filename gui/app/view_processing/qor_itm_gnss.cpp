@@ -88,8 +88,8 @@ CQorItmDazovProcessingParameters::CQorItmDazovProcessingParameters(
 {
     P_setBold(true);
     m_rover = new CQorItmDazovRover(view, parameters);
-    m_roverFile = new CQorItmPathEdit(view, "Data file", parameters->F_getRoverDataFile(),
-                                      Gnss_Tables::c_roverFileFilter, false);
+    m_roverFile =
+        new CQorItmPathEdit(view, "Data file", parameters->F_getRoverDataFile(), c_roverFileFilter, false);
     m_rover->F_insertChild(m_roverFile);
     m_elevationMask = Qor_Items::F_newNumericRow(view, "Elevation mask", parameters->F_getElevationMask(),
                                                  Qor_Items::F_findAdaptor(view, "generic-angle"),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/app/view_processing/gnss_file_filters.h"
+
 #include "gui/app/view_processing/qor_itm_base.h"
 
 #include <string>
@@ -21,9 +23,6 @@ class CQorItmBaseStation;
 namespace Gnss_Tables
 {
 extern const std::vector<std::string> c_enabledDisabled; // "Enabled" (0), "Disabled" (1)
-inline constexpr const char* c_roverFileFilter = "Input data file|*.sbf;*.??_;*.log|Septentrio binary file "
-                                                 "(*.sbf;*.??_)|*.sbf;*.??_|Log files (*.log)|*.log|All "
-                                                 "file (*.*)|*.*||";
 } // namespace Gnss_Tables
 
 // The GNSS engine's additional commands: the "..." button opens the commands editor.

@@ -196,7 +196,10 @@ void CQorViewProcessing::P_showRefusal(CHGItem* row, const std::string& message)
 std::string CQorViewProcessing::F_chooseOpenFile(const std::string& current, const std::string& filter,
                                                  const std::string& defaultExtension)
 {
-    QFileDialog dialog(m_grid, QString(), QString::fromStdString(current), QString::fromStdString(filter));
+    // The dialog opens in the current file's folder, which it lists with the filter's kinds.
+    const std::string folder =
+        current.empty() ? std::string() : std::filesystem::path(current).parent_path().string();
+    QFileDialog dialog(m_grid, QString(), QString::fromStdString(folder), QString::fromStdString(filter));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QString::fromStdString(defaultExtension));
     if (!current.empty())

@@ -3,12 +3,15 @@
 #include "gui/dialogs/tests/dialog_test_support.h"
 
 #include "business/data_model/adaptor_library.h"
+#include "business/project/cormal_ins_project.h"
 #include "business/project/qdf_data_file.h"
+#include "gui/dialogs/dialog_entry.h"
 #include "gui/framework/base_config_file.h"
 #include "gui/framework/process_objects.h"
 #include "gui/framework/tests/desktop_environment.h"
 
 #include <QApplication>
+#include <QProcess>
 #include <QProgressBar>
 
 #include <QCheckBox>
@@ -555,6 +558,139 @@ TEST_F(ExportDlgTest, GisDialogBuildsItsCommandFromTheItems)
     EXPECT_EQ(dialog.F_channelItem()->currentText(), "Y (display)");
     EXPECT_EQ(dialog.F_targetItem()->text().toStdString(), F_beside(other, ".geojson"));
     dialog.P_screenshot("export-gis");
+}
+
+// The GIS and KML exports offer the channels the exporters can place, a latitude and a longitude
+// with or without a height after them, and nothing else (not the IMU or UTC channels, even when named
+// at creation); a channel without a height has "Automatic" alone.
+TEST_F(ExportDlgTest, PositionExportsOfferEveryChannelWithALatitudeAndALongitude)
+{
+    CScratchFolder folder("placeable");
+    const std::string source = folder.F_path("x.qdf");
+    std::ofstream(source) << "qdf";
+    S_exportChannel flat{"GPRMC", "GPRMC", {}, 0.0};
+    flat.fields = {{"date", "Date", E_nature::other, {}},
+                   {"latitude", "Latitude", E_nature::latitude, {}},
+                   {"longitude", "Longitude", E_nature::longitude, {}},
+                   {"speed", "Speed", E_nature::other, {}}};
+    S_exportChannel apart{"APART", "APART", {}, 0.0};
+    apart.fields = {{"latitude", "Latitude", E_nature::latitude, {}},
+                    {"speed", "Speed", E_nature::other, {}},
+                    {"longitude", "Longitude", E_nature::longitude, {}}};
+    const std::vector<S_exportDataFile> files = {
+        {source,
+         {F_navigation("IMU", 0), F_navigation("UTC", 0), flat, apart, F_navigation("NAV", 1)},
+         0.0,
+         ""}};
+    const auto offered = [](QComboBox* channels)
+    {
+        std::vector<std::string> names;
+        for (int i = 0; i < channels->count(); ++i)
+            names.push_back(channels->itemText(i).toStdString());
+        return names;
+    };
+    const std::vector<std::string> placeable = {"GPRMC", "NAV (display)"};
+    {
+        CRecorded<CExportGisDlg> gis(files, 0, "GPRMC", "");
+        gis.P_prepare("/gui");
+        EXPECT_EQ(offered(gis.F_channelItem()), placeable);
+        EXPECT_EQ(gis.F_channelItem()->currentText(), "GPRMC");
+        ASSERT_EQ(gis.F_fieldItem()->count(), 1);
+        EXPECT_EQ(gis.F_fieldItem()->currentText(), "Automatic");
+        const auto arguments = gis.F_arguments();
+        ASSERT_TRUE(arguments);
+        EXPECT_EQ(F_option(*arguments, "/c"), "GPRMC");
+        EXPECT_EQ(std::find(arguments->begin(), arguments->end(), "/l"), arguments->end());
+    }
+    for (const char* named : {"IMU", ""})
+    {
+        SCOPED_TRACE(named);
+        CRecorded<CExportKmlDlg> kml(files, 0, named, "");
+        kml.P_prepare("/gui");
+        EXPECT_EQ(offered(kml.F_channelItem()), placeable);
+        EXPECT_EQ(kml.F_channelItem()->currentText(), "GPRMC");
+    }
+}
+
+// Sentrel's channel of RMC sentences (a latitude and a longitude, no height) as the project lists
+// it: offered with "Automatic", and written by the real Mapwright as one 2D point per sentence.
+TEST_F(ExportDlgTest, ARecommendedMinimumChannelIsExportedAsTwoDimensionalPoints)
+{
+    CScratchFolder folder("gis_2d");
+    constexpr int sentences = 30;
+    std::string text;
+    for (int i = 0; i < sentences; ++i)
+    {
+        char body[128];
+        std::snprintf(body, sizeof body,
+                      "GNRMC,1200%02d.00,A,4807.%03d,N,01131.000,E,010.0,084.4,070321,003.1,W,D", i, 38 + i);
+        unsigned sum = 0;
+        for (const char* c = body; *c != '\0'; ++c)
+            sum ^= static_cast<unsigned char>(*c);
+        char suffix[8];
+        std::snprintf(suffix, sizeof suffix, "*%02X\r\n", sum);
+        text += std::string("$") + body + suffix;
+    }
+    const std::string nmea = folder.F_path("fixes.nmea");
+    std::ofstream(nmea, std::ios::binary) << text;
+    const std::string source = folder.F_path("fixes.qdf");
+    QProcess sentrel;
+    sentrel.start(QStringLiteral(SENTREL_PROGRAM),
+                  {"/remote", QString::fromStdString(nmea), QString::fromStdString(source)});
+    // Its standard input stays open: its end would stop the import.
+    ASSERT_TRUE(sentrel.waitForFinished(60000));
+    ASSERT_EQ(sentrel.exitCode(), 0) << sentrel.readAllStandardOutput().toStdString();
+
+    Business_Project::CCormalInsProject project;
+    Business_Processing::CQdfDataFile* file = project.F_addDataFile(source);
+    ASSERT_NE(file, nullptr);
+    const std::vector<S_exportDataFile> files = Application_Base_Dialogs::F_exportDataFiles(project);
+    ASSERT_EQ(files.size(), 1u);
+    std::string channel;
+    for (const S_exportChannel& candidate : files[0].channels)
+        if (F_isPlaceable(candidate.fields))
+            channel = candidate.name;
+    ASSERT_FALSE(channel.empty());
+
+    CRecorded<CExportGisDlg> dialog(files, 0, channel, "");
+    dialog.P_prepare(F_folderOf(MAPWRIGHT_PROGRAM));
+    ASSERT_EQ(dialog.F_channelItem()->count(), 1);
+    EXPECT_EQ(dialog.F_fieldItem()->currentText(), "Automatic");
+    dialog.F_formatItem()->setCurrentIndex(2);
+    const std::string target = dialog.F_targetItem()->text().toStdString();
+    dialog.F_startButton()->click();
+    ASSERT_TRUE(dialog.F_waitForEnd());
+    ASSERT_TRUE(dialog.F_lastEnd());
+    EXPECT_TRUE(dialog.F_lastEnd()->exitCode == 0 || dialog.F_lastEnd()->exitCode == 4)
+        << dialog.F_lastEnd()->exitCode << " " << ::testing::PrintToString(dialog.output);
+    GDALAllRegister();
+    GDALDatasetH written =
+        GDALOpenEx(target.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr, nullptr, nullptr);
+    ASSERT_NE(written, nullptr) << target << " " << ::testing::PrintToString(dialog.output);
+    // Each sentence's place, in its order; the height, which the channel has not, is Mapwright's own.
+    std::vector<std::pair<double, double>> places;
+    for (int index = 0; index < GDALDatasetGetLayerCount(written); ++index)
+    {
+        OGRLayerH layer = GDALDatasetGetLayer(written, index);
+        OGR_L_ResetReading(layer);
+        while (OGRFeatureH feature = OGR_L_GetNextFeature(layer))
+        {
+            if (OGRGeometryH geometry = OGR_F_GetGeometryRef(feature))
+                places.emplace_back(OGR_G_GetY(geometry, 0), OGR_G_GetX(geometry, 0));
+            OGR_F_Destroy(feature);
+        }
+    }
+    GDALClose(written);
+    ASSERT_EQ(places.size(), static_cast<std::size_t>(sentences));
+    for (int i = 0; i < sentences; i += sentences - 1)
+    {
+        EXPECT_NEAR(places[static_cast<std::size_t>(i)].first, 48.0 + (7.038 + 0.001 * i) / 60.0, 1e-7) << i;
+        EXPECT_NEAR(places[static_cast<std::size_t>(i)].second, 11.0 + 31.0 / 60.0, 1e-7) << i;
+    }
+    EXPECT_TRUE(std::any_of(dialog.output.begin(), dialog.output.end(),
+                            [](const std::string& line)
+                            { return line.find("only available in 2D") != std::string::npos; }))
+        << ::testing::PrintToString(dialog.output);
 }
 
 TEST_F(ExportDlgTest, TheProgramsAreThoseTheSettingsName)

@@ -162,6 +162,22 @@ CBaseSettingsDlg::S_row& CBaseSettingsDlg::P_addSection(const std::string& capti
     return added;
 }
 
+void CBaseSettingsDlg::P_placeAfter(S_row& row, const std::string& sibling)
+{
+    std::vector<std::unique_ptr<S_row>>& level = row.parent != nullptr ? row.parent->children : m_top;
+    const auto own =
+        std::find_if(level.begin(), level.end(), [&row](const auto& kept) { return kept.get() == &row; });
+    if (own == level.end())
+        return;
+    std::unique_ptr<S_row> moved = std::move(*own);
+    level.erase(own);
+    auto after = sibling.empty()
+                     ? level.end()
+                     : std::find_if(level.begin(), level.end(),
+                                    [&sibling](const auto& kept) { return kept->caption == sibling; });
+    level.insert(after == level.end() ? level.begin() : after + 1, std::move(moved));
+}
+
 CBaseSettingsDlg::S_row& CBaseSettingsDlg::P_addChoice(S_row& parent, const std::string& caption,
                                                        std::vector<std::string> options, int index)
 {
@@ -218,7 +234,7 @@ void CBaseSettingsDlg::F_buildGrid()
     const Business_Project::CProcessingTimeAdaptor& time = m_library.F_getProcessingTimeAdaptor();
     S_row& display = P_addSection("Value display");
     P_addEdit(display, "Decimal separator", m_library.F_getDecimalSeparator());
-    P_addChoice(display, "Processing time", {"Elasped time", "Absolute time"},
+    P_addChoice(display, "Processing time", {"Elapsed time", "Absolute time"},
                 time.F_getMode() == Business_Project::E_utc ? 1 : 0);
     S_row& absolute = P_addSection("Absolute time", &display);
     P_addChoice(absolute, "Notation",
@@ -246,11 +262,18 @@ void CBaseSettingsDlg::F_buildGrid()
     P_addChoice(geographic, "Quadrant", {"Signed (+/-)", "Geographic (N/S, E/W)"},
                 latitude.F_isSigned() ? 0 : 1);
     P_addEdit(geographic, "Precision", F_intText(latitude.F_getDecimals()));
+}
 
+void CBaseSettingsDlg::P_showRows()
+{
     m_grid->P_deleteAllItems();
     for (const auto& row : m_top)
         P_show(*row, nullptr);
-    m_grid->expandAll();
+    for (QTreeWidgetItemIterator it(m_grid); *it != nullptr; ++it)
+    {
+        const auto* row = static_cast<const S_row*>((*it)->data(0, Qt::UserRole).value<void*>());
+        (*it)->setExpanded(row == nullptr || !row->collapsed);
+    }
 }
 
 void CBaseSettingsDlg::P_show(S_row& row, Tools_Controls_HierarchicalGrid::CHGItem* parentItem)
@@ -471,6 +494,7 @@ void CBaseSettingsDlg::OnInitDialog()
         return;
     m_built = true;
     F_buildGrid();
+    P_showRows();
     P_fitToContents();
 }
 
@@ -488,8 +512,15 @@ void CBaseSettingsDlg::P_fitToContents()
     for (QTreeWidgetItemIterator it(m_grid); *it != nullptr; ++it)
     {
         int depth = 0;
+        bool shown = true;
         for (const QTreeWidgetItem* parent = (*it)->parent(); parent != nullptr; parent = parent->parent())
+        {
             ++depth;
+            shown = shown && parent->isExpanded();
+        }
+        // The rows of a closed section take no room until it is opened.
+        if (!shown)
+            continue;
         nameWidth = std::max(nameWidth,
                              (depth + 1) * m_grid->indentation() + names.horizontalAdvance((*it)->text(0)));
         valueWidth = std::max(valueWidth, values.horizontalAdvance((*it)->text(1)));

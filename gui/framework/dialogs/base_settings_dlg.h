@@ -84,6 +84,8 @@ class CBaseSettingsDlg : public QDialog
         std::vector<std::unique_ptr<S_row>> children;
         QTreeWidgetItem* item = nullptr;
         bool rejected = false;
+        // A section shown closed: its rows are a click away.
+        bool collapsed = false;
     };
     static constexpr std::uint32_t c_rejectedColour = 0x780000; // RGB(120, 0, 0)
 
@@ -91,6 +93,8 @@ class CBaseSettingsDlg : public QDialog
                      Application_Base::IHiddenMessageList& hidden, QWidget* parent = nullptr);
     ~CBaseSettingsDlg() override;
 
+    // The rows of the grid, built before any is shown, so that a derived dialog's rows take their
+    // places among the base rows.
     virtual void F_buildGrid();
     virtual bool F_validate();
     // True when the application must restart for the changes to apply.
@@ -122,11 +126,14 @@ class CBaseSettingsDlg : public QDialog
                        int index);
     S_row& P_addEdit(S_row& parent, const std::string& caption, std::string text);
     S_row& P_addColour(S_row& parent, const std::string& caption, std::uint32_t argb);
+    // Moves the row to just after its sibling of that caption, or first when there is none.
+    void P_placeAfter(S_row& row, const std::string& sibling);
 
     S_preferences& m_preferences;
     Business_Project::CAdaptorLibrary& m_library;
 
   private:
+    void P_showRows();
     void P_show(S_row& row, Tools_Controls_HierarchicalGrid::CHGItem* parentItem);
     // The grid's change handler: the row takes the value its item now shows.
     static void P_onItemChanged(void* dialog, Tools_Controls_HierarchicalGrid::CHGItem* item);

@@ -257,7 +257,9 @@ TEST_F(ImportWholeFile, PressureWaterAndModePeriods)
         "</atmosphericPressure><water type=\"fresh\" density=\"1.02\"/>"
         "<zupt carModel=\"on\" zuptAuto=\"off\"/><zupt carModel=\"default\" zuptAuto=\"default\"/>"
         "<zupt mode=\"car-model\"/><calibrationMode from=\"1\" to=\"2\" mode=\"coarse\"/>"
-        "<calibDptSensor from=\"3\" to=\"4\" mode=\"check\"/></insProcessing>");
+        "<calibDptSensor from=\"3\" to=\"4\" mode=\"check\"/><altitudeMode from=\"5\" mode=\"gps\"/>"
+        "<navigationMode from=\"300\" to=\"1500\" mode=\"Firing\"/><navigationMode to=\"20\" mode=\"5\"/>"
+        "</insProcessing>");
     ASSERT_TRUE(project) << m_message;
     const auto& filter = project->F_getVornaParameters();
     EXPECT_EQ(filter.F_getAtmosphericPressure().F_getDefaultValue().F_getValue(), 101325.0);
@@ -272,6 +274,15 @@ TEST_F(ImportWholeFile, PressureWaterAndModePeriods)
     ASSERT_EQ(filter.F_getCalibrationModes().size(), 2U);
     EXPECT_EQ(filter.F_getCalibrationModes()[0]->F_getMode(), 2);
     EXPECT_EQ(filter.F_getCalibrationModes()[1]->F_getMode(), 4);
+    ASSERT_EQ(filter.F_getAltitudeModes().size(), 1U);
+    EXPECT_EQ(filter.F_getAltitudeModes()[0]->F_getMode(), 1);
+    ASSERT_EQ(filter.F_getNavigationModePeriods().size(), 2U);
+    const auto& firing = *filter.F_getNavigationModePeriods()[0];
+    EXPECT_EQ(firing.F_getMode(), Business_Processing_Ins::CNavigationModePeriod::s_modeFiring);
+    EXPECT_EQ(firing.F_getFrom().F_getValue().F_getElapsedTime().F_getTicks(), 3000000000LL);
+    EXPECT_EQ(firing.F_getTo().F_getValue().F_getElapsedTime().F_getTicks(), 15000000000LL);
+    EXPECT_EQ(filter.F_getNavigationModePeriods()[1]->F_getMode(),
+              Business_Processing_Ins::CNavigationModePeriod::s_modeTravelLock);
 
     // With both, the method stands and the type is not read.
     project = P_importBody("<insProcessing><water method=\"density-profile\" type=\"neither\" "
@@ -295,6 +306,8 @@ TEST_F(ImportWholeFile, PressureWaterAndModePeriods)
         {"<zupt carModel=\"on\"/>", "'zupt'"},
         {"<zupt carModel=\"default\" zuptAuto=\"on\"/>", "'zupt'"},
         {"<altitudeMode from=\"x\" mode=\"gps\"/>", "'altitudeMode'"},
+        {"<navigationMode from=\"1\" mode=\"Sailing\"/>", "'navigationMode'"},
+        {"<navigationMode from=\"1\"/>", "'navigationMode'"},
         {"<water method=\"seawater\"/>", "('method') on element 'water'"},
         {"<water><profile path=\"a.wpd\" label=\"a\" dateTime=\"2024-01-02T03:04:05\" latitude=\"1\" "
          "longitude=\"2\"/><profile path=\"A.WPD\" label=\"b\" dateTime=\"2024-01-02T03:04:05\" "
@@ -393,3 +406,28 @@ TEST_F(ImportWholeFile, GnssProcessingAndOutputs)
 }
 
 } // namespace
+
+// What a project cannot hold is named, once each, and the rest is imported; the writer's own file
+// holds nothing of the kind.
+TEST_F(ImportWholeFile, ElementsAProjectCannotHoldAreNamed)
+{
+    const std::string path = m_folder + "/notes.xml";
+    std::ofstream(path, std::ios::binary)
+        << "<?xml version=\"1.0\"?>\n<pelkorInsParameters>" << s_head
+        << "<insProcessing><verticalDeflectionCompensation enabled=\"false\"/>"
+           "<navigationMode from=\"300\" to=\"1500\" mode=\"Firing\"/></insProcessing><comment/>"
+           "</pelkorInsParameters>\n";
+    std::unique_ptr<Storage_Xml::CStorageXmlException> error;
+    std::vector<std::string> notes;
+    TProject project = Storage_Xml::F_importPelkorInsParameters(path, error, &notes);
+    ASSERT_TRUE(project) << (error ? error->F_getMessage() : std::string());
+    EXPECT_EQ(project->F_getVornaParameters().F_getNavigationModePeriods().size(), 1U);
+    ASSERT_EQ(notes.size(), 2U) << ::testing::PrintToString(notes);
+    EXPECT_NE(notes[0].find("'comment'"), std::string::npos) << notes[0];
+    EXPECT_NE(notes[1].find("'insProcessing/verticalDeflectionCompensation'"), std::string::npos) << notes[1];
+
+    notes.clear();
+    const TProject full = WriterProjects::makeFullProject(m_folder);
+    ASSERT_TRUE(Storage_Xml::F_importPelkorInsParameters(P_write(*full, "full.xml", true), error, &notes));
+    EXPECT_TRUE(notes.empty()) << ::testing::PrintToString(notes);
+}

@@ -249,6 +249,8 @@ inline std::unique_ptr<Business_Project::CCormalInsProject> makeFullProject(cons
     filter.F_addZupt(period(-1, 40), CZupt::s_modeNone);
     filter.F_addAltitudeMode(period(0, 100), CAltitudeMode::s_modeGps);
     filter.F_addCalibrationMode(period(50, 60), CCalibrationMode::s_modeFine);
+    filter.F_addNavigationModePeriod(period(300, 1500),
+                                     Business_Processing_Ins::CNavigationModePeriod::s_modeFiring);
     filter.P_setAdvancedParameter("beta", "2");
     filter.P_setAdvancedParameter("alpha", "0.5");
 

@@ -543,7 +543,7 @@ TEST_F(FrameScreen, TheVersionCheckTellsItsOutcome)
     checking.address->F_setText(unreachable);
     clickCheck();
     const std::string failed = waitForMessage();
-    EXPECT_EQ(failed.rfind("Failed to search for new release availibility.", 0), 0u) << failed;
+    EXPECT_EQ(failed.rfind("Failed to search for new release availability.", 0), 0u) << failed;
     EXPECT_NE(failed.find(unreachable + " could not be reached: "), std::string::npos) << failed;
 
     // At start-up: only a newer release is told; the date of the check is kept and the next one

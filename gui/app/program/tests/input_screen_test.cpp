@@ -3,6 +3,7 @@
 // data file in a generic text, the time plot's tool strip, File > Settings, a lever arm typed in the
 // processing grid, and File > Open of a damaged project over an open one. The offscreen runs skip
 // these tests.
+#include "business/data_model/adaptor_library.h"
 #include "business/data_model/data_layer.h"
 #include "business/project/cormal_ins_project.h"
 #include "business/project/qdf_data_file.h"
@@ -14,18 +15,24 @@
 #include "gui/app/program/tests/screen_script.h"
 #include "gui/app/qor_new_project_wizard.h"
 #include "gui/app/qor_project_main_frame.h"
+#include "gui/app/qor_settings_dlg.h"
 #include "gui/app/view_processing/qor_itm_ins.h"
 #include "gui/app/view_processing/qor_view_processing.h"
 #include "gui/dialogs/import_dialogs.h"
+#include "gui/framework/base_config_file.h"
 #include "gui/framework/base_sheet_child_frame.h"
+#include "gui/framework/cormal_ins_config_file.h"
 #include "gui/framework/dialogs/base_file_type_select_dlg.h"
 #include "gui/framework/dialogs/base_settings_dlg.h"
 #include "gui/framework/grid/hierarchical_grid.h"
 #include "gui/framework/grid/property_grid_items.h"
 #include "gui/framework/panel_frames.h"
+#include "gui/framework/settings_lists.h"
 #include "gui/views/view_1d.h"
 
 #include <QAbstractButton>
+#include <QColorDialog>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -457,6 +464,282 @@ TEST_F(InputScreen, TheSettingsDialogOpensAtTheSizeItsContentsNeed)
                           << placed.height();
     EXPECT_LE(gridHeight - rowsBottom, 2 * rowHeight)
         << "room left below the rows: " << gridHeight - rowsBottom << " px of a grid of " << gridHeight;
+    frame.P_setDocument(nullptr);
+}
+// The program's own rows of File > Settings, each changed as a user does (a click on its value, F2,
+// then the keys or the text, Return; the colour in its dialog), then OK: the settings file holds
+// every change, and the settings read again from it, as the next start reads them, show them all.
+TEST_F(InputScreen, EverySettingsRowIsShownChangedAndKeptForTheNextStart)
+{
+    using Application_CormalIns_Settings::CQorSettingsDlg;
+    CInputDocument document;
+    CQorProjectMainFrame frame;
+    ASSERT_NO_FATAL_FAILURE(P_showFrame(frame, document));
+    QMenu* fileMenu = nullptr;
+    for (QAction* action : frame.menuBar()->actions())
+        if (action->text() == QStringLiteral("&File"))
+            fileMenu = action->menu();
+    ASSERT_NE(fileMenu, nullptr);
+    QAction* settingsAction = fileMenu->findChild<QAction*>(QStringLiteral("settingsAction"));
+    ASSERT_NE(settingsAction, nullptr);
+    fs::create_directories(m_folder / "commands");
+    std::ofstream(m_folder / "commands" / "kit.txt") << "set a\n";
+    const std::string commands = (m_folder / "commands" / "kit.txt").string();
+
+    const auto dialog = [] { return F_activeModal<CQorSettingsDlg>(); };
+    const auto row = [dialog](const std::string& path) -> CQorSettingsDlg::S_row*
+    { return dialog() != nullptr ? dialog()->F_findRow(path) : nullptr; };
+    const auto editor = [dialog]() -> QWidget*
+    {
+        if (dialog() == nullptr)
+            return nullptr;
+        QWidget* viewport = dialog()->F_getGrid()->viewport();
+        for (QWidget* child : viewport->findChildren<QWidget*>())
+            if (child->isVisible() && child->hasFocus() &&
+                (qobject_cast<QLineEdit*>(child) != nullptr || qobject_cast<QComboBox*>(child) != nullptr))
+                return child;
+        return nullptr;
+    };
+    // A click on the row's value, once the grid shows it; F2 once it is the current row.
+    const auto open = [&](const std::string& path) -> std::vector<CScreenScript::S_step>
+    {
+        return {
+            {path + " shown", [row, path] { return row(path) != nullptr && row(path)->item != nullptr; },
+             [dialog, row, path] { dialog()->F_getGrid()->scrollToItem(row(path)->item); },
+             [dialog, row, path]
+             {
+                 QTreeWidget* grid = dialog()->F_getGrid();
+                 const QRect cell = grid->visualRect(grid->indexFromItem(row(path)->item, 1));
+                 return QStringList{"mousemove",
+                                    QString::number(grid->viewport()->mapToGlobal(cell.center()).x()),
+                                    QString::number(grid->viewport()->mapToGlobal(cell.center()).y()),
+                                    "sleep",
+                                    "0.1",
+                                    "click",
+                                    "1"};
+             }},
+            {path + " current",
+             [dialog, row, path] { return dialog()->F_getGrid()->currentItem() == row(path)->item; },
+             {},
+             [] {
+                 return QStringList{"key", "F2"};
+             }},
+        };
+    };
+    // The text typed over the row's value, then Return.
+    const auto typeText = [&](const std::string& path, const std::string& text)
+    {
+        std::vector<CScreenScript::S_step> steps = open(path);
+        steps.push_back(
+            {path + " editor",
+             [editor] { return qobject_cast<QLineEdit*>(editor()) != nullptr; },
+             {},
+             [text] {
+                 return QStringList{
+                     "key", "ctrl+a", "type", "--delay", "15", "--", QString::fromStdString(text)};
+             }});
+        steps.push_back({path + " typed",
+                         [editor, text]
+                         {
+                             auto* line = qobject_cast<QLineEdit*>(editor());
+                             return line != nullptr && line->text().toStdString() == text;
+                         },
+                         {},
+                         [] {
+                             return QStringList{"key", "Return"};
+                         }});
+        steps.push_back({path + " taken", [row, path, text] { return row(path)->text == text; }});
+        return steps;
+    };
+    // A choice moved with a key of its list (Home, End), then Return.
+    const auto choose = [&](const std::string& path, const char* key, int index)
+    {
+        std::vector<CScreenScript::S_step> steps = open(path);
+        steps.push_back({path + " list",
+                         [editor] { return qobject_cast<QComboBox*>(editor()) != nullptr; },
+                         {},
+                         [key] { return QStringList{"key", key, "sleep", "0.1", "key", "Return"}; }});
+        steps.push_back({path + " chosen", [row, path, index] { return row(path)->index == index; }});
+        return steps;
+    };
+    const auto colourDialog = [] { return F_activeModal<QColorDialog>(); };
+    const auto colourText = [colourDialog]() -> QLineEdit*
+    {
+        if (colourDialog() == nullptr)
+            return nullptr;
+        for (QLineEdit* line : colourDialog()->findChildren<QLineEdit*>())
+            if (line->isVisible() && line->text().startsWith(QLatin1Char('#')))
+                return line;
+        return nullptr;
+    };
+    const std::string unitKind = std::string(CQorSettingsDlg::c_units) + "/Altitude";
+    int lastUnit = -1;
+    std::vector<std::string> shown;
+    const std::vector<CScreenScript::S_step> settingsSteps = F_join({
+        {
+            {"the File menu's title",
+             [] { return true; },
+             {},
+             [&]
+             {
+                 const QRect title = frame.menuBar()->actionGeometry(fileMenu->menuAction());
+                 const QPoint at = frame.menuBar()->mapToGlobal(title.center());
+                 return QStringList{
+                     "mousemove", QString::number(at.x()), QString::number(at.y()), "sleep", "0.1", "click",
+                     "1"};
+             }},
+            {"the File menu",
+             [&] { return QApplication::activePopupWidget() == fileMenu && F_isExposed(fileMenu); },
+             {},
+             [&]
+             {
+                 const QPoint at = fileMenu->mapToGlobal(fileMenu->actionGeometry(settingsAction).center());
+                 return QStringList{
+                     "mousemove", QString::number(at.x()), QString::number(at.y()), "sleep", "0.1", "click",
+                     "1"};
+             }},
+            {"the settings dialog", [&] { return dialog() != nullptr; },
+             [&]
+             {
+                 QTreeWidget* grid = dialog()->F_getGrid();
+                 for (QTreeWidgetItemIterator it(grid); *it != nullptr; ++it)
+                     if (grid->visualRect(grid->indexFromItem(*it, 0)).isValid())
+                         shown.push_back((*it)->text(0).toStdString());
+                 lastUnit = static_cast<int>(row(unitKind + "/Unit")->options.size()) - 1;
+                 P_keepScreen(QStringLiteral("settings-own-rows.png"));
+             }},
+        },
+        choose(CQorSettingsDlg::c_startMode, "Home", 0),
+        typeText(CQorSettingsDlg::c_outputRate, "0.25"),
+        open(CQorSettingsDlg::c_badParameterColor),
+        {
+            {"the colour dialog", [&] { return colourText() != nullptr; },
+             [&] { P_keepScreen(QStringLiteral("settings-colour-dialog.png")); },
+             [&]
+             {
+                 const QPoint at = colourText()->mapToGlobal(colourText()->rect().center());
+                 return QStringList{
+                     "mousemove", QString::number(at.x()), QString::number(at.y()), "sleep", "0.1", "click",
+                     "1"};
+             }},
+            {"the colour's text",
+             [&] { return colourText() != nullptr && colourText()->hasFocus(); },
+             {},
+             [] { return QStringList{"key", "ctrl+a", "type", "--delay", "15", "#123456"}; }},
+            {"the colour typed",
+             [&] { return colourText() != nullptr && colourText()->text() == QStringLiteral("#123456"); },
+             {},
+             [] {
+                 return QStringList{"key", "Return"};
+             }},
+            {"the colour taken",
+             [&]
+             {
+                 return colourDialog() == nullptr && row(CQorSettingsDlg::c_badParameterColor) != nullptr &&
+                        row(CQorSettingsDlg::c_badParameterColor)->rgb == 0x123456;
+             }},
+        },
+        typeText(CQorSettingsDlg::c_elevationMask, "12.5"),
+        typeText(CQorSettingsDlg::c_commandsFile, commands),
+        {
+            // The closed section of the units opened with the keyboard.
+            {"the units section", [&] { return row(CQorSettingsDlg::c_units) != nullptr; },
+             [&] { dialog()->F_getGrid()->scrollToItem(row(CQorSettingsDlg::c_units)->item); },
+             [&]
+             {
+                 QTreeWidget* grid = dialog()->F_getGrid();
+                 const QRect cell =
+                     grid->visualRect(grid->indexFromItem(row(CQorSettingsDlg::c_units)->item, 0));
+                 const QPoint at = grid->viewport()->mapToGlobal(cell.center());
+                 return QStringList{"mousemove",
+                                    QString::number(at.x()),
+                                    QString::number(at.y()),
+                                    "sleep",
+                                    "0.1",
+                                    "click",
+                                    "1",
+                                    "sleep",
+                                    "0.1",
+                                    "key",
+                                    "Right"};
+             }},
+            {"the units opened", [&] { return row(CQorSettingsDlg::c_units)->item->isExpanded(); }},
+        },
+    });
+    const std::vector<CScreenScript::S_step> unitSteps = F_join({
+        {
+            {unitKind + "/Unit shown", [&] { return row(unitKind + "/Unit") != nullptr; },
+             [&] { dialog()->F_getGrid()->scrollToItem(row(unitKind + "/Unit")->item); },
+             [&]
+             {
+                 QTreeWidget* grid = dialog()->F_getGrid();
+                 const QRect cell = grid->visualRect(grid->indexFromItem(row(unitKind + "/Unit")->item, 1));
+                 const QPoint at = grid->viewport()->mapToGlobal(cell.center());
+                 return QStringList{
+                     "mousemove", QString::number(at.x()), QString::number(at.y()), "sleep", "0.1", "click",
+                     "1"};
+             }},
+            {unitKind + "/Unit current",
+             [&] { return dialog()->F_getGrid()->currentItem() == row(unitKind + "/Unit")->item; },
+             {},
+             [] {
+                 return QStringList{"key", "F2"};
+             }},
+            {unitKind + "/Unit list",
+             [&] { return qobject_cast<QComboBox*>(editor()) != nullptr; },
+             {},
+             [] { return QStringList{"key", "End", "sleep", "0.1", "key", "Return"}; }},
+            {unitKind + "/Unit chosen", [&] { return row(unitKind + "/Unit")->index == lastUnit; }},
+        },
+        typeText(unitKind + "/Decimals", "5"),
+        {
+            {"OK", [&] { return dialog() != nullptr && editor() == nullptr; },
+             [&] { P_keepScreen(QStringLiteral("settings-own-rows-changed.png")); },
+             [&]
+             {
+                 QAbstractButton* ok = F_button(dialog(), QStringLiteral("OK"));
+                 const QPoint at = ok->mapToGlobal(ok->rect().center());
+                 return QStringList{
+                     "mousemove", QString::number(at.x()), QString::number(at.y()), "sleep", "0.1", "click",
+                     "1"};
+             }},
+            {"the dialog closed", [] { return QApplication::activeModalWidget() == nullptr; }},
+        },
+    });
+    CScreenScript whole(F_join({settingsSteps, unitSteps}), 120000);
+    whole.m_onStuck = [] { P_keepScreen(QStringLiteral("settings-own-rows-stuck.png")); };
+    const std::string missed = whole.F_run();
+    ASSERT_TRUE(missed.empty()) << "still waiting for " << missed;
+    for (const char* caption :
+         {"Start mode", "Default output rate (s)", "Bad parameter color", "GNSS processing",
+          "Default elevation mask (\u00b0)", "Default DAZOV commands file name", "Units"})
+        EXPECT_NE(std::find(shown.begin(), shown.end(), caption), shown.end()) << caption;
+
+    // The next start reads the file the dialog's OK saved.
+    const std::string settingsPath = (m_folder / "CormalIns.conf.xml").string();
+    Application_CormalIns_Configuration::CCormalInsConfigFile own;
+    Application_Base_Configuration::CBaseConfigFile base;
+    std::string error;
+    ASSERT_TRUE(own.F_load(settingsPath, error)) << error;
+    ASSERT_TRUE(base.F_load(settingsPath, error)) << error;
+    EXPECT_EQ(own.general->startMode->F_getText(), "openLast");
+    EXPECT_EQ(own.general->defaultOutputRate->F_getText(), "0.250000");
+    EXPECT_EQ(own.viewProcessing->badParameterColor->F_getColor(), 0xFF123456u);
+    EXPECT_EQ(own.gnssProcessing->elevationMask->F_getText(), "12.500000");
+    EXPECT_EQ(own.gnssProcessing->commandsFileName->F_getText(), "commands/kit.txt");
+    Business_Project::CAdaptorLibrary library;
+    Application_Base_Configuration::P_applyAdaptorSettings(*base.adaptors, library);
+    Application_Base_Settings::S_preferences preferences = Application_Base::F_readPreferences(base);
+    Application_Base::CSettingsHiddenMessageList hidden(*base.hiddenMessages);
+    CQorSettingsDlg again(preferences, library, hidden, own, m_folder.string());
+    again.OnInitDialog();
+    EXPECT_EQ(again.F_findRow(CQorSettingsDlg::c_startMode)->index, 0);
+    EXPECT_EQ(again.F_findRow(CQorSettingsDlg::c_outputRate)->text, "0.250000");
+    EXPECT_EQ(again.F_findRow(CQorSettingsDlg::c_badParameterColor)->rgb, 0x123456u);
+    EXPECT_EQ(again.F_findRow(CQorSettingsDlg::c_elevationMask)->text, "12.500000");
+    EXPECT_EQ(again.F_findRow(CQorSettingsDlg::c_commandsFile)->text, commands);
+    EXPECT_EQ(again.F_findRow(unitKind + "/Unit")->index, lastUnit);
+    EXPECT_EQ(again.F_findRow(unitKind + "/Decimals")->text, "5");
     frame.P_setDocument(nullptr);
 }
 // A member of the centre of gravity's lever arm typed in the processing grid: a text that reads as

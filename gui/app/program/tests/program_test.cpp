@@ -345,7 +345,8 @@ TEST_F(ProgramTest, WizardDecodesARawLogThroughTheDecoder)
     driver.stop();
     EXPECT_EQ(starts, 1);
     ASSERT_EQ(wizard.m_questions.size(), 1u);
-    EXPECT_NE(wizard.m_questions[0].find("convert this file"), std::string::npos);
+    EXPECT_NE(wizard.m_questions[0].find("convert this file (" + rawLog + ")"), std::string::npos)
+        << wizard.m_questions[0];
     EXPECT_TRUE(wizard.m_warnings.empty()) << ::testing::PrintToString(wizard.m_warnings);
 
     // The field holds a path list: the decoded file's name has a blank, so it is quoted.

@@ -12,6 +12,7 @@
 #include "gui/app/program/cormal_ins_composition.h"
 #include "gui/app/program/tests/program_test_support.h"
 #include "gui/app/program/tests/screen_input.h"
+#include "gui/app/program/tests/screen_script.h"
 #include "gui/app/qor_project_main_frame.h"
 #include "gui/framework/base_qdf_data_file_psheet.h"
 #include "gui/framework/base_sheet_child_frame.h"
@@ -71,96 +72,6 @@ void P_saveScreen(const QString& name)
     const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
     EXPECT_TRUE(shot.save(QStringLiteral(SCREENSHOT_DIR "/") + name)) << name.toStdString();
 }
-
-// Steps of real input played while the program runs its own modal loops (a context menu, a dialog,
-// the file dialog it opens): each step waits for the screen it acts on, then plays its input without
-// waiting for it, so that the loop it opens keeps running. A step that never finds its screen is
-// named; the modal windows are then closed so that the test ends.
-class CScreenScript
-{
-  public:
-    struct S_step
-    {
-        std::string name;
-        std::function<bool()> ready;
-        std::function<QStringList()> input;
-        // Input played again while the screen does not come (a key that something else took).
-        std::function<QStringList()> nudge = {};
-    };
-
-    explicit CScreenScript(std::vector<S_step> steps) : m_steps(std::move(steps))
-    {
-        m_timer.setInterval(50);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { P_poll(); });
-    }
-    ~CScreenScript() { m_tool.waitForFinished(5000); }
-
-    // Starts playing; the steps run from the event loop, a modal one too, within the time.
-    void P_start(int timeoutMs)
-    {
-        m_timeoutMs = timeoutMs;
-        m_clock.start();
-        m_timer.start();
-    }
-    // Waits for the end; false (the stuck step in F_stuckAt) when a step did not come in time.
-    bool F_finish()
-    {
-        F_waitUntil([this] { return !m_timer.isActive(); }, m_timeoutMs + 10000);
-        return m_stuckAt.empty() && m_next == m_steps.size();
-    }
-    bool F_play(int timeoutMs)
-    {
-        P_start(timeoutMs);
-        return F_finish();
-    }
-    const std::string& F_stuckAt() const { return m_stuckAt; }
-
-  private:
-    bool F_idle() const { return m_tool.state() == QProcess::NotRunning; }
-    void P_poll()
-    {
-        if (m_clock.elapsed() > m_timeoutMs)
-        {
-            m_timer.stop();
-            m_stuckAt = m_next < m_steps.size() ? m_steps[m_next].name : "the last input";
-            for (int i = 0; i < 5 && (QApplication::activePopupWidget() || QApplication::activeModalWidget());
-                 ++i)
-            {
-                if (QWidget* popup = QApplication::activePopupWidget())
-                    popup->close();
-                if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                    dialog->reject();
-            }
-            return;
-        }
-        if (!F_idle())
-            return;
-        if (m_next == m_steps.size())
-        {
-            m_timer.stop();
-            return;
-        }
-        if (!m_steps[m_next].ready())
-        {
-            const QStringList again = m_steps[m_next].nudge ? m_steps[m_next].nudge() : QStringList();
-            if (!again.isEmpty())
-                m_tool.start(QStringLiteral("xdotool"), again);
-            return;
-        }
-        const QStringList input = m_steps[m_next].input();
-        ++m_next;
-        if (!input.isEmpty())
-            m_tool.start(QStringLiteral("xdotool"), input);
-    }
-
-    std::vector<S_step> m_steps;
-    std::size_t m_next = 0;
-    int m_timeoutMs = 0;
-    QElapsedTimer m_clock;
-    QTimer m_timer;
-    QProcess m_tool;
-    std::string m_stuckAt;
-};
 
 QStringList F_clickAt(const QPoint& point, int button = 1)
 {
@@ -306,66 +217,76 @@ TEST_F(StartUpScreen, AMovedRecordingOpensMarkedMissingAndIsLocatedFromItsProper
     };
     int returns = 0;
     QElapsedTimer sinceReturn;
-    CScreenScript script({
-        {"the right-click", [] { return true; }, [&] { return F_clickAt(itemPoint, 3); }},
-        {"the context menu",
-         []
-         {
-             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-             return F_isExposed(menu);
-         },
-         []
-         {
-             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-             for (QAction* action : menu->actions())
-                 if (action->text() == QStringLiteral("Properties"))
-                     return F_clickAt(menu->mapToGlobal(menu->actionGeometry(action).center()));
-             return QStringList();
-         }},
-        {"the properties with Locate...",
-         [&] { return F_isExposed(sheet()) && locateButton() != nullptr && locateButton()->isVisible(); },
-         [&]
-         {
-             for (QLabel* label : sheet()->findChildren<QLabel*>())
-                 saidMissing |= label->isVisible() && label->text().startsWith("The file is missing");
-             P_saveScreen(QStringLiteral("moved-recording-properties.png"));
-             return F_clickOn(*locateButton());
-         }},
-        {"the file dialog", [&] { return F_isExposed(nameEdit()) && nameEdit()->hasFocus(); },
-         [&] {
-             return QStringList{"type", "--delay", "20", newPlace};
-         }},
-        {"the new place typed", [&] { return nameEdit() != nullptr && nameEdit()->text() == newPlace; },
-         [&]
-         {
-             P_saveScreen(QStringLiteral("moved-recording-file-dialog.png"));
-             ++returns;
-             sinceReturn.start();
-             return QStringList{"key", "Return"};
-         }},
-        // A completion list open under the name takes the first Return.
-        {"the file dialog closed",
-         [&] { return nameEdit() == nullptr && sheet() != nullptr && !locateButton()->isVisible(); },
-         [&]
-         {
-             // Painted where the file dialog was before the screen is taken.
-             sheet()->repaint();
-             P_saveScreen(QStringLiteral("moved-recording-located.png"));
-             auto* buttons = sheet()->findChild<QDialogButtonBox*>();
-             return F_clickOn(*buttons->button(QDialogButtonBox::Ok));
-         },
-         // A completion list open under the name takes the first Return.
-         [&]
-         {
-             if (nameEdit() == nullptr || returns >= 3 || sinceReturn.elapsed() < 1500)
+    CScreenScript script(
+        {
+            {"the right-click", [] { return true; }, {}, [&] { return F_clickAt(itemPoint, 3); }},
+            {"the context menu",
+             []
+             {
+                 auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                 return F_isExposed(menu);
+             },
+             {},
+             []
+             {
+                 auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                 for (QAction* action : menu->actions())
+                     if (action->text() == QStringLiteral("Properties"))
+                         return F_clickAt(menu->mapToGlobal(menu->actionGeometry(action).center()));
                  return QStringList();
-             ++returns;
-             sinceReturn.start();
-             return QStringList{"key", "Return"};
-         }},
-        {"the properties closed", [&] { return sheet() == nullptr; }, [] { return QStringList(); }},
-    });
-    ASSERT_TRUE(script.F_play(60000)) << "stuck at " << script.F_stuckAt();
+             }},
+            {"the properties with Locate...",
+             [&] { return F_isExposed(sheet()) && locateButton() != nullptr && locateButton()->isVisible(); },
+             {},
+             [&]
+             {
+                 for (QLabel* label : sheet()->findChildren<QLabel*>())
+                     saidMissing |= label->isVisible() && label->text().startsWith("The file is missing");
+                 P_saveScreen(QStringLiteral("moved-recording-properties.png"));
+                 return F_clickOn(*locateButton());
+             }},
+            {"the file dialog",
+             [&] { return F_isExposed(nameEdit()) && nameEdit()->hasFocus(); },
+             {},
+             [&] {
+                 return QStringList{"type", "--delay", "20", newPlace};
+             }},
+            {"the new place typed",
+             [&] { return nameEdit() != nullptr && nameEdit()->text() == newPlace; },
+             {},
+             [&]
+             {
+                 P_saveScreen(QStringLiteral("moved-recording-file-dialog.png"));
+                 ++returns;
+                 sinceReturn.start();
+                 return QStringList{"key", "Return"};
+             }},
+            // A completion list open under the name takes the first Return.
+            {"the file dialog closed",
+             [&] { return nameEdit() == nullptr && sheet() != nullptr && !locateButton()->isVisible(); },
+             {},
+             [&]
+             {
+                 // Painted where the file dialog was before the screen is taken.
+                 sheet()->repaint();
+                 P_saveScreen(QStringLiteral("moved-recording-located.png"));
+                 auto* buttons = sheet()->findChild<QDialogButtonBox*>();
+                 return F_clickOn(*buttons->button(QDialogButtonBox::Ok));
+             },
+             // A completion list open under the name takes the first Return.
+             [&]
+             {
+                 if (nameEdit() == nullptr || returns >= 3 || sinceReturn.elapsed() < 1500)
+                     return QStringList();
+                 ++returns;
+                 sinceReturn.start();
+                 return QStringList{"key", "Return"};
+             }},
+            {"the properties closed", [&] { return sheet() == nullptr; }},
+        },
+        60000);
+    const std::string missed = script.F_run();
+    ASSERT_TRUE(missed.empty()) << "stuck at " << missed;
     EXPECT_TRUE(saidMissing) << "the properties said the file is missing";
     EXPECT_EQ(recording->F_getPath(), moved.string());
     EXPECT_TRUE(
@@ -398,24 +319,32 @@ TEST_F(StartUpScreen, AMovedRecordingOpensMarkedMissingAndIsLocatedFromItsProper
     ASSERT_FALSE(recentMenu->actions().isEmpty());
     QAction* recent = recentMenu->actions().front();
     EXPECT_TRUE(recent->text().endsWith(QString::fromStdString(projectPath))) << recent->text().toStdString();
-    CScreenScript openRecent({
-        {"the menu bar", [] { return true; },
-         [&]
-         {
-             return F_clickAt(frame.menuBar()->mapToGlobal(
-                 frame.menuBar()->actionGeometry(fileMenu->menuAction()).center()));
-         }},
-        {"the File menu", [&] { return F_isExposed(fileMenu); },
-         [&] {
-             return F_clickAt(
-                 fileMenu->mapToGlobal(fileMenu->actionGeometry(recentMenu->menuAction()).center()));
-         }},
-        {"Recent projects", [&] { return F_isExposed(recentMenu); },
-         [&] { return F_clickAt(recentMenu->mapToGlobal(recentMenu->actionGeometry(recent).center())); }},
-        {"the project opened", [&] { return reopened.F_getCormalInsProject() != nullptr; },
-         [] { return QStringList(); }},
-    });
-    ASSERT_TRUE(openRecent.F_play(30000)) << "stuck at " << openRecent.F_stuckAt();
+    CScreenScript openRecent(
+        {
+            {"the menu bar",
+             [] { return true; },
+             {},
+             [&]
+             {
+                 return F_clickAt(frame.menuBar()->mapToGlobal(
+                     frame.menuBar()->actionGeometry(fileMenu->menuAction()).center()));
+             }},
+            {"the File menu",
+             [&] { return F_isExposed(fileMenu); },
+             {},
+             [&] {
+                 return F_clickAt(
+                     fileMenu->mapToGlobal(fileMenu->actionGeometry(recentMenu->menuAction()).center()));
+             }},
+            {"Recent projects",
+             [&] { return F_isExposed(recentMenu); },
+             {},
+             [&] { return F_clickAt(recentMenu->mapToGlobal(recentMenu->actionGeometry(recent).center())); }},
+            {"the project opened", [&] { return reopened.F_getCormalInsProject() != nullptr; }},
+        },
+        30000);
+    const std::string missedRecent = openRecent.F_run();
+    ASSERT_TRUE(missedRecent.empty()) << "stuck at " << missedRecent;
     ASSERT_NE(reopened.F_getCormalInsProject(), nullptr) << ::testing::PrintToString(reopened.m_messages);
     EXPECT_EQ(reopened.F_getCormalInsProject()->F_getInsDataSource()->F_getDataFile()->F_getPath(),
               moved.string());
@@ -438,25 +367,28 @@ TEST_F(StartUpScreen, AMessageAtStartUpComesInFrontOfTheSplashAndAnswersAClick)
     QString text;
     const auto box = [] { return F_shownModal<QMessageBox>(); };
     QElapsedTimer clicked;
-    CScreenScript script({
-        {"the message", [&] { return F_isExposed(box()); },
-         [&]
-         {
-             splashShown =
-                 m_application->F_getSplash() != nullptr && m_application->F_getSplash()->isVisible();
-             text = box()->text();
-             P_saveScreen(QStringLiteral("start-up-message-over-splash.png"));
-             clicked.start();
-             return F_clickOn(*box()->button(QMessageBox::Ok));
-         }},
-        {"the message answered", [&] { return box() == nullptr; }, [] { return QStringList(); }},
-    });
+    CScreenScript script(
+        {
+            {"the message",
+             [&] { return F_isExposed(box()); },
+             {},
+             [&]
+             {
+                 splashShown =
+                     m_application->F_getSplash() != nullptr && m_application->F_getSplash()->isVisible();
+                 text = box()->text();
+                 P_saveScreen(QStringLiteral("start-up-message-over-splash.png"));
+                 clicked.start();
+                 return F_clickOn(*box()->button(QMessageBox::Ok));
+             }},
+            {"the message answered", [&] { return box() == nullptr; }},
+        },
+        30000);
     Application_CormalIns_Program::CCormalInsDocument document;
     CQorProjectMainFrame frame;
     Application_CormalIns_Program::P_addDialogCommands(frame);
-    script.P_start(30000);
-    m_application->P_startUp(frame, document);
-    EXPECT_TRUE(script.F_finish()) << "stuck at " << script.F_stuckAt();
+    const std::string missed = script.F_run([&] { m_application->P_startUp(frame, document); });
+    EXPECT_TRUE(missed.empty()) << "stuck at " << missed;
     EXPECT_FALSE(splashShown) << "the splash still showed with the message";
     EXPECT_TRUE(text.startsWith(QStringLiteral("Failed to load the project"))) << text.toStdString();
     EXPECT_EQ(document.F_getProject(), nullptr);

@@ -8,6 +8,7 @@
 #include "business/project/cormal_ins_project.h"
 #include "business/project/qdf_data_file.h"
 #include "business/project/qdf_data_source.h"
+#include "business/sensors/dvl.h"
 #include "business/sensors/gps.h"
 #include "business/views/1d_graphic_sheet.h"
 #include "business/views/plan_sheet.h"
@@ -15,9 +16,11 @@
 #include "gui/app/program/cormal_ins_composition.h"
 #include "gui/app/program/tests/program_test_support.h"
 #include "gui/app/program/tests/screen_input.h"
+#include "gui/app/program/tests/screen_script.h"
 #include "gui/app/qor_new_project_wizard.h"
 #include "gui/app/qor_program_hooks.h"
 #include "gui/app/qor_project_main_frame.h"
+#include "gui/app/tests/dvl_mission.h"
 #include "gui/dialogs/dialog_entry.h"
 #include "gui/dialogs/import_dialogs.h"
 #include "gui/framework/base_sheet_child_frame.h"
@@ -32,6 +35,7 @@
 #include "gui/views/tests/plan_test_support.h"
 #include "gui/views/variables_view.h"
 #include "gui/views/view_1d.h"
+#include "storage_xml/job/pelkor_ins_parameters_import.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -66,6 +70,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <thread>
 #include <unistd.h>
@@ -783,61 +788,6 @@ TEST_F(UserScreen, AModifiedProjectAsksBeforeItGoes)
     frame.P_setDocument(nullptr);
 }
 
-// Plays a user's steps as the windows they wait for come: each step acts once its window is there
-// (the modal dialogs run event loops of their own, so nothing here waits on them). A message box
-// that no step expects is written down and closed.
-class CStepPlayer
-{
-  public:
-    struct S_step
-    {
-        std::string name;
-        std::function<bool()> ready;
-        std::function<void()> act;
-    };
-    explicit CStepPlayer(std::vector<S_step> steps) : m_steps(std::move(steps))
-    {
-        m_timer.setInterval(100);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { P_poll(); });
-        m_timer.start();
-    }
-    bool F_done() const { return m_next == m_steps.size(); }
-    std::string F_waitingFor() const { return F_done() ? std::string("nothing") : m_steps[m_next].name; }
-    const std::vector<std::string>& F_unexpected() const { return m_unexpected; }
-    // Messages the steps expect, by a part of their text.
-    std::vector<std::string> m_expected;
-
-  private:
-    void P_poll()
-    {
-        if (m_busy || F_done())
-            return;
-        m_busy = true;
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            box != nullptr && box->isVisible() &&
-            std::none_of(m_expected.begin(), m_expected.end(),
-                         [&](const std::string& part)
-                         { return box->text().contains(QString::fromStdString(part)); }))
-        {
-            m_unexpected.push_back(box->text().toStdString());
-            box->reject();
-        }
-        else if (m_steps[m_next].ready())
-        {
-            std::printf("[ step ] %s\n", m_steps[m_next].name.c_str());
-            std::fflush(stdout);
-            m_steps[m_next++].act();
-        }
-        m_busy = false;
-    }
-
-    std::vector<S_step> m_steps;
-    std::size_t m_next = 0;
-    bool m_busy = false;
-    std::vector<std::string> m_unexpected;
-    QTimer m_timer;
-};
-
 // Input that does not wait for its end: the dialog it opens runs an event loop of its own.
 void P_play(const QStringList& arguments)
 {
@@ -909,130 +859,115 @@ TEST_F(UserScreen, TheWizardsFirstStartOnTheSampleRawLogProcesses)
                      });
     const auto wizard = [] { return F_shown<CQorNewProjectWizard>(); };
     QToolButton* start = nullptr;
-    CStepPlayer player({
-        {"the wizard", [&] { return wizard() != nullptr && wizard()->isActiveWindow(); },
-         [&]
-         {
-             P_saveScreen(QStringLiteral("first-job-wizard.png"));
-             // The browse button of "INS files:", the first of the wizard's "..." buttons.
-             QPushButton* browse = nullptr;
-             for (QPushButton* button : wizard()->findChildren<QPushButton*>())
-                 if (button->text() == QStringLiteral("...") &&
-                     (browse == nullptr ||
-                      button->mapToGlobal(QPoint()).y() < browse->mapToGlobal(QPoint()).y()))
-                     browse = button;
-             P_playClick(browse);
-         }},
-        {"the file dialog",
-         [] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) != nullptr; },
-         [&] {
-             P_play({"sleep", "0.5", "type", "--delay", "15", QString::fromStdString(log)});
-         }},
-        {"the raw log's name typed",
-         [&]
-         {
-             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-             auto* name =
-                 dialog != nullptr ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
-             return name != nullptr && name->text().toStdString() == log;
-         },
-         [&]
-         {
-             P_saveScreen(QStringLiteral("first-job-file-dialog.png"));
-             P_play({"key", "Return"});
-         }},
-        {"the raw log chosen",
-         [&]
-         {
-             return QApplication::activeModalWidget() == wizard() &&
-                    wizard()->F_getInsFilesEdit().text().toStdString() == log &&
-                    wizard()->F_getNameEdit().text() == QStringLiteral("mission");
-         },
-         [&] { P_playClick(F_buttonOf(wizard(), QStringLiteral("OK"))); }},
-        {"the question to convert",
-         [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; },
-         [&]
-         {
-             P_saveScreen(QStringLiteral("first-job-convert-question.png"));
-             P_playClick(F_buttonOf(QApplication::activeModalWidget(), QStringLiteral("OK")));
-         }},
-        {"the decoder's dialog",
-         []
-         {
-             auto* dialog = qobject_cast<Application_Base_Import::CImportRizeVarcessingDlg*>(
-                 QApplication::activeModalWidget());
-             return dialog != nullptr && dialog->isActiveWindow();
-         },
-         [&]
-         {
-             P_saveScreen(QStringLiteral("first-job-decoder.png"));
-             auto* dialog = static_cast<Application_Base_Import::CImportRizeVarcessingDlg*>(
-                 QApplication::activeModalWidget());
-             dialog->F_closeAtEndItem()->setChecked(true);
-             P_playClick(dialog->F_startButton());
-         }},
-        {"the decoded file in the wizard",
-         [&]
-         {
-             return QApplication::activeModalWidget() == wizard() &&
-                    wizard()->F_getInsFilesEdit().text().endsWith(QStringLiteral(".qdf")) &&
-                    !wizard()->F_getConfigurationEdit().text().isEmpty();
-         },
-         [&]
-         {
-             P_saveScreen(QStringLiteral("first-job-wizard-decoded.png"));
-             P_playClick(F_buttonOf(wizard(), QStringLiteral("OK")));
-         }},
-        {"the project in the window",
-         [&]
-         {
-             if (wizard() != nullptr || document.F_getCormalInsProject() == nullptr)
-                 return false;
-             frame.P_updateCommands();
-             for (QToolButton* button : frame.F_getRibbonBar()->currentWidget()->findChildren<QToolButton*>())
-                 if (button->defaultAction() != nullptr && button->defaultAction()->data().toInt() == 580 &&
-                     button->isVisible() && button->isEnabled())
-                     start = button;
-             return start != nullptr;
-         },
-         [&]
-         {
-             P_saveScreen(QStringLiteral("first-job-project.png"));
-             P_playClick(start);
-         }},
-    });
-    player.m_expected = {"convert this file"};
+    CScreenScript player(
+        {
+            {"the wizard", [&] { return wizard() != nullptr && wizard()->isActiveWindow(); },
+             [&]
+             {
+                 P_saveScreen(QStringLiteral("first-job-wizard.png"));
+                 // The browse button of "INS files:", the first of the wizard's "..." buttons.
+                 QPushButton* browse = nullptr;
+                 for (QPushButton* button : wizard()->findChildren<QPushButton*>())
+                     if (button->text() == QStringLiteral("...") &&
+                         (browse == nullptr ||
+                          button->mapToGlobal(QPoint()).y() < browse->mapToGlobal(QPoint()).y()))
+                         browse = button;
+                 P_playClick(browse);
+             }},
+            {"the file dialog",
+             [] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) != nullptr; },
+             [&] {
+                 P_play({"sleep", "0.5", "type", "--delay", "15", QString::fromStdString(log)});
+             }},
+            {"the raw log's name typed",
+             [&]
+             {
+                 auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                 auto* name = dialog != nullptr
+                                  ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+                                  : nullptr;
+                 return name != nullptr && name->text().toStdString() == log;
+             },
+             [&]
+             {
+                 P_saveScreen(QStringLiteral("first-job-file-dialog.png"));
+                 P_play({"key", "Return"});
+             }},
+            {"the raw log chosen",
+             [&]
+             {
+                 return QApplication::activeModalWidget() == wizard() &&
+                        wizard()->F_getInsFilesEdit().text().toStdString() == log &&
+                        wizard()->F_getNameEdit().text() == QStringLiteral("mission");
+             },
+             [&] { P_playClick(F_buttonOf(wizard(), QStringLiteral("OK"))); }},
+            {"the question to convert",
+             [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; },
+             [&]
+             {
+                 P_saveScreen(QStringLiteral("first-job-convert-question.png"));
+                 P_playClick(F_buttonOf(QApplication::activeModalWidget(), QStringLiteral("OK")));
+             }},
+            {"the decoder's dialog",
+             []
+             {
+                 auto* dialog = qobject_cast<Application_Base_Import::CImportRizeVarcessingDlg*>(
+                     QApplication::activeModalWidget());
+                 return dialog != nullptr && dialog->isActiveWindow();
+             },
+             [&]
+             {
+                 P_saveScreen(QStringLiteral("first-job-decoder.png"));
+                 auto* dialog = static_cast<Application_Base_Import::CImportRizeVarcessingDlg*>(
+                     QApplication::activeModalWidget());
+                 dialog->F_closeAtEndItem()->setChecked(true);
+                 P_playClick(dialog->F_startButton());
+             }},
+            {"the decoded file in the wizard",
+             [&]
+             {
+                 return QApplication::activeModalWidget() == wizard() &&
+                        wizard()->F_getInsFilesEdit().text().endsWith(QStringLiteral(".qdf")) &&
+                        !wizard()->F_getConfigurationEdit().text().isEmpty();
+             },
+             [&]
+             {
+                 P_saveScreen(QStringLiteral("first-job-wizard-decoded.png"));
+                 P_playClick(F_buttonOf(wizard(), QStringLiteral("OK")));
+             }},
+            {"the project in the window",
+             [&]
+             {
+                 if (wizard() != nullptr || document.F_getCormalInsProject() == nullptr)
+                     return false;
+                 frame.P_updateCommands();
+                 for (QToolButton* button :
+                      frame.F_getRibbonBar()->currentWidget()->findChildren<QToolButton*>())
+                     if (button->defaultAction() != nullptr &&
+                         button->defaultAction()->data().toInt() == 580 && button->isVisible() &&
+                         button->isEnabled())
+                         start = button;
+                 return start != nullptr;
+             },
+             [&]
+             {
+                 P_saveScreen(QStringLiteral("first-job-project.png"));
+                 P_playClick(start);
+             }},
+        },
+        200000);
+    player.m_closeUnexpectedMessages = true;
+    player.m_expectedMessages = {"convert this file"};
     // A step that never comes ends the test all the same: what is on the screen then is kept, and
     // the modal windows close, so that the waits below return.
-    bool stuck = false;
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout,
-                     [&]
-                     {
-                         P_saveScreen(QStringLiteral("first-job-stuck.png"));
-                         ADD_FAILURE() << "still waiting for " << player.F_waitingFor();
-                         stuck = true;
-                     });
-    // Once stuck, the innermost modal window goes, one at a time, each left to end its own loop.
-    QTimer closer;
-    closer.setInterval(500);
-    QObject::connect(&closer, &QTimer::timeout,
-                     [&]
-                     {
-                         if (!stuck)
-                             return;
-                         if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                             dialog->reject();
-                     });
-    closer.start();
-    watchdog.start(200000);
-    document.P_beginNewProject();
-    ASSERT_TRUE(F_waitUntil([&] { return ended || stuck || !player.F_unexpected().empty(); }, 240000))
-        << "waiting for " << player.F_waitingFor() << "; " << ::testing::PrintToString(document.m_messages);
+    player.m_onStuck = [] { P_saveScreen(QStringLiteral("first-job-stuck.png")); };
+    const std::string missed = player.F_run([&] { document.P_beginNewProject(); });
+    ASSERT_TRUE(missed.empty()) << "still waiting for " << missed << "; "
+                                << ::testing::PrintToString(player.F_unexpectedMessages());
+    ASSERT_TRUE(F_waitUntil([&] { return ended; }, 240000)) << ::testing::PrintToString(document.m_messages);
     P_saveScreen(QStringLiteral("first-job-processed.png"));
-    EXPECT_TRUE(player.F_unexpected().empty()) << ::testing::PrintToString(player.F_unexpected());
-    EXPECT_TRUE(player.F_done()) << player.F_waitingFor();
+    EXPECT_TRUE(player.F_unexpectedMessages().empty())
+        << ::testing::PrintToString(player.F_unexpectedMessages());
     ASSERT_TRUE(ended);
     EXPECT_TRUE(succeeded) << frame.statusBar()->currentMessage().toStdString() << " "
                            << ::testing::PrintToString(document.m_messages);
@@ -1051,6 +986,125 @@ TEST_F(UserScreen, TheWizardsFirstStartOnTheSampleRawLogProcesses)
     EXPECT_NE(output.find("initial position automatically set"), std::string::npos) << output;
     EXPECT_NE(output.find("sensor GPS #1 )"), std::string::npos) << output;
     EXPECT_TRUE(fs::exists(project->F_getResultFile()->F_getPath()));
+    frame.P_setDocument(nullptr);
+}
+
+// A marine project's DVL added with the ribbon's "DVL" button, its two tracks enabled as added: given
+// its label, its installation and its two channels, Start processes it with both tracks.
+TEST_F(UserScreen, ADvlAddedWithTheRibbonProcessesWithBothTracks)
+{
+    const fs::path folder = m_folder / "marine";
+    const auto own = App_Test::F_makeDvlMission(MAKE_SAMPLE_MISSION_PROGRAM, folder);
+    ASSERT_TRUE(own);
+    std::unique_ptr<Storage_Xml::CStorageXmlException> error;
+    auto project = Storage_Xml::F_importPelkorInsParameters((folder / "without-dvl.xml").string(), error);
+    ASSERT_TRUE(project) << (error ? error->F_getMessage() : "");
+    m_application->F_getSettings()->process->pelkorIns->F_setString(PELKOR_INS_PROGRAM);
+
+    CUserDocument document;
+    CQorProjectMainFrame frame;
+    P_showFrame(frame, document);
+    document.P_setProject(std::move(project));
+    const std::string projectPath = (folder / "marine.tkprjx").string();
+    ASSERT_TRUE(document.F_saveProject(projectPath));
+    ASSERT_TRUE(document.F_openProject(projectPath)) << ::testing::PrintToString(document.m_messages);
+    bool ended = false;
+    bool succeeded = false;
+    QObject::connect(&document, &CQorDocument::processingEnded,
+                     [&](bool result)
+                     {
+                         ended = true;
+                         succeeded = result;
+                     });
+    Tools_Application::CRibbonBar* ribbon = frame.F_getRibbonBar();
+    const auto tabPoint = [ribbon](const QString& title)
+    {
+        for (int tab = 0; tab < ribbon->count(); ++tab)
+            if (ribbon->tabText(tab).remove(QLatin1Char('&')) == title)
+                return ribbon->tabBar()->mapToGlobal(ribbon->tabBar()->tabRect(tab).center());
+        return QPoint(-1, -1);
+    };
+    // The shown page's button of the command.
+    const auto button = [&frame, ribbon](int command) -> QToolButton*
+    {
+        frame.P_updateCommands();
+        for (QToolButton* candidate : ribbon->currentWidget()->findChildren<QToolButton*>())
+            if (candidate->defaultAction() != nullptr &&
+                candidate->defaultAction()->data().toInt() == command && candidate->isVisible() &&
+                candidate->isEnabled())
+                return candidate;
+        return nullptr;
+    };
+    const auto dvls = [&document]
+    {
+        std::vector<Business_Inertial::CDvl*> found;
+        for (const auto& sensor : document.F_getCormalInsProject()->F_getAidingSensors())
+            if (auto* dvl = dynamic_cast<Business_Inertial::CDvl*>(sensor.get()))
+                found.push_back(dvl);
+        return found;
+    };
+    const auto click = [](const QPoint& at)
+    {
+        return QStringList{
+            "mousemove", QString::number(at.x()), QString::number(at.y()), "sleep", "0.1", "click", "1"};
+    };
+    CScreenScript script(
+        {
+            {"the processing parameters' page",
+             [&] { return tabPoint("Processing parameters").x() >= 0; },
+             {},
+             [&] { return click(tabPoint("Processing parameters")); }},
+            {"the DVL button",
+             [&] { return button(CQorDocument::E_commandAddDvl) != nullptr; },
+             {},
+             [&]
+             {
+                 QToolButton* add = button(CQorDocument::E_commandAddDvl);
+                 return click(add->mapToGlobal(add->rect().center()));
+             }},
+            {"the DVL added", [&] { return dvls().size() == 2; },
+             [&]
+             {
+                 P_saveScreen(QStringLiteral("marine-dvl-added.png"));
+                 Business_Project::CCormalInsProject& held = *document.F_getCormalInsProject();
+                 for (Business_Inertial::CDvl* added : dvls())
+                 {
+                     const auto* parameters = held.F_getVornaParameters().F_getAidingSensorParameters(added);
+                     EXPECT_TRUE(parameters != nullptr && parameters->F_isEnabled())
+                         << "a track enabled as added";
+                     EXPECT_TRUE(App_Test::F_completeAddedTrack(held, *added, *own));
+                 }
+                 document.F_saveProject(projectPath);
+             },
+             [&] { return click(tabPoint("Home")); }},
+            {"Start",
+             [&] { return button(580) != nullptr; },
+             {},
+             [&]
+             {
+                 QToolButton* start = button(580);
+                 return click(start->mapToGlobal(start->rect().center()));
+             }},
+            {"the run ended", [&] { return ended; }},
+        },
+        240000);
+    script.m_onStuck = [] { P_saveScreen(QStringLiteral("marine-dvl-stuck.png")); };
+    const std::string missed = script.F_run();
+    ASSERT_TRUE(missed.empty()) << "still waiting for " << missed << "; "
+                                << ::testing::PrintToString(document.m_messages);
+    P_saveScreen(QStringLiteral("marine-dvl-processed.png"));
+    const std::string output = frame.F_getOutputPane().F_getTextControl().F_getText();
+    EXPECT_TRUE(succeeded) << output << ::testing::PrintToString(document.m_messages);
+    EXPECT_EQ(output.find("Duplicated sensor label"), std::string::npos) << output;
+    // Both tracks weighed in the forward pass.
+    for (const char* track : {"bottom-track", "water-track"})
+        EXPECT_TRUE(
+            std::regex_search(output, std::regex(std::string("dvl ") + track +
+                                                 " '[^']*', forward pass: [0-9]+ measurements offered, "
+                                                 "[1-9][0-9]* taken")))
+            << track << "\n"
+            << output;
+    EXPECT_TRUE(fs::exists(document.F_getCormalInsProject()->F_getResultFile()->F_getPath()));
     frame.P_setDocument(nullptr);
 }
 
