@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <new>
 #include <set>
 
 #include <csignal>
@@ -46,7 +47,10 @@ struct _S_finalPaths
 
 _S_finalPaths& F_finalPaths()
 {
-    static auto* const s_finalPaths = new _S_finalPaths;
+    // Built in static storage rather than on the heap: a library unloaded with its registry empty
+    // then leaves nothing behind.
+    alignas(_S_finalPaths) static unsigned char s_storage[sizeof(_S_finalPaths)];
+    static _S_finalPaths* const s_finalPaths = new (s_storage) _S_finalPaths;
     return *s_finalPaths;
 }
 
