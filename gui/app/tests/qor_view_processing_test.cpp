@@ -20,6 +20,7 @@
 #include "platform/tests/support/temporary_folder.h"
 #include "storage_xml/project/project_storage.h"
 
+#include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -193,6 +194,32 @@ TEST_F(QorViewProcessingTest, InvalidValueRefusedInPlaceWithTheRulesMessage)
     QApplication::processEvents();
     EXPECT_DOUBLE_EQ(rate->F_getRate()->F_getValue().F_getValue(), 5.0);
     EXPECT_TRUE(rate->F_getRate()->F_getValue().F_isValid());
+}
+
+// The reason of a refusal goes with the focus when the edit ends by leaving the cell: it is then said
+// in a message, the value as it was; Enter keeps the editor open with its tooltip, and no message.
+TEST_F(QorViewProcessingTest, ARefusalOnLeavingTheCellIsSaidInAMessage)
+{
+    CQorItmOutputRate* rate = F_outputItem(0)->F_getRateItems().at(0);
+    const std::string before = rate->F_getRate()->F_getValue().F_getText();
+    QLineEdit* editor = F_typeInPlace(rate->F_getValueItem(), "fast");
+    ASSERT_NE(editor, nullptr);
+    QApplication::processEvents();
+    EXPECT_TRUE(m_document->m_messages.empty()) << ::testing::PrintToString(m_document->m_messages);
+
+    // What the delegate does when the editor loses the focus to a click elsewhere.
+    auto* grid = m_view->F_getGrid();
+    ASSERT_TRUE(QMetaObject::invokeMethod(grid, "commitData", Q_ARG(QWidget*, editor)));
+    ASSERT_TRUE(
+        QMetaObject::invokeMethod(grid, "closeEditor", Q_ARG(QWidget*, editor),
+                                  Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint)));
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(grid->F_isEditing());
+    EXPECT_EQ(m_document->m_messages,
+              std::vector<std::string>{"The 'value' member of the output rate is invalid."});
+    EXPECT_EQ(rate->F_getRate()->F_getValue().F_getText(), before);
+    EXPECT_FALSE(m_document->F_isModified());
 }
 
 TEST_F(QorViewProcessingTest, MarkedRowsStartCollapsed)

@@ -36,6 +36,7 @@
 #include <QProcess>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolTip>
 #include <QTreeWidgetItemIterator>
 #include <algorithm>
@@ -191,6 +192,14 @@ void CQorViewProcessing::P_showRefusal(CHGItem* row, const std::string& message)
     if (row != nullptr && row->treeWidget() == m_grid)
         where = m_grid->viewport()->mapToGlobal(m_grid->visualItemRect(row).bottomLeft());
     QToolTip::showText(where, QString::fromStdString(message), m_grid);
+    // An edit ended by leaving the cell has put the former value back by the next turn, and the
+    // tooltip left with the focus: the reason is then said in a message.
+    QTimer::singleShot(0, this,
+                       [this, message]
+                       {
+                           if (!m_grid->F_isEditing() && m_document != nullptr)
+                               m_document->P_showMessage(message);
+                       });
 }
 
 std::string CQorViewProcessing::F_chooseOpenFile(const std::string& current, const std::string& filter,

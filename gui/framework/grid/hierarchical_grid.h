@@ -180,6 +180,8 @@ class CHierarchicalGridControl : public QTreeWidget
     void P_deleteAllItems();
     void P_selectItem(CHGItem* item);
     void P_ensureVisible(CHGItem* item);
+    // A cell's editor is open.
+    bool F_isEditing() const { return state() == QAbstractItemView::EditingState; }
     int F_getVisibleItemCount() const;
     CHGStringList* F_addStringList(const std::string& name);
     CHGStringList* F_getStringList(const std::string& name) const;
