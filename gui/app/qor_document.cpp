@@ -256,6 +256,10 @@ bool CQorDocument::F_openProject(const std::string& path)
     m_project = std::move(project);
     m_pathName = path;
     P_setModified(false);
+    m_warnedUtcFiles.clear();
+    m_filesAtOpening.clear();
+    for (const auto& file : m_project->F_getDataFiles())
+        m_filesAtOpening.insert(file->F_getPath());
     if (Business_Project::CAdaptorLibrary* library =
             application != nullptr ? application->F_getAdaptorLibrary() : nullptr;
         library != nullptr && fileLibrary.F_hasNewUnits(*library) && F_askYesNo(c_mergeNewUnits))
@@ -529,6 +533,7 @@ void CQorDocument::P_onDataFileUtcTime(const std::string& path, const std::strin
 
 void CQorDocument::P_onDataFileAnalysisEnded(const std::string& path)
 {
+    CBaseDocument::P_onDataFileAnalysisEnded(path);
     if (!m_project)
         return;
     const Business_Processing::CQdfDataFile* file = m_project->F_findDataFile(path);
@@ -544,7 +549,12 @@ void CQorDocument::P_onDataFileAnalysisEnded(const std::string& path)
     if (file->F_isUtcOriginGiven() || m_warnedUtcFiles.count(path) != 0)
         return;
     m_warnedUtcFiles[path] = true;
-    P_showMessage(Platform::F_formatMessage(c_missingUtc, {path}));
+    // Asked once, when the file came in; each later opening of the project only tells it.
+    if (m_filesAtOpening.count(path) != 0)
+        P_appendOutput(CBaseApplication::F_formatOutputMessage(
+            CBaseApplication::E_warning, Platform::F_formatMessage(c_missingUtcNote, {path})));
+    else
+        P_showMessage(Platform::F_formatMessage(c_missingUtc, {path}));
 }
 
 std::string CQorDocument::F_makeResultPath(const std::string& projectPath, const std::string& suffix)

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -288,6 +289,8 @@ class CQorDocument : public Application_Base::CBaseDocument
     // The temporary parameters files of the runs not closed yet; each goes when its run ends.
     std::vector<std::string> m_temporaryParameterFiles;
     std::map<std::string, bool> m_warnedUtcFiles;
+    // The data files the opened project held: their missing UTC was asked about when they came in.
+    std::set<std::string> m_filesAtOpening;
     std::vector<SResultBackup> m_resultBackups;
     SRunEnd m_lastRunEnd;
     // The run's engine found no initial position in the data.

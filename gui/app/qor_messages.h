@@ -48,6 +48,8 @@ inline constexpr const char* c_qkvReportLoadFailedUnknown = "Failed to load the 
 inline constexpr const char* c_saveChanges = "Save changes to %1?";
 inline constexpr const char* c_missingUtc =
     "Missing UTC synchronization data in the file %1.\n\nThe use of this file may be hazardous.";
+inline constexpr const char* c_missingUtcNote =
+    "Missing UTC synchronization data in the file %1. The use of this file may be hazardous.";
 inline constexpr const char* c_userGuideFailed =
     "Error while opening the user guide.\n\nPlease check that Adobe reader is installed on your workstation.";
 // The support team's address, shown in the About box and used by the support request.

@@ -256,6 +256,13 @@ void CBaseDocument::P_refreshDataFile(Business_Processing::CQdfDataFile& dataFil
     P_updateAllViews(E_hintDataFileRefreshEnded, &dataFile);
 }
 
+void CBaseDocument::P_onDataFileAnalysisEnded(const std::string& path)
+{
+    Business_Project::CProject* project = F_getProject();
+    if (Business_Processing::CQdfDataFile* dataFile = project ? project->F_findDataFile(path) : nullptr)
+        P_updateAllViews(E_hintDataFileAnalysed, dataFile);
+}
+
 void CBaseDocument::P_onChannelWithData(const std::string& path, const std::string& channel)
 {
     Business_Project::CProject* project = F_getProject();

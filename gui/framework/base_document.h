@@ -114,7 +114,7 @@ class CBaseDocument : public Tools_Application::CDocumentEx, public IDataFileEve
                              const Tools_DateTime::CDateTime&) override
     {
     }
-    void P_onDataFileAnalysisEnded(const std::string&) override {}
+    void P_onDataFileAnalysisEnded(const std::string& path) override;
     void P_onDrawingSettingsChanged() override { P_refreshViews(); }
     // The views' "refresh contents" command on one data file.
     void P_refreshDataFile(Business_Processing::CQdfDataFile& dataFile);

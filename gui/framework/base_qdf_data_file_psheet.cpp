@@ -73,6 +73,13 @@ CBaseQdfDataFilePSheet::CBaseQdfDataFilePSheet(CBaseDocument& document,
             owner->F_relocateDataFile(*file, chosen.toStdString());
     };
     m_pages->addTab(m_general, "General");
+    // A located file is analysed in the background: its times are shown when that ends.
+    connect(owner, &CBaseDocument::viewsUpdateRequested, this,
+            [this, file](int hint, const void* object)
+            {
+                if (hint == E_hintDataFileAnalysed && object == file)
+                    m_general->P_onAnalysed();
+            });
 
     bool expert = false;
     if (expertMode != nullptr)

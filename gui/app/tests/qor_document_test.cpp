@@ -686,6 +686,35 @@ TEST_F(QorDocumentTest, AnalyserFindingsSetTheUtcOriginAndWarnOnce)
     EXPECT_EQ(m_document->m_messages,
               std::vector<std::string>{"Missing UTC synchronization data in the file " + F_path("other.qdf") +
                                        ".\n\nThe use of this file may be hazardous."});
+
+    // Each later opening of the project tells it once in the Output pane, without asking; a file
+    // added after the opening is asked about again.
+    ASSERT_TRUE(m_document->F_saveProject(F_path("job.tkprjx")));
+    for (int opening = 0; opening < 2; ++opening)
+    {
+        m_document->m_messages.clear();
+        ASSERT_TRUE(m_document->F_openProject(F_path("job.tkprjx")))
+            << ::testing::PrintToString(m_document->m_messages);
+        for (int analysis = 0; analysis < 2; ++analysis)
+        {
+            m_document->P_setChannelTimeRange(F_path("other.qdf"), "GPS", Tools_DateTime::CDateTimeSpan(0),
+                                              Tools_DateTime::CDateTimeSpan(App_Test::c_ticksPerSecond));
+            m_document->P_onDataFileAnalysisEnded(F_path("other.qdf"));
+        }
+        EXPECT_TRUE(m_document->m_messages.empty()) << ::testing::PrintToString(m_document->m_messages);
+        const std::string output = m_frame->F_output();
+        const std::string note = "Missing UTC synchronization data in the file " + F_path("other.qdf") +
+                                 ". The use of this file may be hazardous.";
+        const std::size_t first = output.find(note);
+        EXPECT_NE(first, std::string::npos) << output;
+        EXPECT_EQ(output.find(note, first + 1), std::string::npos) << output;
+    }
+    P_write(F_path("third.qdf"), "x");
+    m_document->F_getCormalInsProject()->F_addDataFile(F_path("third.qdf"));
+    m_document->P_setChannelTimeRange(F_path("third.qdf"), "GPS", Tools_DateTime::CDateTimeSpan(0),
+                                      Tools_DateTime::CDateTimeSpan(App_Test::c_ticksPerSecond));
+    m_document->P_onDataFileAnalysisEnded(F_path("third.qdf"));
+    EXPECT_EQ(m_document->m_messages.size(), 1u);
 }
 
 TEST_F(QorDocumentTest, UserGuideIsOfferedOnlyWhenItIsBesideTheProgram)

@@ -180,6 +180,13 @@ void CBaseQdfDataFilePPGeneral::P_fill()
     P_fitValues();
 }
 
+void CBaseQdfDataFilePPGeneral::P_onAnalysed()
+{
+    const QString typed = m_labelEdit->text();
+    P_fill();
+    m_labelEdit->setText(typed);
+}
+
 void CBaseQdfDataFilePPGeneral::P_fitValues()
 {
     // Every value shows whole: the page, and the sheet with it, grows to the longest one, up to most

@@ -59,6 +59,8 @@ class CBaseQdfDataFilePPGeneral : public QWidget
 
     // Reads everything again and loads the controls ("Refresh"; also at construction).
     void P_fill();
+    // The file's analysis ended: everything is read again but the label being typed.
+    void P_onAnalysed();
     // The sheet's OK: the label as typed goes to the apply handler; the page always accepts.
     bool OnApply();
     const S_contents& F_getContents() const { return m_contents; }

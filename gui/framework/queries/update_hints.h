@@ -53,6 +53,7 @@ enum E_updateHint
     E_hintSpatialReference = 43,
     E_hintDistanceOrigin = 44,    // the processing time the distances start from
     E_hintRebuildProcessing = 45, // nothing: the processing pane rebuilds
+    E_hintDataFileAnalysed = 46,  // the data file: its channels' periods are known
     // One past the framework's last hint, whatever it is: the first of the processing project's.
     E_hintFirstProcessing
 };

@@ -445,6 +445,34 @@ TEST_F(BaseFramesTest, TheDataFileSheetShowsTheContentsInExpertModeAndRenamesThe
     EXPECT_TRUE(found);
 }
 
+// A located file is analysed in the background: the open sheet shows its times when that ends,
+// keeps the label being typed, and another file's analysis leaves it alone.
+TEST_F(BaseFramesTest, TheDataFileSheetShowsTheTimesOnceTheAnalysisEnds)
+{
+    CTestDocument document;
+    const std::string path = (fs::path(QDF_FUZZ_CORPUS) / "single.qdf").string();
+    Business_Processing::CQdfDataFile* dataFile = document.m_project->F_addDataFile(path);
+    ASSERT_NE(dataFile, nullptr);
+    const bool standard = false;
+    Application_Base::CBaseQdfDataFilePSheet sheet(document, *dataFile, nullptr, &standard);
+    Application_Base::CBaseQdfDataFilePPGeneral& page = sheet.F_getGeneralPage();
+    ASSERT_TRUE(page.F_getBeginEdit()->text().isEmpty());
+    page.F_getLabelEdit()->setText("typed");
+
+    using Business_Processing::CProcessingTime;
+    using Tools_DateTime::CDateTimeSpan;
+    dataFile->P_setChannelPeriod(
+        "any", Business_Processing::CProcessingPeriod(CProcessingTime(CDateTimeSpan(10 * 10'000'000LL)),
+                                                      CProcessingTime(CDateTimeSpan(70 * 10'000'000LL))));
+    document.P_onDataFileAnalysisEnded("/elsewhere/other.qdf");
+    EXPECT_TRUE(page.F_getBeginEdit()->text().isEmpty());
+    document.P_onDataFileAnalysisEnded(path);
+    EXPECT_FALSE(page.F_getBeginEdit()->text().isEmpty());
+    EXPECT_FALSE(page.F_getEndEdit()->text().isEmpty());
+    EXPECT_FALSE(page.F_getField(Application_Base::CBaseQdfDataFilePPGeneral::E_duration)->text().isEmpty());
+    EXPECT_EQ(page.F_getLabelEdit()->text(), "typed");
+}
+
 TEST_F(BaseFramesTest, TheStatisticsSheetShowsTheNumbersAndTheHistogram)
 {
     using Application_Base::CBaseStatisticsPPGeneral;
