@@ -152,6 +152,17 @@ bool CImuSettingsDetection::F_readEquipmentType(const std::string& path, const s
     return true;
 }
 
+std::vector<std::string> CImuSettingsDetection::F_getChannelNames(const std::string& path)
+{
+    std::vector<std::string> names;
+    Storage_Qdf::CQdfFile file;
+    if (!file.F_open(path, 0) || !file.F_readHeader())
+        return names;
+    for (const Storage_Qdf::CQdfChannel* channel : file.F_getChannels())
+        names.push_back(channel->F_getName());
+    return names;
+}
+
 bool CImuSettingsDetection::F_findImuChannel(const std::string& path, std::string& channel)
 {
     Storage_Qdf::CQdfFile file;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Application_CormalIns
 {
@@ -34,5 +35,7 @@ class CImuSettingsDetection
     // The channel of the file holding IMU data: a channel named exactly "IMU" with definition id 0
     // wins; else the first of definition id 0, else one named "IMU", else the first.
     static bool F_findImuChannel(const std::string& path, std::string& channel);
+    // The names of the file's channels, in the file's order; none when its header cannot be read.
+    static std::vector<std::string> F_getChannelNames(const std::string& path);
 };
 } // namespace Application_CormalIns

@@ -4,6 +4,7 @@
 #include "business/data_model/adaptor_library.h"
 #include "business/project/pelkor_decode_log.h"
 #include "foundation/path_list.h"
+#include "gui/app/imu_settings_detection.h"
 #include "gui/app/project_builders.h"
 #include "gui/app/qor_ins_segment_data_chooser_dlg.h"
 #include "gui/app/qor_program_hooks.h"
@@ -258,7 +259,16 @@ CQorNewProjectWizard::F_createProject(TSensorSources& sensorSources, TSyncSource
 {
     failed = false;
     if (m_configurationFile.empty())
-        return CNewProjectCompletion::F_createBlankProject();
+    {
+        // A decoded file without its log gets the GPS its channels hold, as the log would give it.
+        auto project = CNewProjectCompletion::F_createBlankProject();
+        Storage_Xml::TLogDataSources sources;
+        Storage_Xml::P_addLogGpsOfChannels(
+            *project, CImuSettingsDetection::F_getChannelNames(m_inputs.insFiles.front()), sources);
+        for (const auto& [sensor, source] : sources)
+            sensorSources[sensor] = source;
+        return project;
+    }
     const std::string root = F_getRootName(m_configurationFile);
     std::unique_ptr<Storage_Xml::CStorageXmlException> error;
     if (root == "cormalInsProject")

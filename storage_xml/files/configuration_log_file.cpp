@@ -13,6 +13,7 @@
 #include "storage_xml/dom/xml_document_functions.h"
 #include "storage_xml/job/pelkor_ins_parameters_keywords.h"
 
+#include <algorithm>
 #include <array>
 #include <exception>
 #include <new>
@@ -143,6 +144,10 @@ struct _S_numberedSensor
     std::vector<std::string> m_channels;
 };
 
+// The first GPS has no source: the engine reads the decoded file's "GPS_1" for it.
+const std::vector<_S_numberedSensor> s_gpsRows{{"gps", 1, "gps1", {}}, {"gps", 2, "gps2", {"GPS_2"}}};
+constexpr std::array<const char*, 2> s_gpsChannels{"GPS_1", "GPS_2"};
+
 // The sensors of one kind with an id, in document order within the kind.
 bool F_loadNumberedSensors(CCormalInsProject& project, const Platform::CXmlElement& configuration,
                            const char* name, const std::vector<_S_numberedSensor>& rows, TSensorLoader load,
@@ -249,9 +254,8 @@ bool F_loadConfiguration(CCormalInsProject& project, const Platform::CXmlElement
             project.P_setGyroStabilizedMount(std::make_unique<Business_Inertial::CGyroStabilizedMount>());
     }
     // The third GPS ("manual"), a fourth USBL or a third EM log are passed over.
-    return F_loadNumberedSensors(project, configuration, "gps",
-                                 {{"gps", 1, "gps1", {}}, {"gps", 2, "gps2", {"GPS_2"}}}, &F_loadLogGps,
-                                 dataSources, exception) &&
+    return F_loadNumberedSensors(project, configuration, "gps", s_gpsRows, &F_loadLogGps, dataSources,
+                                 exception) &&
            F_loadDvls(project, configuration, dataSources, exception) &&
            F_loadSoleSensor(project, configuration, "depth", "depth", "DEPTH", &F_loadLogDepthSensor,
                             dataSources, exception) &&
@@ -322,6 +326,22 @@ std::unique_ptr<CCormalInsProject> F_loadConfigurationLog(const std::string& pat
     }
     dataSources.clear();
     return nullptr;
+}
+
+void P_addLogGpsOfChannels(CCormalInsProject& project, const std::vector<std::string>& channels,
+                           TLogDataSources& dataSources)
+{
+    for (std::size_t index = 0; index < s_gpsRows.size(); ++index)
+    {
+        if (std::find(channels.begin(), channels.end(), s_gpsChannels[index]) == channels.end())
+            continue;
+        const _S_numberedSensor& row = s_gpsRows[index];
+        auto gps = std::make_unique<Business_Inertial::CGps>();
+        gps->P_setLabel(row.m_label);
+        P_empty(gps->F_getLeverArm());
+        P_register(project, std::move(gps), dataSources,
+                   row.m_channels.empty() ? std::string() : row.m_channels.front());
+    }
 }
 
 bool F_loadLogSystemIdentification(const Platform::CXmlElement& element, CCormalInsProject& project,

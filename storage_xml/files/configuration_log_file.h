@@ -32,6 +32,12 @@ std::unique_ptr<Business_Project::CCormalInsProject>
 F_loadConfigurationLog(const std::string& path, TLogDataSources& dataSources,
                        std::unique_ptr<CStorageXmlException>& exception);
 
+// For a decoded file that came without its log: the GPS its channels hold ("GPS_1", "GPS_2"), made
+// as the log makes them when they received data, their installation values blank to be filled in.
+// Sources are added to dataSources the same way.
+void P_addLogGpsOfChannels(Business_Project::CCormalInsProject& project,
+                           const std::vector<std::string>& channels, TLogDataSources& dataSources);
+
 // The readers of the parts of one insConfiguration. Each returns true on success; on failure
 // false, with the message naming the refused item where one is given.
 bool F_loadLogSystemIdentification(const Platform::CXmlElement& element,

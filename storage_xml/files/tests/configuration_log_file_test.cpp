@@ -6,6 +6,7 @@
 
 #include "business/sensors/dvl.h"
 #include "business/sensors/em_log.h"
+#include "business/sensors/gps.h"
 #include "business/sensors/usbl.h"
 #include "platform/tests/support/temporary_folder.h"
 
@@ -16,6 +17,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -224,6 +226,44 @@ TEST(ConfigurationLog, OlderDvlWithoutNumber)
             dynamic_cast<const Business_Inertial::CDvl&>(*project->F_getAidingSensors()[1]).F_getLeverArm(),
             2),
         3.0);
+}
+
+// A decoded file that came without its log: its GPS channels give the GPS the log would give, with
+// the same labels and sources, and no other channel makes a sensor.
+TEST(ConfigurationLog, GpsOfTheChannelsOfAFileWithoutItsLog)
+{
+    const struct
+    {
+        std::vector<std::string> channels;
+        std::vector<std::string> labels;
+        std::vector<std::string> sources;
+    } cases[] = {
+        {{"IMU", "GPS_1", "UTC"}, {"gps1"}, {""}},
+        {{"GPS_2", "IMU", "GPS_1"}, {"gps1", "gps2"}, {"", "main.GPS_2"}},
+        {{"IMU", "GPS_10", "DEPTH", "gps_1"}, {}, {}},
+        {{}, {}, {}},
+    };
+    for (const auto& row : cases)
+    {
+        Business_Project::CCormalInsProject project;
+        Storage_Xml::TLogDataSources sources;
+        Storage_Xml::P_addLogGpsOfChannels(project, row.channels, sources);
+        std::vector<std::string> labels;
+        std::vector<std::string> given;
+        for (const auto& sensor : project.F_getAidingSensors())
+        {
+            labels.push_back(sensor->F_getLabel());
+            const auto source = sources.find(sensor.get());
+            given.push_back(source == sources.end() ? std::string() : source->second);
+            EXPECT_NE(project.F_getVornaParameters().F_getAidingSensorParameters(sensor.get()), nullptr);
+            EXPECT_TRUE(dynamic_cast<const Business_Inertial::CGps&>(*sensor)
+                            .F_getLeverArm()
+                            .F_getValue(0)
+                            .F_isBlank());
+        }
+        EXPECT_EQ(labels, row.labels) << ::testing::PrintToString(row.channels);
+        EXPECT_EQ(given, row.sources) << ::testing::PrintToString(row.channels);
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "business/project/project.h"
 #include "business/project/qdf_data_file.h"
 #include "business/project/qdf_data_source.h"
+#include "business/sensors/gps.h"
 #include "business/views/1d_curve.h"
 #include "business/views/1d_graphic_measure.h"
 #include "business/views/1d_graphic_sheet.h"
@@ -381,10 +382,11 @@ TEST_F(ProgramTest, WizardWithoutTheDecoderSaysSo)
     EXPECT_EQ(wizard.F_getInsFilesEdit().text().toStdString(), rawLog);
 }
 
-// A project whose initial position is to be found in the data but that has no GPS nor USBL (the
-// wizard without a configuration file, on the sample mission's file): the failed run says what to
-// add and where, and which channel holds positions; the next edit ends the message in the status bar.
-TEST_F(ProgramEndToEnd, AFirstStartWithoutAPositionSensorSaysWhichToAdd)
+// A project made by the wizard from a decoded file alone (the sample mission's QDF, without its
+// log) gets the GPS of the file's GPS_1 channel, as one from a raw log does, its lever arm to be
+// given. Without a position sensor, the failed run says what to add and where, and which channel
+// holds positions; the next edit ends the message in the status bar.
+TEST_F(ProgramEndToEnd, AQdfProjectGetsTheGpsOfItsChannels)
 {
     {
         QProcess maker;
@@ -408,6 +410,23 @@ TEST_F(ProgramEndToEnd, AFirstStartWithoutAPositionSensorSaysWhichToAdd)
             return false;
         },
         30000));
+    Business_Inertial::CGps* gps = nullptr;
+    for (const auto& sensor : document.F_getCormalInsProject()->F_getAidingSensors())
+        if (auto* found = dynamic_cast<Business_Inertial::CGps*>(sensor.get()))
+            gps = found;
+    ASSERT_NE(gps, nullptr);
+    EXPECT_EQ(gps->F_getLabel(), "gps1");
+    // The file does not tell where its antenna is: Start waits for the lever arm.
+    EXPECT_TRUE(gps->F_getLeverArm().F_getXv1().F_isBlank());
+    frame.P_updateCommands();
+    frame.F_getAction("startProcessingAction")->trigger();
+    EXPECT_FALSE(document.F_isProcessing());
+    ASSERT_EQ(document.m_messages.size(), 1u);
+    EXPECT_NE(document.m_messages[0].find("not valid"), std::string::npos) << document.m_messages[0];
+
+    // Without a position sensor, the failed run says what to add.
+    document.m_messages.clear();
+    ASSERT_TRUE(document.F_removeAidingSensor(gps));
     frame.P_updateCommands();
     frame.F_getAction("startProcessingAction")->trigger();
     ASSERT_TRUE(document.F_isProcessing()) << ::testing::PrintToString(document.m_messages);
