@@ -357,7 +357,8 @@ TEST(SparseFixes, TheSmoothedSolutionFollowsTheBetterPassAfterALateFirstFix)
     };
     const _S_case cases[] = {{"first fix at 420 s, fixes every 30 s", 420.0, 30.0, 480.0},
                              {"first fix at 600 s, fixes every 30 s", 600.0, 30.0, 480.0},
-                             {"first fix at 600 s, a fix a second", 600.0, 1.0, 1500.0}};
+                             {"first fix at 600 s, a fix a second", 600.0, 1.0, 1500.0},
+                             {"first fix at 1500 s, fixes every 30 s", 1500.0, 30.0, 1500.0}};
     for (const _S_case& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -369,6 +370,11 @@ TEST(SparseFixes, TheSmoothedSolutionFollowsTheBetterPassAfterALateFirstFix)
         Engine_Test::CTemporaryFolder folder;
         std::vector<std::string> messages;
         ASSERT_NO_FATAL_FAILURE(P_runMission(mission, folder, "optimized", messages));
+        // A first fix after a long coast (73 km off at 1 500 s) left the forward pass hundreds of metres
+        // off with a covariance that refused the next 6 fixes (2 of 11 taken).
+        Engine_Test::_S_measurementCounts counts;
+        ASSERT_TRUE(Engine_Test::F_findMeasurementCounts(messages, "gps 'GNSS'", "forward pass", counts));
+        EXPECT_EQ(counts.rejected, 0u);
         double rms[3] = {};
         const char* const files[] = {"result-fw.qdf", "result-bw.qdf", "result.qdf"};
         for (int pass = 0; pass < 3; ++pass)

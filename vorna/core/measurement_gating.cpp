@@ -1,5 +1,6 @@
 #include "vorna/core/measurement_gating.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -15,6 +16,10 @@ namespace {
 constexpr double kFilterInputGain = 0.04979797785108002;
 constexpr double kFilterFeedbackGain = 0.9004040442978398;
 constexpr double kInconsistentNoiseFactor = 3.0;
+// A measurement whose innovation spreads beyond this many times its noise is applied in steps.
+constexpr double kProgressiveSpreadRatio = 100.0;
+constexpr double kProgressiveStepRatio = 10.0;
+constexpr int kProgressiveMaxSteps = 8;
 
 bool usedStatus(std::int32_t status) {
   return status == kSlotAccepted || status == kSlotAttenuated || status == kSlotKeptInconsistent;
@@ -236,6 +241,104 @@ bool verticalOnly(const MeasurementSlotRecords& records, const GatingSettings& s
   return true;
 }
 
+// The sigma-point update of x by the compacted rows, into work.updateOutputs; spread is the largest ratio
+// of a row's innovation spread to its noise.
+SigmaUpdateOutcome updateWithRows(const double* x, MatrixSize xSize, const FilterWeights& weights,
+                                  std::int32_t form, const std::uint8_t* considered,
+                                  MeasurementStageState& work, double* spread) {
+  const int n = xSize.rows;
+  const int columns = xSize.columns;
+  const MeasurementStack& compact = work.compacted;
+  const int v = compact.rows;
+  std::int32_t length = 0;
+  vorna_sigmaPointMean(x, xSize, static_cast<std::uint16_t>(n), static_cast<std::uint16_t>(columns), weights,
+                       work.mean, length);
+  for (int j = 0; j < columns; ++j) {
+    for (int r = 0; r < v; ++r) work.predicted[r + v * j] = compact.sigmaRows[r + kMaxMeasurementRows * j];
+  }
+  for (int b = 0; b < v; ++b) {
+    for (int a = 0; a < v; ++a) work.noiseRoot[a + v * b] = compact.noiseRoot[a + kMaxMeasurementRows * b];
+  }
+  factorInnovationCovariance(weights, n, columns, compact, work);
+  if (spread != nullptr) {
+    *spread = 0.0;
+    for (int r = 0; r < v; ++r) {
+      const double noise = std::abs(work.noiseRoot[r + v * r]);
+      const double ratio = noise > 0.0 ? std::abs(work.innovationFactor[r + v * r]) / noise : 0.0;
+      if (ratio > *spread) *spread = ratio;
+    }
+  }
+  SigmaUpdateInputs in{};
+  in.sigmaPoints = x;
+  in.sigmaSize = xSize;
+  in.mean = work.mean;
+  in.predicted = work.predicted;
+  in.rows = v;
+  in.predictedMean = compact.predictedMean;
+  in.innovationFactor = work.innovationFactor;
+  in.noiseFactor = work.noiseRoot;
+  in.innovation = compact.innovation;
+  in.centralInnovation = compact.centralInnovation;
+  in.form = form;
+  in.considered = considered;
+  return vorna_sigmaPointUpdate(in, weights, work.update, work.updateOutputs);
+}
+
+// A measurement far more precise than the prior's spread (a first fix after a long coast, a heading known
+// to tens of degrees) meets the measurement model's curvature across the sigma points: one update leaves
+// the estimate off and its covariance wide by that curvature, and the next fix is then refused. The
+// measurement is applied instead in steps whose noises are the measurement's scaled up (their information
+// adds up to the measurement's), each on sigma points drawn from the last, so that each step narrows the
+// spread by no more than kProgressiveStepRatio. For a linear model the steps give the single update.
+void applyProgressively(const double* x, MatrixSize xSize, const FilterWeights& weights,
+                        const GatingSettings& settings, const MeasurementModelTable& models,
+                        const MeasurementContext& context, const MeasurementSlotRecords& records,
+                        const double* slotWeight, const std::uint8_t* considered, double spread,
+                        MeasurementStageState& work, double* posterior) {
+  const int n = xSize.rows;
+  const int columns = xSize.columns;
+  const size_t bytes = sizeof(double) * static_cast<size_t>(n * columns);
+  const int steps = std::min(kProgressiveMaxSteps,
+                             static_cast<int>(std::ceil(std::log(spread) / std::log(kProgressiveStepRatio))));
+  if (steps < 2) return;
+  // Step k takes the share f^(2(k−1))·(f²−1)/(f^(2·steps)−1) of the measurement's information.
+  const double f2 = kProgressiveStepRatio * kProgressiveStepRatio;
+  const double total = std::pow(f2, steps) - 1.0;
+  std::memcpy(work.progressive, x, bytes);
+  for (int k = 0; k < steps; ++k) {
+    const double share = std::pow(f2, k) * (f2 - 1.0) / total;
+    const double noiseScale = 1.0 / std::sqrt(share);
+    const MeasurementContext stepContext{work.progressive, xSize, context.weights, context.state,
+                                         context.fixture};
+    resetStack(work.stack);
+    MeasurementSlotRecords rows = records;
+    for (int slot = 1; slot < kSensorSlotCount; ++slot) {
+      if (rows.rowCount[slot] == 0.0) continue;
+      std::int32_t family = settings.slotPairs[slot].kind;
+      if (family < 1 || family > kMeasurementFamilyCount) family = kMeasurementFamilyCount;
+      SlotMeasurement& s = work.slot;
+      s.availability = 0;
+      s.rows = 0;
+      s.whiteningColumns = 0;
+      if (models.byFamily[family] != nullptr)
+        models.byFamily[family](family, settings.slotPairs[slot].index, stepContext, s);
+      if (s.availability != 1 || s.rows != static_cast<int>(vorna_roundHalfAway(rows.rowCount[slot])) ||
+          degenerateWhitening(s)) {
+        return;  // the model no longer holds on the narrowed points: keep the single update
+      }
+      rows.firstRow[slot] = work.stack.rows;
+      pushRows(s, columns, slotWeight[slot] * noiseScale, work.stack);
+    }
+    compactRows(rows, work, columns);
+    if (updateWithRows(work.progressive, xSize, weights, settings.form, considered, work, nullptr) !=
+        SigmaUpdateOutcome::kApplied) {
+      return;
+    }
+    std::memcpy(work.progressive, work.updateOutputs.sigmaPoints, bytes);
+  }
+  std::memcpy(posterior, work.progressive, bytes);
+}
+
 }  // namespace
 
 void vorna_gateAndUpdateMeasurements(const double* x, MatrixSize xSize, const FilterWeights& weights,
@@ -247,7 +350,9 @@ void vorna_gateAndUpdateMeasurements(const double* x, MatrixSize xSize, const Fi
   resetStack(work.stack);
   work.started = 1;
   double logLikelihood = 0.0;
+  double slotWeight[kSensorSlotCount];
   for (int slot = 0; slot < kSensorSlotCount; ++slot) {
+    slotWeight[slot] = 1.0;
     records.status[slot] = kSlotNoMeasurement;
     records.firstRow[slot] = 0.0;
     records.rowCount[slot] = 0.0;
@@ -283,6 +388,7 @@ void vorna_gateAndUpdateMeasurements(const double* x, MatrixSize xSize, const Fi
       status = vorna_classifyMeasurement(d, mode, rejection, attenuation, settings.inconsistencyCoefficient,
                                          weight);
       if (mode != 2 && mode != 3 && mode != 4) logLikelihood += term;
+      slotWeight[slot] = weight;
       if (usedStatus(status)) {
         if (work.stack.rows + s.rows < kStackRowBound) {
           records.firstRow[slot] = work.stack.rows;
@@ -317,34 +423,17 @@ void vorna_gateAndUpdateMeasurements(const double* x, MatrixSize xSize, const Fi
   out.sigmaSize = xSize;
   out.outcome = SigmaUpdateOutcome::kApplied;
   if (v > 0) {
-    std::int32_t length = 0;
-    vorna_sigmaPointMean(x, xSize, static_cast<std::uint16_t>(n), static_cast<std::uint16_t>(columns),
-                         weights, work.mean, length);
-    for (int j = 0; j < columns; ++j) {
-      for (int r = 0; r < v; ++r) work.predicted[r + v * j] = compact.sigmaRows[r + kMaxMeasurementRows * j];
-    }
-    for (int b = 0; b < v; ++b) {
-      for (int a = 0; a < v; ++a) work.noiseRoot[a + v * b] = compact.noiseRoot[a + kMaxMeasurementRows * b];
-    }
-    factorInnovationCovariance(weights, n, columns, compact, work);
-    SigmaUpdateInputs in{};
-    in.sigmaPoints = x;
-    in.sigmaSize = xSize;
-    in.mean = work.mean;
-    in.predicted = work.predicted;
-    in.rows = v;
-    in.predictedMean = compact.predictedMean;
-    in.innovationFactor = work.innovationFactor;
-    in.noiseFactor = work.noiseRoot;
-    in.innovation = compact.innovation;
-    in.centralInnovation = compact.centralInnovation;
-    in.form = settings.form;
     std::uint8_t considered[kMaxStateCount];
-    if (verticalOnly(records, settings, n, considered)) in.considered = considered;
-    out.outcome = vorna_sigmaPointUpdate(in, weights, work.update, work.updateOutputs);
+    const std::uint8_t* vertical = verticalOnly(records, settings, n, considered) ? considered : nullptr;
+    double spread = 0.0;
+    out.outcome = updateWithRows(x, xSize, weights, settings.form, vertical, work, &spread);
     if (out.outcome == SigmaUpdateOutcome::kApplied) {
       std::memcpy(out.sigmaPoints, work.updateOutputs.sigmaPoints,
                   sizeof(double) * static_cast<size_t>(n * columns));
+      if (spread > kProgressiveSpreadRatio) {
+        applyProgressively(x, xSize, weights, settings, models, context, records, slotWeight, vertical,
+                           spread, work, out.sigmaPoints);
+      }
     } else {
       // The prior set stays; nothing of this cycle was applied.
       for (int slot = 1; slot < kSensorSlotCount; ++slot) {

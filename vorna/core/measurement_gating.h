@@ -132,6 +132,7 @@ struct MeasurementStageState {
   double innovationFactor[kMaxMeasurementRows * kMaxMeasurementRows];  // S_yyᵀ, lower
   SigmaUpdateWork update;
   SigmaUpdateOutputs updateOutputs;
+  double progressive[kMaxStateCount * kMaxSigmaPointCount];  // the sigma points between steps of an update
   std::uint8_t started;
 };
 

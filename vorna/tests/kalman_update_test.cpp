@@ -227,6 +227,38 @@ TEST(KalmanUpdate, BothFormsGiveTheKalmanFilterOnLinearGaussianFixtures) {
   }
 }
 
+TEST(KalmanUpdate, AMeasurementFarMorePreciseThanThePriorIsAppliedInStepsThatAddUpToIt) {
+  // Noise 1e-4 against a prior spread of 2: applied in steps of a tenth, on a linear model the steps
+  // give the one update of the textbook filter, in both forms.
+  const Prior prior = threeStatePrior();
+  const FilterWeights w = weightsFor(3);
+  const Matrix x = sigmaSetOf(prior.mean, prior.p, w);
+  for (std::int32_t form : {0, 1}) {
+    for (double noise : {1e-4, 1e-7}) {
+      SCOPED_TRACE(testing::Message() << "form " << form << ", noise " << noise);
+      Fixture fixture;
+      fixture.bySlot[11] = sigmaOffset(prior, 0.7, noise);
+      Cycle cycle(form);
+      cycle.pending[11] = 1;
+      GatingRun run;
+      runCycle(x, w, cycle, fixture, run);
+      ASSERT_EQ(run.result->outcome, SigmaUpdateOutcome::kApplied);
+      EXPECT_EQ(run.records->status[11], kSlotAccepted);
+      const LinearMeasurement& lm = fixture.bySlot[11];
+      const Matrix s = lm.h * prior.p * lm.h.transpose() + Matrix::Constant(1, 1, noise * noise);
+      const Matrix k = prior.p * lm.h.transpose() * s.inverse();
+      const Vector expectedMean = prior.mean + k * (lm.y - lm.h * prior.mean);
+      const Matrix expectedP = (Matrix::Identity(3, 3) - k * lm.h) * prior.p;
+      const Matrix posterior = run.posterior(3, 7);
+      EXPECT_LT((weightedMean(posterior, w) - expectedMean).norm(), 1e-10);
+      EXPECT_LT((weightedCovariance(posterior, w) - expectedP).norm(), 1e-10);
+      // What the measurement leaves of its own row is its noise, not the prior's spread.
+      const double measuredVariance = (lm.h * weightedCovariance(posterior, w) * lm.h.transpose())(0, 0);
+      EXPECT_NEAR(std::sqrt(measuredVariance), noise, 0.01 * noise);
+    }
+  }
+}
+
 TEST(KalmanUpdate, AnAltitudeAloneUpdatesTheVerticalChannelAndNothingElse) {
   // Ten base states and the additive altitude term (state 10), correlated: an altitude measurement of
   // state 3 plus the term, the only one of the cycle, moves the altitude, the vertical velocity (state 6)
