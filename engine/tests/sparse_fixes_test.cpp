@@ -446,51 +446,62 @@ TEST(SparseFixes, WaitingForAPositionStartsTheNavigationWithIt)
     // The user gives the start position (5 m), the first fix comes 120 s into the motion: the position
     // found there replaces the user's and the navigation starts at its time. Before, the forward pass
     // started at the first IMU record from the position found later (at 420 s into a sea mission, 562 m
-    // off with a deviation of 5 m, and 132 of 168 correct fixes rejected).
-    Engine_Sample::_S_missionSettings mission = Engine_Sample::F_shortSettings(120.0, 300.0);
-    const double firstFix = 240.0;
-    mission.outages = {{0.0, firstFix}};
-    Engine_Test::CTemporaryFolder folder;
-    ASSERT_EQ(Engine_Sample::F_writeSampleMission(mission, folder.F_folder()), "");
-    std::string job = Engine_Test::F_readText(folder.F_path("job.xml"));
-    Engine_Test::P_replace(job, R"(<insProcessing algorithm="optimized")",
-                           R"(<insProcessing algorithm="optimized" startingMode="waitForPosition")");
-    Engine_Test::P_replace(job, R"(<position mode="automatic"/>)",
-                           R"(<position mode="user-defined" horizontalAccuracy="5" verticalAccuracy="5">)"
-                           "<latitude>47.5</latitude><longitude>-3.25</longitude><altitude>12</altitude>"
-                           "</position>");
-    std::ofstream(folder.F_path("job.xml")) << job;
-    Process_Test::CChild child({PELKOR_INS_PROGRAM, folder.F_path("job.xml")});
-    std::string output, error;
-    ASSERT_EQ(child.F_finish(output, error, std::chrono::minutes(10)), 0) << output << error;
-    std::vector<std::string> messages;
-    std::istringstream lines(output);
-    for (std::string line; std::getline(lines, line);)
-        messages.push_back(line);
+    // off with a deviation of 5 m, and 132 of 168 correct fixes rejected). Started there, the filter's
+    // error state reached 8 m before it was folded into the solution, and its first-order terms put the
+    // solution 0.2 m off with a deviation of 4 cm: 2 correct fixes were refused.
+    struct _S_case
+    {
+        double restSeconds, motionSeconds, firstFix;
+    };
+    for (const _S_case& c : {_S_case{120.0, 300.0, 240.0}, _S_case{300.0, 300.0, 420.0}})
+    {
+        SCOPED_TRACE(c.firstFix);
+        Engine_Sample::_S_missionSettings mission =
+            Engine_Sample::F_shortSettings(c.restSeconds, c.motionSeconds);
+        const double firstFix = c.firstFix;
+        mission.outages = {{0.0, firstFix}};
+        Engine_Test::CTemporaryFolder folder;
+        ASSERT_EQ(Engine_Sample::F_writeSampleMission(mission, folder.F_folder()), "");
+        std::string job = Engine_Test::F_readText(folder.F_path("job.xml"));
+        Engine_Test::P_replace(job, R"(<insProcessing algorithm="optimized")",
+                               R"(<insProcessing algorithm="optimized" startingMode="waitForPosition")");
+        Engine_Test::P_replace(job, R"(<position mode="automatic"/>)",
+                               R"(<position mode="user-defined" horizontalAccuracy="5" verticalAccuracy="5">)"
+                               "<latitude>47.5</latitude><longitude>-3.25</longitude><altitude>12</altitude>"
+                               "</position>");
+        std::ofstream(folder.F_path("job.xml")) << job;
+        Process_Test::CChild child({PELKOR_INS_PROGRAM, folder.F_path("job.xml")});
+        std::string output, error;
+        ASSERT_EQ(child.F_finish(output, error, std::chrono::minutes(10)), 0) << output << error;
+        std::vector<std::string> messages;
+        std::istringstream lines(output);
+        for (std::string line; std::getline(lines, line);)
+            messages.push_back(line);
 
-    Engine_Test::_S_measurementCounts counts;
-    ASSERT_TRUE(Engine_Test::F_findMeasurementCounts(messages, "gps 'GNSS'", "forward pass", counts))
-        << output;
-    EXPECT_EQ(counts.rejected, 0u);
-    EXPECT_GE(counts.taken + 2, counts.offered);
-    // Measured: the first packet 0.1 s after the fix, the worst 7.2 times its deviation off.
-    double first = 1e9, worst = 0.0, worstAt = 0.0;
-    P_visitNavigation(mission, folder.F_path("result-fw.qdf"), 0.0,
-                      [&](const Storage_Qdf_Vorna::CQdfVornaNavigationPacketV2& packet, double t,
-                          const Engine_Sample::_S_truth& truth)
-                      {
-                          float northSd = 0.0F, eastSd = 0.0F;
-                          ASSERT_TRUE(packet.F_get<"northingSd">(northSd) &&
-                                      packet.F_get<"eastingSd">(eastSd));
-                          first = std::min(first, t);
-                          const double ratio = F_horizontalError(packet, truth) / std::hypot(northSd, eastSd);
-                          if (ratio > worst)
-                          {
-                              worst = ratio;
-                              worstAt = t;
-                          }
-                      });
-    EXPECT_GE(first, firstFix);
-    EXPECT_LT(first, firstFix + 1.0);
-    EXPECT_LT(worst, 10.0) << "at " << worstAt << " s";
+        Engine_Test::_S_measurementCounts counts;
+        ASSERT_TRUE(Engine_Test::F_findMeasurementCounts(messages, "gps 'GNSS'", "forward pass", counts))
+            << output;
+        EXPECT_EQ(counts.rejected, 0u);
+        EXPECT_GE(counts.taken + 2, counts.offered);
+        // Measured: the first packet 0.1 s after the fix, the worst 3.0 and 3.5 times its deviation off.
+        double first = 1e9, worst = 0.0, worstAt = 0.0;
+        P_visitNavigation(
+            mission, folder.F_path("result-fw.qdf"), 0.0,
+            [&](const Storage_Qdf_Vorna::CQdfVornaNavigationPacketV2& packet, double t,
+                const Engine_Sample::_S_truth& truth)
+            {
+                float northSd = 0.0F, eastSd = 0.0F;
+                ASSERT_TRUE(packet.F_get<"northingSd">(northSd) && packet.F_get<"eastingSd">(eastSd));
+                first = std::min(first, t);
+                const double ratio = F_horizontalError(packet, truth) / std::hypot(northSd, eastSd);
+                if (ratio > worst)
+                {
+                    worst = ratio;
+                    worstAt = t;
+                }
+            });
+        EXPECT_GE(first, firstFix);
+        EXPECT_LT(first, firstFix + 1.0);
+        EXPECT_LT(worst, 6.0) << "at " << worstAt << " s";
+    }
 }

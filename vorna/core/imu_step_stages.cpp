@@ -29,8 +29,10 @@ using vorna_earth::kSemiMajorAxis;
 constexpr double kStage2HeadingVariance = 0.007615435494667714;   // (5 deg)²
 constexpr double kStage3HeadingVariance = 0.0012184696791468343;  // (2 deg)²
 constexpr double kResetAngleLimit = kRadToDeg * 1.0471870792210858;
-constexpr double kResetSpeedLimit = 10.0;    // m/s
-constexpr double kResetPositionLimit = 5.0;  // m
+constexpr double kResetSpeedLimit = 10.0;  // m/s
+// m: the error state is propagated and applied to first order, so its position error is folded into the
+// solution before its products with an attitude error of a degree or two pass a centimetre or two.
+constexpr double kResetPositionLimit = 1.0;
 constexpr int kIgpsSlot = 9;
 // Tolerances of the restore-attitude check: roll and pitch, and the two heading terms (rad).
 constexpr double kRestoreLevelTolerance = 0.08726646259971647;

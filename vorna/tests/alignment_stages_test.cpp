@@ -92,9 +92,9 @@ TEST(ResetDecision, LimitsOfTheEstimateAndThePhaseChange) {
                         {4, 10.01, true, VORNA_RESET_SPEED},
                         {5, -10.01, true, VORNA_RESET_SPEED},
                         {6, 50.0, false, 0},
-                        {0, 5.0, false, 0},
-                        {0, 5.01, true, VORNA_RESET_POSITION},
-                        {1, -5.01, true, VORNA_RESET_POSITION},
+                        {0, 1.0, false, 0},
+                        {0, 1.01, true, VORNA_RESET_POSITION},
+                        {1, -1.01, true, VORNA_RESET_POSITION},
                         {3, 1000.0, false, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "state " << c.state << " value " << c.value);
