@@ -94,6 +94,14 @@ double consistencyDistance(const double* ef, const double* eb, const double* pf,
   return std::isfinite(square) ? std::sqrt(std::max(0.0, square)) : std::numeric_limits<double>::infinity();
 }
 
+// Whether a's variances over those states have a smaller product than b's (the ratios summed as
+// logarithms, so that no unit weighs more than another).
+bool knowsBetter(const double* a, const double* b) {
+  double logRatio = 0.0;
+  for (int i : kConsistencyStates) logRatio += std::log(at(a, i, i) / at(b, i, i));
+  return logRatio < 0.0;
+}
+
 void takeSolution(const double* state, const double* covariance, double* out, double* p) {
   for (int i = 0; i < kS; ++i) out[i] = state[i];
   for (int i = 0; i < kN * kN; ++i) p[i] = covariance[i];
@@ -227,8 +235,10 @@ bool vorna_mergeTimeSlot(const TimeSlotMergeInputs& in, double* work, double* me
         // The two solutions disagree beyond what their covariances allow: one of them is not what its
         // covariance says (a pass just after its first fix, say), and their combination would be neither
         // (the error of the one is weighed through its correlations into the other's well-known states).
-        // The sample is the solution that knows the position better.
-        const bool forward = at(pf, 0, 0) + at(pf, 1, 1) < at(pb, 0, 0) + at(pb, 1, 1);
+        // The sample is the solution that knows those states better, by the product of their variances:
+        // by the position alone, a pass a few per cent better there and 30 times worse in heading was taken,
+        // and the merge went from one pass's heading to the other's between samples.
+        const bool forward = knowsBetter(pf, pb);
         takeSolution(forward ? f : b, forward ? pf : pb, out, p);
       } else {
         for (int i = 0; i < kN; ++i) {

@@ -503,5 +503,24 @@ TEST(SparseFixes, WaitingForAPositionStartsTheNavigationWithIt)
         EXPECT_GE(first, firstFix);
         EXPECT_LT(first, firstFix + 1.0);
         EXPECT_LT(worst, 6.0) << "at " << worstAt << " s";
+        // Where the passes disagreed the merge took the one that knew the position a few per cent better
+        // and the heading 30 times worse: the smoothed heading went 0.2 deg off with an SD of 0.010 to
+        // 0.016 deg (12 to 22 times) at 493 to 494 s. Measured: 0.2 and 1.3 times.
+        double worstHeading = 0.0, worstHeadingAt = 0.0;
+        P_visitNavigation(
+            mission, folder.F_path("result.qdf"), 0.0,
+            [&](const Storage_Qdf_Vorna::CQdfVornaNavigationPacketV2& packet, double t,
+                const Engine_Sample::_S_truth& truth)
+            {
+                float heading = 0.0F, headingSd = 0.0F;
+                ASSERT_TRUE(packet.F_get<"heading">(heading) && packet.F_get<"headingSd">(headingSd));
+                const double ratio = std::fabs(std::remainder(heading - truth.heading, 360.0)) / headingSd;
+                if (ratio > worstHeading)
+                {
+                    worstHeading = ratio;
+                    worstHeadingAt = t;
+                }
+            });
+        EXPECT_LT(worstHeading, 5.0) << "at " << worstHeadingAt << " s";
     }
 }

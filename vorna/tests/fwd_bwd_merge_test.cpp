@@ -254,19 +254,26 @@ TEST_F(TimeSlotMerge, OffsetSolutionsCombineWithInverseVarianceWeights) {
   }
 }
 
-TEST_F(TimeSlotMerge, SolutionsThatDisagreeBeyondTheirCovariancesGiveTheOneThatKnowsThePositionBetter) {
-  // As a pass just after its first fix that its covariance does not cover: forward 15 m north with 2 m sd
-  // (7 times the deviation of the difference), backward at the truth with 1 m. Their combination would be
-  // 2 m north with the combined deviation of 0.9 m; the backward solution is taken with its covariance.
+TEST_F(TimeSlotMerge, SolutionsThatDisagreeBeyondTheirCovariancesGiveTheOneThatKnowsThemBetter) {
+  // As a pass just after its first fix that its covariance does not cover: forward 15 m north, backward
+  // at the truth. Their combination would lie between; the backward solution is taken with its
+  // covariance, whether it knows the position better (1 m against 2 m) or a few per cent worse (1 m
+  // against 0.97 m) but the velocity and attitude far better (0.1 m/s and 0.02 deg against 0.2 and 0.3).
+  // By the position alone the second was the forward solution's, 15 times worse in heading.
   const double dLat = 1.0 / kRadius;
   const State fs = makeState(0.7 + 15 * dLat, 0.2, 0.3, 52.0, {3.2, 1.0, -0.1}, 0.5, 0.02, -0.01);
-  const Matrix10 pf = diagonalCovariance(2.0, 2.0, 0.2, 0.02);
   const Matrix10 pb = diagonalCovariance(1.0, 1.0, 0.1, 0.02);
   const auto b = repeat(truth, kN);
-  for (const bool forwardBetter : {false, true}) {
-    const MergeResult r = forwardBetter ? merge(b, repeat(fs, kN), pb, pf) : merge(repeat(fs, kN), b, pf, pb);
-    for (std::size_t i = 0; i < b.size(); ++i) EXPECT_NEAR(r.states[i], b[i], 1e-12) << i;
-    EXPECT_NEAR(r.covariance[0] + r.covariance[4], 2.0 / (kRadius * kRadius), 1e-20);
+  for (const Matrix10& pf :
+       {diagonalCovariance(2.0, 2.0, 0.2, 0.02), diagonalCovariance(0.97, 2.0, 0.2, 0.3)}) {
+    for (const bool forwardFirst : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "forward position sd " << std::sqrt(pf(0, 0)) << ", given "
+                                      << (forwardFirst ? "first" : "second"));
+      const MergeResult r =
+          forwardFirst ? merge(repeat(fs, kN), b, pf, pb) : merge(b, repeat(fs, kN), pb, pf);
+      for (std::size_t i = 0; i < b.size(); ++i) EXPECT_NEAR(r.states[i], b[i], 1e-12) << i;
+      EXPECT_NEAR(r.covariance[0] + r.covariance[4], 2.0 / (kRadius * kRadius), 1e-20);
+    }
   }
 }
 

@@ -4,14 +4,14 @@
 //   compare_with_truth [--epochs EPOCHS.csv] TRUTH.csv FROM OUTAGE_START OUTAGE_END NAME=FILE.qdf:CHANNEL...
 //
 // With --epochs, every compared epoch's error is written to EPOCHS.csv as
-// "name,time,north,east,up,heading,speedNorth,speedEast,northSd,eastSd,speedNorthSd,speedEastSd" (s, m,
-// deg, m/s; the deviations the packet's "northingSd", "eastingSd", "speedNorthSd" and "speedEastSd",
-// nan without them), for checks of single epochs such as those just after an outage or a fix.
-// Epochs before FROM (s, the file's dates) are left out, such as the alignment. Each result row
-// gives the horizontal error's RMS and maximum over all epochs, then outside and then inside the
-// outage, the heading error's RMS and maximum, and the vertical error's. The channel's packets must have
-// the fields "latitude" and "longitude" (degrees, doubles) and may have "heading" (degrees) and
-// "ellipsoidHeight" or "altitude" (metres).
+// "name,time,north,east,up,heading,speedNorth,speedEast,northSd,eastSd,speedNorthSd,speedEastSd,headingSd"
+// (s, m, deg, m/s; the deviations the packet's "northingSd", "eastingSd", "speedNorthSd", "speedEastSd"
+// and "headingSd", nan without them), for checks of single epochs such as those just after an outage or a
+// fix. Epochs before FROM (s, the file's dates) are left out, such as the alignment. Each result row gives
+// the horizontal error's RMS and maximum over all epochs, then outside and then inside the outage, the
+// heading error's RMS and maximum, and the vertical error's. The channel's packets must have the fields
+// "latitude" and "longitude" (degrees, doubles) and may have "heading" (degrees) and "ellipsoidHeight" or
+// "altitude" (metres).
 #include "qdf/qdf_channel.h"
 #include "qdf/qdf_field_def.h"
 #include "qdf/qdf_file.h"
@@ -42,7 +42,8 @@ struct _S_truthRow
 
 struct _S_epochError
 {
-    double t, north, east, up, heading, speedNorth, speedEast, northSd, eastSd, speedNorthSd, speedEastSd;
+    double t, north, east, up, heading, speedNorth, speedEast, northSd, eastSd, speedNorthSd, speedEastSd,
+        headingSd;
 };
 
 struct _S_errors
@@ -200,6 +201,7 @@ std::string F_compare(const std::vector<_S_truthRow>& truth, const std::string& 
     const auto eastSd = F_findField(definition, "eastingSd");
     const auto speedNorthSd = F_findField(definition, "speedNorthSd");
     const auto speedEastSd = F_findField(definition, "speedEastSd");
+    const auto headingSd = F_findField(definition, "headingSd");
     // The height above the ellipsoid of a result, or the altitude of a real-time navigation record.
     auto height = F_findField(definition, "ellipsoidHeight");
     if (!height)
@@ -243,7 +245,8 @@ std::string F_compare(const std::vector<_S_truthRow>& truth, const std::string& 
              northSd ? F_field(packet, northSd->offset, northSd->type) : std::nan(""),
              eastSd ? F_field(packet, eastSd->offset, eastSd->type) : std::nan(""),
              speedNorthSd ? F_field(packet, speedNorthSd->offset, speedNorthSd->type) : std::nan(""),
-             speedEastSd ? F_field(packet, speedEastSd->offset, speedEastSd->type) : std::nan("")});
+             speedEastSd ? F_field(packet, speedEastSd->offset, speedEastSd->type) : std::nan(""),
+             headingSd ? F_field(packet, headingSd->offset, headingSd->type) : std::nan("")});
         (t >= outageStart && t < outageEnd ? errors.inside : errors.outside).push_back(horizontal);
         if (height)
             errors.vertical.push_back(
@@ -296,7 +299,7 @@ int main(int argc, char** argv)
         }
         std::fprintf(epochs,
                      "name,time,north,east,up,heading,speedNorth,speedEast,northSd,eastSd,speedNorthSd,"
-                     "speedEastSd\n");
+                     "speedEastSd,headingSd\n");
         argv += 2;
         argc -= 2;
     }
@@ -343,9 +346,9 @@ int main(int argc, char** argv)
         const std::string name = argument.substr(0, equals);
         if (epochs)
             for (const _S_epochError& e : errors.epochs)
-                std::fprintf(epochs, "%s,%.3f,%.5f,%.5f,%.5f,%.5f,%.5f,%.5f,%.5f,%.5f,%.5f,%.5f\n",
+                std::fprintf(epochs, "%s,%.3f,%.5f,%.5f,%.5f,%.5f,%.5f,%.5f,%.5f,%.5f,%.5f,%.5f,%.5f\n",
                              name.c_str(), e.t, e.north, e.east, e.up, e.heading, e.speedNorth, e.speedEast,
-                             e.northSd, e.eastSd, e.speedNorthSd, e.speedEastSd);
+                             e.northSd, e.eastSd, e.speedNorthSd, e.speedEastSd, e.headingSd);
         std::printf("%-12s %9s %9s %9s %9s %9s %9s %9s %9s %9s %9s\n", name.c_str(),
                     F_rms(errors.all, 1.0).c_str(), F_max(errors.all, 1.0).c_str(),
                     F_rms(errors.outside, 1.0).c_str(), F_max(errors.outside, 1.0).c_str(),
