@@ -1,5 +1,6 @@
 #pragma once
 
+#include "business/processing/navigation_modes.h"
 #include "business/time/user_processing_period.h"
 
 #include <cstdint>
@@ -8,16 +9,10 @@ namespace PelkorIns::Business_Processing_Ins
 {
 
 // A period during which the filter runs in one navigation mode.
-class CNavigationMode : public ::Business_Processing::CUserProcessingPeriod
+class CNavigationMode : public ::Business_Processing::CUserProcessingPeriod,
+                        public ::Business_Processing_Ins::_S_navigationModes
 {
   public:
-    static constexpr int32_t s_modeNone = 0;
-    static constexpr int32_t s_modeTraveling = 1;
-    static constexpr int32_t s_modeFiring = 2;
-    static constexpr int32_t s_modeFiringOnTheMove = 3;
-    static constexpr int32_t s_modeAero = 4;
-    static constexpr int32_t s_modeTravelLock = 5;
-
     int32_t F_getMode() const { return m_mode; }
     void P_setMode(int32_t mode) { m_mode = mode; }
 
