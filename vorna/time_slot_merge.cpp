@@ -206,10 +206,10 @@ bool vorna_mergeTimeSlot(const TimeSlotMergeInputs& in, double* work, double* me
     double p[kN * kN];
     const bool forwardConverged = vorna_solutionConverged(pf);
     const bool backwardConverged = vorna_solutionConverged(pb);
+    vorna_weightedStateAverage(f, pf, b, pb, m);
     if (forwardConverged != backwardConverged) {
       // Only one solution converged: the sample is that solution's, whatever the other's covariance.
       takeSolution(forwardConverged ? f : b, forwardConverged ? pf : pb, out, p);
-      vorna_weightedStateAverage(f, pf, b, pb, m);
     } else {
       // Merged covariance in information form; the correction of the average by the two-filter
       // combination of the solutions' errors about it, δ = P·(Pf⁻¹·ef + Pb⁻¹·eb).
@@ -217,20 +217,19 @@ bool vorna_mergeTimeSlot(const TimeSlotMergeInputs& in, double* work, double* me
       if (!vorna_invert10(pf, pfInverse) || !vorna_invert10(pb, pbInverse)) return false;
       for (int i = 0; i < kN * kN; ++i) information[i] = pfInverse[i] + pbInverse[i];
       if (!vorna_invert10(information, p)) return false;
-      vorna_weightedStateAverage(f, pf, b, pb, m);
-      double ef[kN], eb[kN], y[kN], delta[kN], z[kN];
+      double ef[kN], eb[kN];
       vorna_stateErrorBetween(f, m, in.errorModel, ef);
       vorna_stateErrorBetween(b, m, in.errorModel, eb);
-      for (int i = 0; i < kN; ++i) {
-        double sum = 0.0, difference = 0.0;
-        for (int j = 0; j < kN; ++j) {
-          sum += at(pfInverse, i, j) * ef[j] + at(pbInverse, i, j) * eb[j];
-          difference += at(information, i, j) * (ef[j] - eb[j]);
+      if (k == n - 1) {
+        // The slot's likelihood is that of its last sample.
+        double z[kN];
+        for (int i = 0; i < kN; ++i) {
+          double difference = 0.0;
+          for (int j = 0; j < kN; ++j) difference += at(information, i, j) * (ef[j] - eb[j]);
+          z[i] = difference;
         }
-        y[i] = sum;
-        z[i] = difference;
+        logLikelihood = -vorna_normScaled(z, kN);
       }
-      if (k == n - 1) logLikelihood = -vorna_normScaled(z, kN);
       if (consistencyDistance(ef, eb, pf, pb) >= in.consistencyThreshold) {
         // The two solutions disagree beyond what their covariances allow: one of them is not what its
         // covariance says (a pass just after its first fix, say), and their combination would be neither
@@ -241,6 +240,12 @@ bool vorna_mergeTimeSlot(const TimeSlotMergeInputs& in, double* work, double* me
         const bool forward = knowsBetter(pf, pb);
         takeSolution(forward ? f : b, forward ? pf : pb, out, p);
       } else {
+        double y[kN], delta[kN];
+        for (int i = 0; i < kN; ++i) {
+          double sum = 0.0;
+          for (int j = 0; j < kN; ++j) sum += at(pfInverse, i, j) * ef[j] + at(pbInverse, i, j) * eb[j];
+          y[i] = sum;
+        }
         for (int i = 0; i < kN; ++i) {
           double v = 0.0;
           for (int j = 0; j < kN; ++j) v += at(p, i, j) * y[j];
