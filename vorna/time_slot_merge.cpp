@@ -184,7 +184,11 @@ bool vorna_mergeTimeSlot(const TimeSlotMergeInputs& in, double* work, double* me
   if (n <= 0) return true;
   const double* forwardEnd = in.forwardEndCovariance ? in.forwardEndCovariance : in.forwardCovariance;
   const double* backwardEnd = in.backwardEndCovariance ? in.backwardEndCovariance : in.backwardCovariance;
-  std::vector<double> covariances(static_cast<std::size_t>(kMergeCovarianceCount) * n);
+  // Every sample's output covariance is kept only when the caller asks for them; the slot's own is the
+  // last sample's. Neither is written out before the whole slot has merged.
+  std::vector<double> covariances(sampleCovariances ? static_cast<std::size_t>(kMergeCovarianceCount) * n
+                                                    : 0);
+  double lastCovariance[kMergeCovarianceCount];
   double firstPositionVariance = 0.0, logLikelihood = 0.0;
   for (int k = 0; k < n; ++k) {
     // The forward solution was propagated k samples from its start covariance, the backward one n − 1 − k
@@ -255,11 +259,16 @@ bool vorna_mergeTimeSlot(const TimeSlotMergeInputs& in, double* work, double* me
         vorna_applyMergedCorrection(delta, m, in.errorModel, out);
       }
     }
-    covarianceOutput(p, vorna_azimuthOffset(m), covariances.data() + kMergeCovarianceCount * k);
+    if (sampleCovariances) {
+      covarianceOutput(p, vorna_azimuthOffset(m), covariances.data() + kMergeCovarianceCount * k);
+    } else if (k == n - 1) {
+      covarianceOutput(p, vorna_azimuthOffset(m), lastCovariance);
+    }
     if (k == 0) firstPositionVariance = at(p, 0, 0) + at(p, 1, 1);
   }
   state.mergeLogLikelihood = logLikelihood;
-  const double* last = covariances.data() + kMergeCovarianceCount * (n - 1);
+  const double* last =
+      sampleCovariances ? covariances.data() + kMergeCovarianceCount * (n - 1) : lastCovariance;
   std::copy(last, last + kMergeCovarianceCount, mergeCovariance);
   if (sampleCovariances) std::copy(covariances.begin(), covariances.end(), sampleCovariances);
   // The junction moves the slot's horizontal position by at most twice the deviation of its first sample.
