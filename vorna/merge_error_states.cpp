@@ -34,14 +34,14 @@ void transpose10(const double* a, double* out) {
   }
 }
 
-bool allFinite(const double* x, int count) {
+}  // namespace
+
+bool vorna_allFinite(const double* x, int count) {
   for (int i = 0; i < count; ++i) {
     if (!std::isfinite(x[i])) return false;
   }
   return true;
 }
-
-}  // namespace
 
 void vorna_encodeErrorState(const double* dqPos, const double* dv, const double* dqAtt, double dh,
                             std::int32_t errorModel, double* e) {
@@ -92,14 +92,14 @@ bool vorna_invert10(const double* a, double* inverse) {
   for (int i = 0; i < kN; ++i) identity[i * kN + i] = 1.0;
   const int status = vorna_luSolve(columns, kN, identity, kN);
   transpose10(identity, inverse);
-  return status == 0 && allFinite(inverse, kN * kN);
+  return status == 0 && vorna_allFinite(inverse, kN * kN);
 }
 
 bool vorna_solve10(const double* a, const double* b, double* x) {
   double columns[kN * kN];
   transpose10(a, columns);
   for (int i = 0; i < kN; ++i) x[i] = b[i];
-  return vorna_luSolve(columns, kN, x, 1) == 0 && allFinite(x, kN);
+  return vorna_luSolve(columns, kN, x, 1) == 0 && vorna_allFinite(x, kN);
 }
 
 double vorna_normScaled(const double* x, int n) {

@@ -37,6 +37,8 @@ void vorna_applyMergedCorrection(const double* delta, const double* m, std::int3
 // singular: a zero pivot, or a result that is not finite (the output then holds what the solver gave).
 bool vorna_invert10(const double* a, double* inverse);
 bool vorna_solve10(const double* a, const double* b, double* x);
+// Whether all count values are finite.
+bool vorna_allFinite(const double* x, int count);
 // Euclidean norm of n values, scaled against overflow and underflow.
 double vorna_normScaled(const double* x, int n);
 

@@ -107,13 +107,6 @@ void takeSolution(const double* state, const double* covariance, double* out, do
   for (int i = 0; i < kN * kN; ++i) p[i] = covariance[i];
 }
 
-bool allFinite(const double* x, int count) {
-  for (int i = 0; i < count; ++i) {
-    if (!std::isfinite(x[i])) return false;
-  }
-  return true;
-}
-
 void covarianceOutput(const double* p, double azimuthOffset, double* out) {
   const double s = std::sin(-azimuthOffset);
   const double c = std::cos(-azimuthOffset);
@@ -255,7 +248,7 @@ bool vorna_mergeTimeSlot(const TimeSlotMergeInputs& in, double* work, double* me
           for (int j = 0; j < kN; ++j) v += at(p, i, j) * y[j];
           delta[i] = v;
         }
-        if (!allFinite(delta, kN)) return false;
+        if (!vorna_allFinite(delta, kN)) return false;
         vorna_applyMergedCorrection(delta, m, in.errorModel, out);
       }
     }
