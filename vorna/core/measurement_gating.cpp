@@ -284,6 +284,22 @@ SigmaUpdateOutcome updateWithRows(const double* x, MatrixSize xSize, const Filte
   return vorna_sigmaPointUpdate(in, weights, work.update, work.updateOutputs);
 }
 
+// The slot's measurement by its family's model on the sigma points of context, into work.slot (left
+// unavailable when the family has no model).
+const SlotMeasurement& evaluateSlot(int slot, const GatingSettings& settings,
+                                    const MeasurementModelTable& models, const MeasurementContext& context,
+                                    MeasurementStageState& work) {
+  std::int32_t family = settings.slotPairs[slot].kind;
+  if (family < 1 || family > kMeasurementFamilyCount) family = kMeasurementFamilyCount;
+  SlotMeasurement& s = work.slot;
+  s.availability = 0;
+  s.rows = 0;
+  s.whiteningColumns = 0;
+  if (models.byFamily[family] != nullptr)
+    models.byFamily[family](family, settings.slotPairs[slot].index, context, s);
+  return s;
+}
+
 // A measurement far more precise than the prior's spread (a first fix after a long coast, a heading known
 // to tens of degrees) meets the measurement model's curvature across the sigma points: one update leaves
 // the estimate off and its covariance wide by that curvature, and the next fix is then refused. The
@@ -305,23 +321,17 @@ void applyProgressively(const double* x, MatrixSize xSize, const FilterWeights& 
   const double f2 = kProgressiveStepRatio * kProgressiveStepRatio;
   const double total = std::pow(f2, steps) - 1.0;
   std::memcpy(work.progressive, x, bytes);
+  // Each step sets the first row of every slot it stacks; the rest of the records stay as they are.
+  MeasurementSlotRecords rows = records;
   for (int k = 0; k < steps; ++k) {
     const double share = std::pow(f2, k) * (f2 - 1.0) / total;
     const double noiseScale = 1.0 / std::sqrt(share);
     const MeasurementContext stepContext{work.progressive, xSize, context.weights, context.state,
                                          context.fixture};
     resetStack(work.stack);
-    MeasurementSlotRecords rows = records;
     for (int slot = 1; slot < kSensorSlotCount; ++slot) {
       if (rows.rowCount[slot] == 0.0) continue;
-      std::int32_t family = settings.slotPairs[slot].kind;
-      if (family < 1 || family > kMeasurementFamilyCount) family = kMeasurementFamilyCount;
-      SlotMeasurement& s = work.slot;
-      s.availability = 0;
-      s.rows = 0;
-      s.whiteningColumns = 0;
-      if (models.byFamily[family] != nullptr)
-        models.byFamily[family](family, settings.slotPairs[slot].index, stepContext, s);
+      const SlotMeasurement& s = evaluateSlot(slot, settings, models, stepContext, work);
       if (s.availability != 1 || s.rows != static_cast<int>(vorna_roundHalfAway(rows.rowCount[slot])) ||
           degenerateWhitening(s)) {
         return;  // the model no longer holds on the narrowed points: keep the single update
@@ -360,14 +370,7 @@ void vorna_gateAndUpdateMeasurements(const double* x, MatrixSize xSize, const Fi
 
   for (int slot = 1; slot < kSensorSlotCount; ++slot) {
     if (settings.pending[slot] == 0) continue;
-    std::int32_t family = settings.slotPairs[slot].kind;
-    if (family < 1 || family > kMeasurementFamilyCount) family = kMeasurementFamilyCount;
-    const std::int32_t index = settings.slotPairs[slot].index;
-    SlotMeasurement& s = work.slot;
-    s.availability = 0;
-    s.rows = 0;
-    s.whiteningColumns = 0;
-    if (models.byFamily[family] != nullptr) models.byFamily[family](family, index, context, s);
+    const SlotMeasurement& s = evaluateSlot(slot, settings, models, context, work);
     const std::int32_t mode = settings.slotModes[slot];
     std::int32_t status = kSlotNoMeasurement;
     double term = 0.0;
