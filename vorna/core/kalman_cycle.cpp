@@ -331,23 +331,24 @@ void predictedCovariances(VornaState& s, const double* prior, MatrixSize size) {
   double altitudeVariance = w.w0c * (prior[3] - mean) * (prior[3] - mean);
   for (int j = 1; j < columns; ++j)
     altitudeVariance += w.wc * (prior[3 + n * j] - mean) * (prior[3 + n * j] - mean);
+  // The covariance of the base states (of the position and velocity ones alone with fewer states); the
+  // position and velocity blocks are read out of it.
+  const int rows = n < kBaseStateCount ? 7 : kBaseStateCount;
   double copy[kMaxStateCount * kMaxSigmaPointCount];
-  auto block3 = [&](int row, double* p3) {
-    for (int j = 0; j < columns; ++j) {
-      for (int i = 0; i < 3; ++i) copy[i + 3 * j] = prior[row + i + n * j];
-    }
-    const MatrixSize s3{3, columns};
-    double m3[3];
-    std::int32_t length = 0;
-    vorna_sigmaPointMean(copy, s3, 3, static_cast<std::uint16_t>(columns), w, m3, length);
-    MatrixSize pSize{};
-    vorna_sigmaCovariance3(copy, s3, m3, w, p3, pSize);
-  };
-  double p3[9];
-  block3(0, p3);
-  const double h00 = p3[0] / (kSemiMajorAxis * kSemiMajorAxis),
-               h01 = p3[3] / (kSemiMajorAxis * kSemiMajorAxis),
-               h11 = p3[4] / (kSemiMajorAxis * kSemiMajorAxis);
+  for (int j = 0; j < columns; ++j) {
+    for (int i = 0; i < rows; ++i) copy[i + rows * j] = prior[i + n * j];
+  }
+  const MatrixSize base{rows, columns};
+  double m[kBaseStateCount];
+  std::int32_t length = 0;
+  vorna_sigmaPointMean(copy, base, static_cast<std::uint16_t>(rows), static_cast<std::uint16_t>(columns), w,
+                       m, length);
+  double p[kBaseStateCount * kBaseStateCount];
+  MatrixSize pSize{};
+  vorna_sigmaPointCovariance(copy, base, m, w, p, pSize);
+  const double h00 = p[0] / (kSemiMajorAxis * kSemiMajorAxis),
+               h01 = p[rows] / (kSemiMajorAxis * kSemiMajorAxis),
+               h11 = p[1 + rows] / (kSemiMajorAxis * kSemiMajorAxis);
   const double angle = s.core.correctedNavigation.memory.kalmanSnapshot.minusAzimuthOffset;
   const double c = std::cos(angle), sn = std::sin(angle);
   const double r00 = c * c * h00 - 2.0 * c * sn * h01 + sn * sn * h11;
@@ -356,20 +357,14 @@ void predictedCovariances(VornaState& s, const double* prior, MatrixSize size) {
   const double a2 = 40680631590769.0;
   const double position[9] = {r00 * a2, r01 * a2, 0.0, r01 * a2, r11 * a2, 0.0, 0.0, 0.0, altitudeVariance};
   std::memcpy(cy.predictedPositionCovariance, position, sizeof(position));
-  block3(4, cy.predictedVelocityCovariance);
+  for (int j = 0; j < 3; ++j) {
+    for (int i = 0; i < 3; ++i) cy.predictedVelocityCovariance[i + 3 * j] = p[(4 + i) + rows * (4 + j)];
+  }
   // The whole base block too, for the merge of the passes, which weighs each solution by its covariance
   // at the end of the cycle as well as at its start.
-  KalmanState& kalman = s.core.kalman;
   if (n < kBaseStateCount) return;
-  for (int j = 0; j < columns; ++j) {
-    for (int i = 0; i < kBaseStateCount; ++i) copy[i + kBaseStateCount * j] = prior[i + n * j];
-  }
-  const MatrixSize base{kBaseStateCount, columns};
-  double m[kBaseStateCount];
-  std::int32_t length = 0;
-  vorna_sigmaPointMean(copy, base, kBaseStateCount, static_cast<std::uint16_t>(columns), w, m, length);
-  MatrixSize pSize{};
-  vorna_sigmaPointCovariance(copy, base, m, w, kalman.priorBaseCovariance, pSize);
+  KalmanState& kalman = s.core.kalman;
+  std::memcpy(kalman.priorBaseCovariance, p, sizeof(p));
   kalman.priorCovarianceValid = 1;
 }
 
