@@ -419,16 +419,10 @@ E_exportResult CMapwrightWorkerThread::F_exportFiles()
     if (OGRLayer* layer = F_createLayer(*dataSource, format, bounds))
     {
         result = F_writeFeatures(file, *layer, format);
-        // The output holds what the file still had; what was lost on the way is said, also when the
-        // loss left nothing to write.
-        const bool nothingWritten =
-            result == E_exportResult::noRecord || result == E_exportResult::emptyWindow;
-        if ((Application_Exporters::F_hasOutput(result) || nothingWritten) &&
-            Application_Exporters::F_reportLosses(
-                *m_reader, input, m_parameters.selection.timeOffset, MessageId::inputLosses,
-                [this](int level, std::uint32_t id, const std::vector<Platform::CMessageArg>& inserts)
-                { P_send(level, id, inserts); }))
-            result = nothingWritten ? result : E_exportResult::incomplete;
+        result = Application_Exporters::F_reportExportLosses(
+            result, *m_reader, input, m_parameters.selection.timeOffset, MessageId::inputLosses,
+            [this](int level, std::uint32_t id, const std::vector<Platform::CMessageArg>& inserts)
+            { P_send(level, id, inserts); });
     }
     // Closing completes the files; what GDAL could not write then is a failure too.
     gdalErrors.P_clear();

@@ -343,15 +343,10 @@ E_exportResult CTrajexWorkerThread::F_exportFiles()
         result = E_exportResult::stopped;
         break;
     }
-    // The output holds what the file still had; what was lost on the way is said, also when the loss
-    // left nothing to write.
-    const bool nothingWritten = result == E_exportResult::noRecord || result == E_exportResult::emptyWindow;
-    if ((Application_Exporters::F_hasOutput(result) || nothingWritten) &&
-        Application_Exporters::F_reportLosses(
-            reader, input, m_parameters.selection.timeOffset, MessageId::inputLosses,
-            [this](int level, std::uint32_t id, const std::vector<Platform::CMessageArg>& inserts)
-            { P_send(level, id, inserts); }))
-        result = nothingWritten ? result : E_exportResult::incomplete;
+    result = Application_Exporters::F_reportExportLosses(
+        result, reader, input, m_parameters.selection.timeOffset, MessageId::inputLosses,
+        [this](int level, std::uint32_t id, const std::vector<Platform::CMessageArg>& inserts)
+        { P_send(level, id, inserts); });
 
     if (Application_Exporters::F_hasOutput(result))
     {
