@@ -619,7 +619,10 @@ bool CTemplexWorkerThread::F_applyCoordinateTransformations(_S_export& run, cons
         if (!useZ)
             zr = 0.0;
         // A damaged position leaves its record out; it is no failure of the transformation.
-        const auto& [natureX, natureY] = run.m_sourceNatures[transformation.get()];
+        // F_bindRecord stored the natures of every transformation; a lookup inserts none per record.
+        const auto natures = run.m_sourceNatures.find(transformation.get());
+        const auto [natureX, natureY] =
+            natures != run.m_sourceNatures.end() ? natures->second : std::pair<uint8_t, uint8_t>{};
         if (applied && (!F_isSoundValue(xr, natureX) || !F_isSoundValue(yr, natureY) || !std::isfinite(zr)))
         {
             damaged = true;
