@@ -13,7 +13,6 @@
 #include "qdf/qdf_records.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -211,11 +210,7 @@ bool CQdfInsHandler::F_openDataFile()
     m_dataFile = std::make_unique<Storage_Qdf::CQdfFile>();
     uint32_t failure = 0;
     std::string error;
-    const std::string path = F_pathToWrite(m_dataFileName, error);
-    const bool opened = !path.empty() && m_dataFile->F_open(path, 1);
-    if (!path.empty() && !opened)
-        error = std::strerror(errno);
-    if (!opened)
+    if (!F_openToWrite(*m_dataFile, m_dataFileName, error))
         failure = c_outputNotCreated;
     if (failure == 0)
     {
