@@ -292,15 +292,9 @@ bool CQdfInsHandler::F_dispatchQueued()
 namespace
 {
 
-// The IMU telegrams, which carry the time line.
 bool F_isImuTelegram(const std::uint8_t* frame, std::size_t length)
 {
-    if (length < 4)
-        return false;
-    const std::uint8_t id = frame[2];
-    const std::uint8_t version = frame[3];
-    return id == 0 || (id == 12 && (version == 0x00 || version == 0x10)) ||
-           (id == 17 && (version == 0x10 || version == 0x11 || version == 0x20));
+    return length >= 4 && Communication_Protocol_Pelkor::F_isImuTelegram(frame[2], frame[3]);
 }
 
 // A break waits at most for so many other telegrams: an IMU stream that stops there breaks the line.
