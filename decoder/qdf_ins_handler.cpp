@@ -325,10 +325,9 @@ bool CQdfInsHandler::F_dropBreak()
         F_formatMessage(MessageId::imuDateDamaged, {static_cast<unsigned long long>(m_breakFrame.position)}));
     std::vector<_S_heldFrame> held;
     held.swap(m_heldAfterBreak);
+    // No break is pending again before the held frames are parsed: none of them is an IMU telegram.
     for (const _S_heldFrame& frame : held)
-        if (!CPelkorParser::F_parse(frame.bytes.data(), frame.bytes.size(),
-                                    static_cast<std::uint32_t>(frame.position & 0xFFFFFFFFu),
-                                    static_cast<std::uint32_t>(frame.position >> 32)))
+        if (!F_parseFrame(frame.bytes.data(), frame.bytes.size(), frame.position))
             return false;
     return true;
 }
