@@ -11,7 +11,7 @@ namespace PelkorIns
 namespace
 {
 
-constexpr std::size_t c_maxLabelLength = 8;
+constexpr std::size_t c_maxLabelLength = Business_Inertial::CAidingSensor::c_maxLabelLength;
 
 // Base letters of U+00C0 to U+00FF and of U+0100 to U+017F ("_" where there is no letter).
 constexpr std::string_view c_latin1 = "AAAAAAACEEEEIIIIDNOOOOO_OUUUUYTsaaaaaaaceeeeiiiidnooooo_ouuuuyty";
