@@ -305,17 +305,21 @@ int CCommandInterpreter::F_call(const std::vector<std::string>& words)
         return -1;
     }
     // A failure names the file as the system resolved it, with the system's reason; its control
-    // characters as escapes.
+    // characters as escapes. Only a failure resolves it.
+    const auto shown = [&path]
+    {
+        std::error_code resolveError;
+        std::filesystem::path resolved = std::filesystem::absolute(path, resolveError);
+        resolved = resolveError ? std::filesystem::path(path) : resolved.lexically_normal();
+        return Communication_Process::CProcessLine::F_escapeControls(resolved.string());
+    };
     std::error_code error;
-    std::filesystem::path resolved = std::filesystem::absolute(path, error);
-    resolved = error ? std::filesystem::path(path) : resolved.lexically_normal();
-    const std::string shown = Communication_Process::CProcessLine::F_escapeControls(resolved.string());
     // A folder, a device or a pipe is no file of commands: /dev/zero would never end, a FIFO would
     // block the open.
     const std::filesystem::file_status status = std::filesystem::status(path, error);
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
     {
-        m_output.P_writeError("failed to open " + shown + ": not a regular file\n");
+        m_output.P_writeError("failed to open " + shown() + ": not a regular file\n");
         return -1;
     }
     Platform::CInputFileStream file;
@@ -325,7 +329,7 @@ int CCommandInterpreter::F_call(const std::vector<std::string>& words)
     if (!file.is_open())
     {
         const std::string reason = error ? error.message() : std::strerror(errno != 0 ? errno : ENOENT);
-        m_output.P_writeError("failed to open " + shown + ": " + reason + "\n");
+        m_output.P_writeError("failed to open " + shown() + ": " + reason + "\n");
         return -1;
     }
     // A "quit" in the file ends only the file.

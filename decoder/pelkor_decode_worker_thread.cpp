@@ -301,11 +301,8 @@ bool CPelkorDecodeWorkerThread::F_detectCipherMethod(std::uint64_t& frameCount, 
             const std::uint8_t id = frame[2];
             const std::uint8_t version = frame[3];
             int found = 0;
-            if (id == 0 || (id == 12 && (version == 0x00 || version == 0x10)) ||
-                (id == 17 && (version == 0x10 || version == 0x11)))
-                found = 1;
-            else if (id == 17 && version == 0x20)
-                found = 2;
+            if (P::F_isImuTelegram(id, version))
+                found = id == 17 && version == 0x20 ? 2 : 1;
             if (found != 0)
             {
                 run = method == 0 || method == found ? run + 1 : 1;

@@ -88,6 +88,13 @@ inline const _S_telegramInfo* F_findTelegram(std::uint8_t id, std::uint8_t versi
 }
 bool F_isKnownId(std::uint8_t id);
 
+// The IMU telegrams, which carry the time line.
+inline bool F_isImuTelegram(std::uint8_t id, std::uint8_t version)
+{
+    return id == 0 || (id == 12 && (version == 0x00 || version == 0x10)) ||
+           (id == 17 && (version == 0x10 || version == 0x11 || version == 0x20));
+}
+
 // Checksums of the bytes before the last two; the low 16 bits are the checksum.
 int F_sumBytes(const std::uint8_t* frame, std::size_t length);
 int F_sumSignedBytes(const std::uint8_t* frame, std::size_t length);

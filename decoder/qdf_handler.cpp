@@ -12,7 +12,9 @@
 #include "storage_xml/dom/xml_document_functions.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 
@@ -59,6 +61,17 @@ CQdfHandler::CQdfHandler(TNotification& notifier, const std::string& outputPath,
 std::string CQdfHandler::F_pathToWrite(const std::string& finalPath, std::string& error)
 {
     return m_outputFiles ? m_outputFiles->F_reserve(finalPath, error) : finalPath;
+}
+
+bool CQdfHandler::F_openToWrite(Storage_Qdf::CQdfFile& file, const std::string& finalPath, std::string& error)
+{
+    const std::string path = F_pathToWrite(finalPath, error);
+    if (path.empty())
+        return false;
+    if (file.F_open(path, 1))
+        return true;
+    error = std::strerror(errno);
+    return false;
 }
 
 bool CQdfHandler::F_renameOutput(const std::string& finalPath, const std::string& newFinalPath)

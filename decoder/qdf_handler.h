@@ -167,6 +167,9 @@ class CQdfHandler : public Communication_Protocol_Pelkor::CPelkorParser
     // The path to write for an output of that final name (its temporary in the run's set); empty
     // when no temporary could be made, with the reason in error.
     std::string F_pathToWrite(const std::string& finalPath, std::string& error);
+    // Opens file for writing at the path to write for that final name; false when no temporary could
+    // be made or the file not opened, with the reason in error.
+    bool F_openToWrite(Storage_Qdf::CQdfFile& file, const std::string& finalPath, std::string& error);
     // Gives an output written under one final name another one; false when that failed.
     bool F_renameOutput(const std::string& finalPath, const std::string& newFinalPath);
     // True when the output of that final name was written by this run.

@@ -13,7 +13,6 @@
 #include "qdf/qdf_records.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -211,11 +210,7 @@ bool CQdfInsHandler::F_openDataFile()
     m_dataFile = std::make_unique<Storage_Qdf::CQdfFile>();
     uint32_t failure = 0;
     std::string error;
-    const std::string path = F_pathToWrite(m_dataFileName, error);
-    const bool opened = !path.empty() && m_dataFile->F_open(path, 1);
-    if (!path.empty() && !opened)
-        error = std::strerror(errno);
-    if (!opened)
+    if (!F_openToWrite(*m_dataFile, m_dataFileName, error))
         failure = c_outputNotCreated;
     if (failure == 0)
     {
@@ -297,15 +292,9 @@ bool CQdfInsHandler::F_dispatchQueued()
 namespace
 {
 
-// The IMU telegrams, which carry the time line.
 bool F_isImuTelegram(const std::uint8_t* frame, std::size_t length)
 {
-    if (length < 4)
-        return false;
-    const std::uint8_t id = frame[2];
-    const std::uint8_t version = frame[3];
-    return id == 0 || (id == 12 && (version == 0x00 || version == 0x10)) ||
-           (id == 17 && (version == 0x10 || version == 0x11 || version == 0x20));
+    return length >= 4 && Communication_Protocol_Pelkor::F_isImuTelegram(frame[2], frame[3]);
 }
 
 // A break waits at most for so many other telegrams: an IMU stream that stops there breaks the line.
@@ -336,10 +325,9 @@ bool CQdfInsHandler::F_dropBreak()
         F_formatMessage(MessageId::imuDateDamaged, {static_cast<unsigned long long>(m_breakFrame.position)}));
     std::vector<_S_heldFrame> held;
     held.swap(m_heldAfterBreak);
+    // No break is pending again before the held frames are parsed: none of them is an IMU telegram.
     for (const _S_heldFrame& frame : held)
-        if (!CPelkorParser::F_parse(frame.bytes.data(), frame.bytes.size(),
-                                    static_cast<std::uint32_t>(frame.position & 0xFFFFFFFFu),
-                                    static_cast<std::uint32_t>(frame.position >> 32)))
+        if (!F_parseFrame(frame.bytes.data(), frame.bytes.size(), frame.position))
             return false;
     return true;
 }

@@ -7,7 +7,6 @@
 #include "qdf/qdf_usbl_packets.h"
 
 #include <bit>
-#include <cerrno>
 #include <cmath>
 #include <cstring>
 
@@ -86,11 +85,8 @@ bool CQdfUsblHandler::F_createOutputFile()
     P_makeOutputFileNames(1, 1, m_dataFileName, confXml, confHtml);
     m_file = std::make_unique<Storage_Qdf::CQdfFile>();
     std::string error;
-    const std::string path = F_pathToWrite(m_dataFileName, error);
-    if (path.empty() || !m_file->F_open(path, 1))
+    if (!F_openToWrite(*m_file, m_dataFileName, error))
     {
-        if (!path.empty())
-            error = std::strerror(errno);
         P_report(E_error, F_formatMessage(c_outputNotCreated, {m_dataFileName, error}));
         return false;
     }

@@ -16,9 +16,8 @@ void CAidingSensor::P_replaceLabel(const std::string& label)
 
 bool CAidingSensor::F_checkSensorLabel(Business::TRuleViolationList& violations) const
 {
-    constexpr std::size_t maxLength = 8;
     const std::string& label = F_getSensor().F_getLabel();
-    if (label.empty() || F_isValidEngineLabel(label, maxLength))
+    if (label.empty() || F_isValidEngineLabel(label, c_maxLabelLength))
         return true;
     P_addViolation(MessageId::wrongSensorLabel, RuleCode::wrongLabel, F_getSensor(), violations, &label);
     return false;

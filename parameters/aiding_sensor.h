@@ -3,6 +3,7 @@
 #include "business/rules/rule_violation.h"
 #include "business/sensors/aiding_sensor.h"
 
+#include <cstddef>
 #include <string>
 
 // The engine's build of the model: classes of the same names as the GUI's, derived from them,
@@ -16,6 +17,9 @@ namespace PelkorIns::Business_Inertial
 class CAidingSensor
 {
   public:
+    // The most characters the engine's label rule lets a label have.
+    static constexpr std::size_t c_maxLabelLength = 8;
+
     virtual ~CAidingSensor() = default;
 
     // The sensor itself: label, mounting location, type keyword and check.

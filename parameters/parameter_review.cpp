@@ -55,7 +55,7 @@ bool F_checkParameters(const Business_Processing_Ins::CPelkorInsParameters& para
                 break;
             }
         }
-        if (engineSensor.F_isLabelReplaced() && !laterTrack)
+        if (engineSensor.F_isLabelReplaced())
             notifier.P_onMessage(c_levelInformation,
                                  Platform::F_formatMessage(
                                      CPelkorInsMessageCatalogue::F_getText(MessageId::sensorLabelReplaced),

@@ -11,7 +11,7 @@ namespace PelkorIns
 // parameters (up to the first sensor that fails) with the label review: a label of the
 // uniqueness review equal to a later sensor's gives 9065 (code 63) on the earlier sensor's
 // parameters, and a replaced label is reported (information 9066). The later track of a DVL is
-// its first track's sensor: neither compared nor reported.
+// its first track's sensor: not compared.
 // When anything failed, every violation is sent as an error in list order and the answer is
 // false.
 bool F_checkParameters(const Business_Processing_Ins::CPelkorInsParameters& parameters,

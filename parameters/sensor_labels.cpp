@@ -11,7 +11,7 @@ namespace PelkorIns
 namespace
 {
 
-constexpr std::size_t c_maxLabelLength = 8;
+constexpr std::size_t c_maxLabelLength = Business_Inertial::CAidingSensor::c_maxLabelLength;
 
 // Base letters of U+00C0 to U+00FF and of U+0100 to U+017F ("_" where there is no letter).
 constexpr std::string_view c_latin1 = "AAAAAAACEEEEIIIIDNOOOOO_OUUUUYTsaaaaaaaceeeeiiiidnooooo_ouuuuyty";
@@ -103,13 +103,17 @@ void P_cleanSensorLabels(Business_Processing_Ins::CPelkorInsParameters& paramete
     for (std::size_t i = 0; i < sensors.size(); ++i)
     {
         Business_Inertial::CAidingSensor& sensor = *sensors[i];
-        std::string label = cleaned[i];
         if (F_isLaterTrackOfDvl(parameters, i))
         {
-            const ::Business_Inertial::CDvl* partner = F_asDvl(sensor)->F_getPartner();
-            label = partner->F_getLabel();
+            // One sensor with its first track, whose label it takes as it stands: the replacement
+            // is the first track's alone, told once.
+            const std::string& first = F_asDvl(sensor)->F_getPartner()->F_getLabel();
+            if (first != sensor.F_getSensor().F_getLabel())
+                sensor.F_getSensor().P_setLabel(first);
+            continue;
         }
-        else if (sensor.F_takesPartInLabelUniqueness() && !label.empty())
+        std::string label = cleaned[i];
+        if (sensor.F_takesPartInLabelUniqueness() && !label.empty())
         {
             for (unsigned number = 2; taken.count(label) != 0; ++number)
             {

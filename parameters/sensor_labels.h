@@ -20,8 +20,8 @@ bool F_isLaterTrackOfDvl(const Business_Processing_Ins::CPelkorInsParameters& pa
 // Makes every aiding sensor's label one that the run accepts: cleaned (F_cleanSensorLabel), and,
 // among the sensors that take part in label uniqueness, a label already taken numbered "-2",
 // "-3" and so on (cut to keep 8 characters; the first number that no label of the list has).
-// The later track of a DVL takes its first track's label. A changed label keeps the former one
-// (reported by the parameter review).
+// The later track of a DVL takes its first track's label as it stands. Any other changed label
+// keeps the former one (reported by the parameter review).
 void P_cleanSensorLabels(Business_Processing_Ins::CPelkorInsParameters& parameters);
 
 } // namespace PelkorIns

@@ -80,4 +80,17 @@ bool F_reportLosses(
     return sent;
 }
 
+E_exportResult F_reportExportLosses(
+    E_exportResult result, const CExporterChannelReader& reader, const std::string& path,
+    const Tools_DateTime::CDateTimeSpan& shift, std::uint32_t firstId,
+    const std::function<void(int, std::uint32_t, const std::vector<Platform::CMessageArg>&)>& send)
+{
+    // The output holds what the file still had; what was lost on the way is said, also when the loss
+    // left nothing to write.
+    const bool nothingWritten = result == E_exportResult::noRecord || result == E_exportResult::emptyWindow;
+    if ((F_hasOutput(result) || nothingWritten) && F_reportLosses(reader, path, shift, firstId, send))
+        return nothingWritten ? result : E_exportResult::incomplete;
+    return result;
+}
+
 } // namespace Application_Exporters

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exporters/common/exporter_worker_thread.h"
 #include "foundation/date_time_span.h"
 #include "platform/format_message.h"
 #include "qdf/qdf_channel.h"
@@ -86,6 +87,14 @@ class CExporterChannelReader
 bool F_reportLosses(
     const CExporterChannelReader& reader, const std::string& path, const Tools_DateTime::CDateTimeSpan& shift,
     std::uint32_t firstId,
+    const std::function<void(int, std::uint32_t, const std::vector<Platform::CMessageArg>&)>& send);
+
+// The end of an export that ended with result: when it has an output or wrote nothing (no record, an
+// empty window), the reader's losses are reported (F_reportLosses); an output that lost data is then
+// incomplete, any other result stays as it is.
+E_exportResult F_reportExportLosses(
+    E_exportResult result, const CExporterChannelReader& reader, const std::string& path,
+    const Tools_DateTime::CDateTimeSpan& shift, std::uint32_t firstId,
     const std::function<void(int, std::uint32_t, const std::vector<Platform::CMessageArg>&)>& send);
 
 } // namespace Application_Exporters

@@ -1,9 +1,18 @@
 #include "exporters/common/packet_selection.h"
 
+#include <cstdio>
+
 namespace Application_Exporters
 {
 
 using Tools_DateTime::CDateTimeSpan;
+
+std::string F_secondsText(const CDateTimeSpan& span)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.3f", static_cast<double>(span.F_getTicks()) / 1e7);
+    return text;
+}
 
 CDateTimeSpan CPacketSelection::F_shift(const CDateTimeSpan& packetDate) const
 {

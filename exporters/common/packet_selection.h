@@ -3,6 +3,7 @@
 #include "foundation/date_time_span.h"
 
 #include <cstdint>
+#include <string>
 
 namespace Application_Exporters
 {
@@ -19,6 +20,9 @@ struct _S_selectionParameters
 
 // True when the parameters give a window (/from or /to).
 bool F_hasWindow(const _S_selectionParameters& parameters);
+
+// A packet date as the messages tell it: seconds with three decimals ("%.3f").
+std::string F_secondsText(const Tools_DateTime::CDateTimeSpan& span);
 
 // Chooses the packets of one export in channel order, and tells afterwards how the window bounds lie
 // against the channel's first and last dates.

@@ -36,6 +36,7 @@ using Application_Exporters::E_exportResult;
 using Application_Exporters::F_isDateField;
 using Application_Exporters::F_natureOf;
 using Application_Exporters::F_qualifies;
+using Application_Exporters::F_secondsText;
 namespace Nature = Storage_Qdf;
 namespace fs = std::filesystem;
 
@@ -51,13 +52,6 @@ std::string F_programPath()
     std::error_code error;
     const fs::path program = fs::read_symlink("/proc/self/exe", error);
     return error ? std::string() : program.string();
-}
-
-std::string F_secondsText(const Tools_DateTime::CDateTimeSpan& span)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%.3f", static_cast<double>(span.F_getTicks()) / 1e7);
-    return text;
 }
 
 bool F_endsWithNoCase(const std::string& text, const std::string& end)
@@ -419,16 +413,10 @@ E_exportResult CMapwrightWorkerThread::F_exportFiles()
     if (OGRLayer* layer = F_createLayer(*dataSource, format, bounds))
     {
         result = F_writeFeatures(file, *layer, format);
-        // The output holds what the file still had; what was lost on the way is said, also when the
-        // loss left nothing to write.
-        const bool nothingWritten =
-            result == E_exportResult::noRecord || result == E_exportResult::emptyWindow;
-        if ((Application_Exporters::F_hasOutput(result) || nothingWritten) &&
-            Application_Exporters::F_reportLosses(
-                *m_reader, input, m_parameters.selection.timeOffset, MessageId::inputLosses,
-                [this](int level, std::uint32_t id, const std::vector<Platform::CMessageArg>& inserts)
-                { P_send(level, id, inserts); }))
-            result = nothingWritten ? result : E_exportResult::incomplete;
+        result = Application_Exporters::F_reportExportLosses(
+            result, *m_reader, input, m_parameters.selection.timeOffset, MessageId::inputLosses,
+            [this](int level, std::uint32_t id, const std::vector<Platform::CMessageArg>& inserts)
+            { P_send(level, id, inserts); });
     }
     // Closing completes the files; what GDAL could not write then is a failure too.
     gdalErrors.P_clear();

@@ -3,6 +3,8 @@
 #include "business/templates/udt_field_data_source.h"
 #include "business/templates/udt_field_variable.h"
 #include "console/console_app.h"
+#include "exporters/common/navigation_field.h"
+#include "exporters/common/packet_selection.h"
 #include "foundation/text_conversion.h"
 #include "platform/output_paths.h"
 #include "platform/temporary_file.h"
@@ -15,7 +17,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <sys/stat.h>
@@ -25,6 +26,7 @@ namespace Application_Templex
 {
 
 using namespace Business_DataIO;
+using Application_Exporters::F_secondsText;
 using TFinding = CUdtInputFiles::E_finding;
 
 namespace
@@ -57,18 +59,12 @@ std::string F_withoutFinalStop(std::string text)
     return text;
 }
 
-std::string F_secondsText(const Tools_DateTime::CDateTimeSpan& span)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%.3f", static_cast<double>(span.F_getTicks()) / 1e7);
-    return text;
-}
-
 // Written, a value that is not a number would be a "nan", and a latitude beyond 90 degrees (1e300)
 // hundreds of digits of no place.
 bool F_isSoundValue(double value, uint8_t nature)
 {
-    return std::isfinite(value) && (nature != Storage_Qdf::natureLatitude || std::fabs(value) <= 90.0);
+    return nature == Storage_Qdf::natureLatitude ? Application_Exporters::F_isLatitudeInRange(value)
+                                                 : std::isfinite(value);
 }
 
 // Same type and same value; two empty values are equal.
@@ -623,7 +619,10 @@ bool CTemplexWorkerThread::F_applyCoordinateTransformations(_S_export& run, cons
         if (!useZ)
             zr = 0.0;
         // A damaged position leaves its record out; it is no failure of the transformation.
-        const auto& [natureX, natureY] = run.m_sourceNatures[transformation.get()];
+        // F_bindRecord stored the natures of every transformation; a lookup inserts none per record.
+        const auto natures = run.m_sourceNatures.find(transformation.get());
+        const auto [natureX, natureY] =
+            natures != run.m_sourceNatures.end() ? natures->second : std::pair<uint8_t, uint8_t>{};
         if (applied && (!F_isSoundValue(xr, natureX) || !F_isSoundValue(yr, natureY) || !std::isfinite(zr)))
         {
             damaged = true;

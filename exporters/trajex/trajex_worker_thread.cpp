@@ -15,7 +15,6 @@
 
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 
 namespace Application_Trajex
@@ -26,6 +25,7 @@ using Application_Exporters::E_exportResult;
 using Application_Exporters::F_isDateField;
 using Application_Exporters::F_natureOf;
 using Application_Exporters::F_qualifies;
+using Application_Exporters::F_secondsText;
 namespace Nature = Storage_Qdf;
 
 namespace
@@ -40,13 +40,6 @@ std::string F_programPath()
     std::error_code error;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
     return error ? std::string() : program.string();
-}
-
-std::string F_secondsText(const Tools_DateTime::CDateTimeSpan& span)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%.3f", static_cast<double>(span.F_getTicks()) / 1e7);
-    return text;
 }
 
 bool F_isHeight(std::uint8_t nature)
@@ -343,15 +336,10 @@ E_exportResult CTrajexWorkerThread::F_exportFiles()
         result = E_exportResult::stopped;
         break;
     }
-    // The output holds what the file still had; what was lost on the way is said, also when the loss
-    // left nothing to write.
-    const bool nothingWritten = result == E_exportResult::noRecord || result == E_exportResult::emptyWindow;
-    if ((Application_Exporters::F_hasOutput(result) || nothingWritten) &&
-        Application_Exporters::F_reportLosses(
-            reader, input, m_parameters.selection.timeOffset, MessageId::inputLosses,
-            [this](int level, std::uint32_t id, const std::vector<Platform::CMessageArg>& inserts)
-            { P_send(level, id, inserts); }))
-        result = nothingWritten ? result : E_exportResult::incomplete;
+    result = Application_Exporters::F_reportExportLosses(
+        result, reader, input, m_parameters.selection.timeOffset, MessageId::inputLosses,
+        [this](int level, std::uint32_t id, const std::vector<Platform::CMessageArg>& inserts)
+        { P_send(level, id, inserts); });
 
     if (Application_Exporters::F_hasOutput(result))
     {

@@ -194,6 +194,12 @@ _S_linePieces F_linePieces(const std::string& line, Communication_Protocol_Nmea:
                            bool verifyChecksum)
 {
     _S_linePieces result;
+    // A line with no '$' past its first byte is one piece whatever it parses to; the caller parses it.
+    if (line.find('$', 1) == std::string::npos)
+    {
+        result.m_pieces.push_back(line);
+        return result;
+    }
     const std::vector<std::size_t> starts = F_sentenceStarts(line);
     std::vector<std::string> pieces;
     std::vector<bool> parses;

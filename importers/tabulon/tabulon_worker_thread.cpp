@@ -233,7 +233,10 @@ int CTabulonWorkerThread::Run()
             input.P_setMaxLineLength(c_maxLineLength);
             Platform::CFileException openError;
             std::string tagLine;
-            if (!input.Open(m_inputPath, Platform::CFile::modeRead, &openError))
+            const bool opened = input.Open(m_inputPath, Platform::CFile::modeRead, &openError);
+            if (opened)
+                P_noteInputLength(input);
+            if (!opened)
             {
                 // The file, then the system's reason: the message names it.
                 const int osError = openError.F_getOsError();
@@ -242,8 +245,7 @@ int CTabulonWorkerThread::Run()
                     {m_inputPath + ": " +
                      std::string(osError != 0 ? std::strerror(osError) : openError.what()).substr(0, 1024)});
             }
-            else if (const bool headerRead =
-                         F_noteInputLength(input) && definition->F_hasTagLine() && input.F_readLine(tagLine);
+            else if (const bool headerRead = definition->F_hasTagLine() && input.F_readLine(tagLine);
                      definition->F_hasTagLine() && (!headerRead || tagLine != definition->F_getTagLine()))
             {
                 P_send(E_error, MessageId::tagLineMismatch,
@@ -282,7 +284,7 @@ int CTabulonWorkerThread::Run()
     return 0;
 }
 
-bool CTabulonWorkerThread::F_noteInputLength(const Storage_GenericText::CGenericTextFile& input)
+void CTabulonWorkerThread::P_noteInputLength(const Storage_GenericText::CGenericTextFile& input)
 {
     try
     {
@@ -293,7 +295,6 @@ bool CTabulonWorkerThread::F_noteInputLength(const Storage_GenericText::CGeneric
         // A length that cannot be had: no cut can be told, progress goes unreported.
         m_inputLength = 0;
     }
-    return true;
 }
 
 std::string CTabulonWorkerThread::F_getSchemaPath() const

@@ -71,8 +71,8 @@ class CTabulonWorkerThread : public Tools::CThread
     // could not be completed is deleted.
     std::unique_ptr<Storage_Qdf::CQdfFile>
     F_createOutputFile(const Business_DataIO::CGenericTextDefinition& definition);
-    // Notes the input's length as it is opened, before its first line is read; always true.
-    bool F_noteInputLength(const Storage_GenericText::CGenericTextFile& input);
+    // Notes the input's length as it is opened, before its first line is read.
+    void P_noteInputLength(const Storage_GenericText::CGenericTextFile& input);
     // The line loop; false when a failure stopped the import.
     bool F_importLines(Storage_GenericText::CGenericTextFile& input, Storage_Qdf::CQdfFile& output,
                        const Business_DataIO::CGenericTextDefinition& definition);

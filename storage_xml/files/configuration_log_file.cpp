@@ -146,7 +146,6 @@ struct _S_numberedSensor
 
 // The first GPS has no source: the engine reads the decoded file's "GPS_1" for it.
 const std::vector<_S_numberedSensor> s_gpsRows{{"gps", 1, "gps1", {}}, {"gps", 2, "gps2", {"GPS_2"}}};
-constexpr std::array<const char*, 2> s_gpsChannels{"GPS_1", "GPS_2"};
 
 // The sensors of one kind with an id, in document order within the kind.
 bool F_loadNumberedSensors(CCormalInsProject& project, const Platform::CXmlElement& configuration,
@@ -331,11 +330,11 @@ std::unique_ptr<CCormalInsProject> F_loadConfigurationLog(const std::string& pat
 void P_addLogGpsOfChannels(CCormalInsProject& project, const std::vector<std::string>& channels,
                            TLogDataSources& dataSources)
 {
-    for (std::size_t index = 0; index < s_gpsRows.size(); ++index)
+    for (const _S_numberedSensor& row : s_gpsRows)
     {
-        if (std::find(channels.begin(), channels.end(), s_gpsChannels[index]) == channels.end())
+        // Each GPS of the log has the decoded channel "GPS_<id>".
+        if (std::find(channels.begin(), channels.end(), "GPS_" + std::to_string(row.m_id)) == channels.end())
             continue;
-        const _S_numberedSensor& row = s_gpsRows[index];
         auto gps = std::make_unique<Business_Inertial::CGps>();
         gps->P_setLabel(row.m_label);
         P_empty(gps->F_getLeverArm());
