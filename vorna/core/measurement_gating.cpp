@@ -433,7 +433,8 @@ void vorna_gateAndUpdateMeasurements(const double* x, MatrixSize xSize, const Fi
     if (out.outcome == SigmaUpdateOutcome::kApplied) {
       std::memcpy(out.sigmaPoints, work.updateOutputs.sigmaPoints,
                   sizeof(double) * static_cast<size_t>(n * columns));
-      if (spread > kProgressiveSpreadRatio) {
+      // An infinite spread has no steps to share it: the single update stands.
+      if (spread > kProgressiveSpreadRatio && std::isfinite(spread)) {
         applyProgressively(x, xSize, weights, settings, models, context, records, slotWeight, vertical,
                            spread, work, out.sigmaPoints);
       }
