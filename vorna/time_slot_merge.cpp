@@ -76,22 +76,39 @@ void keepDiagonal(const double* p, double* out) {
 constexpr int kConsistencyStates[] = {0, 1, 4, 5, 7, 8, 9};
 constexpr int kConsistencyCount = 7;
 
-// The Mahalanobis distance between two solutions over those states, from their errors about a common
-// reference and their covariances (infinite for a singular sum).
-double consistencyDistance(const double* ef, const double* eb, const double* pf, const double* pb) {
+// The Mahalanobis distance of a difference of error states over those states, against the sum of two
+// covariances (b may be null: against a alone); infinite for a singular covariance.
+double commonStatesDistance(const double* difference, const double* a, const double* b) {
   double sum[kConsistencyCount * kConsistencyCount], d[kConsistencyCount], x[kConsistencyCount];
-  for (int a = 0; a < kConsistencyCount; ++a) {
-    const int i = kConsistencyStates[a];
-    d[a] = x[a] = ef[i] - eb[i];
-    for (int b = 0; b < kConsistencyCount; ++b) {
-      const int j = kConsistencyStates[b];
-      sum[a + kConsistencyCount * b] = at(pf, i, j) + at(pb, i, j);
+  for (int r = 0; r < kConsistencyCount; ++r) {
+    const int i = kConsistencyStates[r];
+    d[r] = x[r] = difference[i];
+    for (int c = 0; c < kConsistencyCount; ++c) {
+      const int j = kConsistencyStates[c];
+      sum[r + kConsistencyCount * c] = at(a, i, j) + (b ? at(b, i, j) : 0.0);
     }
   }
   if (vorna_luSolve(sum, kConsistencyCount, x, 1) != 0) return std::numeric_limits<double>::infinity();
   double square = 0.0;
-  for (int a = 0; a < kConsistencyCount; ++a) square += d[a] * x[a];
+  for (int r = 0; r < kConsistencyCount; ++r) square += d[r] * x[r];
   return std::isfinite(square) ? std::sqrt(std::max(0.0, square)) : std::numeric_limits<double>::infinity();
+}
+
+// The distance between two solutions, from their errors about a common reference and their covariances.
+double consistencyDistance(const double* ef, const double* eb, const double* pf, const double* pb) {
+  double difference[kN];
+  for (int i = 0; i < kN; ++i) difference[i] = ef[i] - eb[i];
+  return commonStatesDistance(difference, pf, pb);
+}
+
+// The distance of the combination (its error δ about the reference) from one solution over those states,
+// against that solution's covariance. Over all states it never exceeds the two solutions' distance from
+// each other; the states left out of that test can carry it far, through their correlations, when their
+// differences exceed their deviations.
+double combinationDistance(const double* delta, const double* e, const double* p) {
+  double difference[kN];
+  for (int i = 0; i < kN; ++i) difference[i] = delta[i] - e[i];
+  return commonStatesDistance(difference, p, nullptr);
 }
 
 // Whether a's variances over those states have a smaller product than b's (the ratios summed as
@@ -193,7 +210,12 @@ bool vorna_mergeTimeSlot(const TimeSlotMergeInputs& in, double* work, double* me
       pf[i] = (1.0 - uf) * in.forwardCovariance[i] + uf * forwardEnd[i];
       pb[i] = (1.0 - ub) * in.backwardCovariance[i] + ub * backwardEnd[i];
     }
-    if (in.diagonalCovarianceOnly) {
+    const bool forwardConverged = vorna_solutionConverged(pf);
+    const bool backwardConverged = vorna_solutionConverged(pb);
+    // Where neither solution converged (no horizontal aid weighed in either pass), their correlations are
+    // those of states nothing observed: through them an azimuth offset of thousandths of a degree moved
+    // the combination kilometres from both. The states are then combined one by one.
+    if (in.diagonalCovarianceOnly || (!forwardConverged && !backwardConverged)) {
       keepDiagonal(pf, pf);
       keepDiagonal(pb, pb);
     }
@@ -201,8 +223,6 @@ bool vorna_mergeTimeSlot(const TimeSlotMergeInputs& in, double* work, double* me
     vorna_alignQuaternionSigns(in.forward + kS * k, in.backward + kS * k, f, b);
     double* out = work + kS * k;
     double p[kN * kN];
-    const bool forwardConverged = vorna_solutionConverged(pf);
-    const bool backwardConverged = vorna_solutionConverged(pb);
     vorna_weightedStateAverage(f, pf, b, pb, m);
     if (forwardConverged != backwardConverged) {
       // Only one solution converged: the sample is that solution's, whatever the other's covariance.
@@ -227,16 +247,14 @@ bool vorna_mergeTimeSlot(const TimeSlotMergeInputs& in, double* work, double* me
         }
         logLikelihood = -vorna_normScaled(z, kN);
       }
-      if (consistencyDistance(ef, eb, pf, pb) >= in.consistencyThreshold) {
-        // The two solutions disagree beyond what their covariances allow: one of them is not what its
-        // covariance says (a pass just after its first fix, say), and their combination would be neither
-        // (the error of the one is weighed through its correlations into the other's well-known states).
-        // The sample is the solution that knows those states better, by the product of their variances:
-        // by the position alone, a pass a few per cent better there and 30 times worse in heading was taken,
-        // and the merge went from one pass's heading to the other's between samples.
-        const bool forward = knowsBetter(pf, pb);
-        takeSolution(forward ? f : b, forward ? pf : pb, out, p);
-      } else {
+      // The two solutions may disagree beyond what their covariances allow: one of them is not what its
+      // covariance says (a pass just after its first fix, say), and their combination would be neither
+      // (the error of the one is weighed through its correlations into the other's well-known states).
+      // The sample is then the solution that knows those states better, by the product of their variances:
+      // by the position alone, a pass a few per cent better there and 30 times worse in heading was taken,
+      // and the merge went from one pass's heading to the other's between samples.
+      bool combined = false;
+      if (consistencyDistance(ef, eb, pf, pb) < in.consistencyThreshold) {
         double y[kN], delta[kN];
         for (int i = 0; i < kN; ++i) {
           double sum = 0.0;
@@ -249,7 +267,13 @@ bool vorna_mergeTimeSlot(const TimeSlotMergeInputs& in, double* work, double* me
           delta[i] = v;
         }
         if (!vorna_allFinite(delta, kN)) return false;
-        vorna_applyMergedCorrection(delta, m, in.errorModel, out);
+        combined = combinationDistance(delta, ef, pf) < in.consistencyThreshold &&
+                   combinationDistance(delta, eb, pb) < in.consistencyThreshold;
+        if (combined) vorna_applyMergedCorrection(delta, m, in.errorModel, out);
+      }
+      if (!combined) {
+        const bool forward = knowsBetter(pf, pb);
+        takeSolution(forward ? f : b, forward ? pf : pb, out, p);
       }
     }
     if (sampleCovariances) {

@@ -16,8 +16,10 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -55,6 +57,35 @@ double F_horizontalError(const Storage_Qdf_Vorna::CQdfVornaNavigationPacketV2& p
     double latitude = 0.0, longitude = 0.0;
     EXPECT_TRUE(packet.F_get<"latitude">(latitude) && packet.F_get<"longitude">(longitude));
     return Engine_Sample::F_horizontalError(truth, latitude, longitude);
+}
+
+// The horizontal error of a navigation packet over its own horizontal deviation.
+double F_horizontalRatio(const Storage_Qdf_Vorna::CQdfVornaNavigationPacketV2& packet,
+                         const Engine_Sample::_S_truth& truth)
+{
+    float northSd = 0.0F, eastSd = 0.0F;
+    EXPECT_TRUE(packet.F_get<"northingSd">(northSd) && packet.F_get<"eastingSd">(eastSd));
+    return F_horizontalError(packet, truth) / std::hypot(northSd, eastSd);
+}
+
+// The largest of a ratio over the packets of a result file from FROM to UNTIL, and its time.
+template <class TRatio>
+std::pair<double, double> F_worstRatio(const Engine_Sample::_S_missionSettings& mission,
+                                       const std::string& path, double from, double until, TRatio ratioOf)
+{
+    double worst = 0.0, worstAt = 0.0;
+    P_visitNavigation(mission, path, from,
+                      [&](const Storage_Qdf_Vorna::CQdfVornaNavigationPacketV2& packet, double t,
+                          const Engine_Sample::_S_truth& truth)
+                      {
+                          const double ratio = t < until ? ratioOf(packet, truth) : 0.0;
+                          if (ratio > worst)
+                          {
+                              worst = ratio;
+                              worstAt = t;
+                          }
+                      });
+    return {worst, worstAt};
 }
 
 _S_passErrors F_passErrors(const Engine_Sample::_S_missionSettings& mission, const std::string& path,
@@ -385,13 +416,10 @@ TEST(SparseFixes, TheSmoothedSolutionFollowsTheBetterPassAfterALateFirstFix)
                               [&](const Storage_Qdf_Vorna::CQdfVornaNavigationPacketV2& packet, double t,
                                   const Engine_Sample::_S_truth& truth)
                               {
-                                  float northSd = 0.0F, eastSd = 0.0F;
-                                  ASSERT_TRUE(packet.F_get<"northingSd">(northSd) &&
-                                              packet.F_get<"eastingSd">(eastSd));
                                   const double error = F_horizontalError(packet, truth);
                                   squares += error * error;
                                   ++epochs;
-                                  const double ratio = error / std::hypot(northSd, eastSd);
+                                  const double ratio = F_horizontalRatio(packet, truth);
                                   if (ratio > worst)
                                   {
                                       worst = ratio;
@@ -410,6 +438,14 @@ TEST(SparseFixes, TheSmoothedSolutionFollowsTheBetterPassAfterALateFirstFix)
             }
         }
         EXPECT_LE(rms[2], std::min(rms[0], rms[1]));
+        // Before the first fix the backward pass coasts back within metres of the truth and the forward
+        // pass is kilometres off with a heading degrees off. Their linear combination, which the forward
+        // covariance let pass, lay 17 times its deviation off at 648 s (first fix at 1 500 s).
+        const auto [worstBefore, worstBeforeAt] =
+            F_worstRatio(mission, folder.F_path("result.qdf"), 0.0, c.firstFix, F_horizontalRatio);
+        std::printf("%s, result.qdf: worst %.2f deviations before the first fix, at %.1f s\n", c.name,
+                    worstBefore, worstBeforeAt);
+        EXPECT_LT(worstBefore, 10.0) << "at " << worstBeforeAt << " s";
     }
 }
 
@@ -484,42 +520,27 @@ TEST(SparseFixes, WaitingForAPositionStartsTheNavigationWithIt)
         EXPECT_EQ(counts.rejected, 0u);
         EXPECT_GE(counts.taken + 2, counts.offered);
         // Measured: the first packet 0.1 s after the fix, the worst 3.0 and 3.5 times its deviation off.
-        double first = 1e9, worst = 0.0, worstAt = 0.0;
-        P_visitNavigation(
-            mission, folder.F_path("result-fw.qdf"), 0.0,
-            [&](const Storage_Qdf_Vorna::CQdfVornaNavigationPacketV2& packet, double t,
-                const Engine_Sample::_S_truth& truth)
-            {
-                float northSd = 0.0F, eastSd = 0.0F;
-                ASSERT_TRUE(packet.F_get<"northingSd">(northSd) && packet.F_get<"eastingSd">(eastSd));
-                first = std::min(first, t);
-                const double ratio = F_horizontalError(packet, truth) / std::hypot(northSd, eastSd);
-                if (ratio > worst)
-                {
-                    worst = ratio;
-                    worstAt = t;
-                }
-            });
+        double first = 1e9;
+        P_visitNavigation(mission, folder.F_path("result-fw.qdf"), 0.0,
+                          [&](const Storage_Qdf_Vorna::CQdfVornaNavigationPacketV2&, double t,
+                              const Engine_Sample::_S_truth&) { first = std::min(first, t); });
+        const auto [worst, worstAt] =
+            F_worstRatio(mission, folder.F_path("result-fw.qdf"), 0.0,
+                         std::numeric_limits<double>::infinity(), F_horizontalRatio);
         EXPECT_GE(first, firstFix);
         EXPECT_LT(first, firstFix + 1.0);
         EXPECT_LT(worst, 6.0) << "at " << worstAt << " s";
         // Where the passes disagreed the merge took the one that knew the position a few per cent better
         // and the heading 30 times worse: the smoothed heading went 0.2 deg off with an SD of 0.010 to
         // 0.016 deg (12 to 22 times) at 493 to 494 s. Measured: 0.2 and 1.3 times.
-        double worstHeading = 0.0, worstHeadingAt = 0.0;
-        P_visitNavigation(
-            mission, folder.F_path("result.qdf"), 0.0,
-            [&](const Storage_Qdf_Vorna::CQdfVornaNavigationPacketV2& packet, double t,
-                const Engine_Sample::_S_truth& truth)
+        const auto [worstHeading, worstHeadingAt] = F_worstRatio(
+            mission, folder.F_path("result.qdf"), 0.0, std::numeric_limits<double>::infinity(),
+            [](const Storage_Qdf_Vorna::CQdfVornaNavigationPacketV2& packet,
+               const Engine_Sample::_S_truth& truth)
             {
                 float heading = 0.0F, headingSd = 0.0F;
-                ASSERT_TRUE(packet.F_get<"heading">(heading) && packet.F_get<"headingSd">(headingSd));
-                const double ratio = std::fabs(std::remainder(heading - truth.heading, 360.0)) / headingSd;
-                if (ratio > worstHeading)
-                {
-                    worstHeading = ratio;
-                    worstHeadingAt = t;
-                }
+                EXPECT_TRUE(packet.F_get<"heading">(heading) && packet.F_get<"headingSd">(headingSd));
+                return std::fabs(std::remainder(heading - truth.heading, 360.0)) / headingSd;
             });
         EXPECT_LT(worstHeading, 5.0) << "at " << worstHeadingAt << " s";
     }

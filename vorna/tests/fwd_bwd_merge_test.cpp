@@ -325,6 +325,37 @@ TEST_F(TimeSlotMerge, OnlyTheConvergedSolutionIsUsedWhenTheOtherIsNot) {
   EXPECT_GT(std::fabs(neither.states[4] - f[4]), 1.0);
 }
 
+TEST_F(TimeSlotMerge, NeitherConvergedSolutionIsCombinedThroughTheCorrelationsOfStatesNothingObserved) {
+  // As two passes with no horizontal aid: positions known to 300 km and headings to 5 deg, each pass's
+  // azimuth offset known to 7e-5 deg and tied to its position with opposite signs. Through those
+  // correlations an offset difference of one deviation put the combination 124 km from both solutions,
+  // which lie 30 m apart; state by state it lies between them.
+  const double dLat = 1.0 / kRadius;
+  const State fs =
+      makeState(0.7 + 30.0 * dLat, 0.2, 0.3 + 7e-5 / kDeg, 50.0, {3.0, 1.0, -0.1}, 0.5, 0.02, -0.01);
+  Matrix10 pf = diagonalCovariance(3e5, 0.3, 500.0, 5.0), pb = pf;
+  pf(2, 2) = pb(2, 2) = 7e-5 * 7e-5;
+  pf(0, 2) = pf(2, 0) = 0.7 * 3e5 * 7e-5;
+  pb(0, 2) = pb(2, 0) = -0.99 * 3e5 * 7e-5;
+  const MergeResult r = merge(repeat(fs, kN), repeat(truth, kN), pf, pb);
+  for (int k = 0; k < kN; ++k)
+    EXPECT_NEAR((latitudeOf(r.states.data() + k * kNavigationStateSize) - 0.7) * kRadius, 15.0, 0.5) << k;
+}
+
+// The azimuth offset and the vertical channel are left out of the test of two solutions' agreement; a
+// combination that they carry through their correlations far from one solution is not taken.
+TEST_F(TimeSlotMerge, ACombinationCarriedFarFromASolutionByTheUntestedStatesGivesTheBetterSolution) {
+  // Altitudes 10 m apart with deviations of 5 cm, the forward altitude tied to its position (0.9): their
+  // combination lay 14 m from the backward solution, whose position is known to 1 m.
+  const State fs = makeState(0.7, 0.2, 0.3, 60.0, {3.0, 1.0, -0.1}, 0.5, 0.02, -0.01);
+  Matrix10 pf = diagonalCovariance(10.0, 0.05, 0.05, 0.02);
+  pf(0, 3) = pf(3, 0) = 0.9 * 10.0 * 0.05;
+  const Matrix10 pb = diagonalCovariance(1.0, 0.05, 0.05, 0.02);
+  const auto b = repeat(truth, kN);
+  const MergeResult r = merge(repeat(fs, kN), b, pf, pb);
+  for (std::size_t i = 0; i < b.size(); ++i) EXPECT_NEAR(r.states[i], b[i], 1e-12) << i;
+}
+
 TEST_F(TimeSlotMerge, DiagonalOnlyIgnoresCrossCovariances) {
   const State fs = makeState(0.7 + 0.3 / kRadius, 0.2, 0.3, 51.0, {3.05, 1.0, -0.1}, 0.5, 0.02, -0.01);
   const auto f = repeat(fs, kN), b = repeat(truth, kN);
