@@ -2,6 +2,7 @@
 
 #include "console/message_catalogue.h"
 #include "qdf/qdf_checked_channel_reader.h"
+#include "qdf/qdf_utc_origin.h"
 
 namespace Application_Trackscan
 {
@@ -62,12 +63,18 @@ constexpr Application::_S_messageText s_texts[] = {
     {45, "the analysis was stopped: the output file %1 was not written."},
     {46, "no record of the file lies in the window of /from and /to: no report is written, the output file "
          "%1 is kept as it was."},
+    {47, "the IMU channel of the file %1 holds values that no IMU gives (not a number, infinite, beyond 1e4 "
+         "or below 1e-38) in %2!I64u! of %3!I64u! records, the first at file time %4 s: the IMU check "
+         "fails."},
     {50, "the output file %1 is a folder; nothing is written."},
     {51, "%1!I64u! temporary files left by interrupted runs were removed, %2!I64u! bytes freed."},
     {60, Storage_Qdf::F_lossWarningText(Storage_Qdf::E_qdfLossWarning::cutShort)},
     {61, Storage_Qdf::F_lossWarningText(Storage_Qdf::E_qdfLossWarning::damaged)},
     {62, Storage_Qdf::F_lossWarningText(Storage_Qdf::E_qdfLossWarning::damagedElsewhere)},
     {63, Storage_Qdf::F_lossWarningText(Storage_Qdf::E_qdfLossWarning::cutBeforeFirstPacket)},
+    {64, Storage_Qdf_Common::F_utcLossWarningText(Storage_Qdf_Common::E_utcLossWarning::damaged)},
+    {65, Storage_Qdf_Common::F_utcLossWarningText(Storage_Qdf_Common::E_utcLossWarning::disagreeing)},
+    {66, Storage_Qdf_Common::F_utcLossWarningText(Storage_Qdf_Common::E_utcLossWarning::beyondReach)},
 };
 static_assert(Application::F_hasDistinctIds(s_texts));
 

@@ -45,8 +45,12 @@ constexpr uint32_t reportIncomplete = 43;
 constexpr uint32_t outputWriteFailed = 44;
 constexpr uint32_t analysisStopped = 45;
 constexpr uint32_t windowEmpty = 46;
+constexpr uint32_t imuUnmeasurable = 47;
 // 60 to 63: the warnings on lost input data, in the order of Storage_Qdf::E_qdfLossWarning.
 constexpr uint32_t inputLosses = 60;
+// 64 to 66: the warnings on the UTC packets passed over, in the order of
+// Storage_Qdf_Common::E_utcLossWarning.
+constexpr uint32_t utcLosses = 64;
 constexpr uint32_t outputIsFolder = 50;
 constexpr uint32_t staleTemporariesRemoved = 51;
 } // namespace MessageId

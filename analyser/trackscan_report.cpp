@@ -7,6 +7,7 @@
 #include "platform/output_paths.h"
 #include "platform/temporary_file.h"
 #include "platform/text_output_file.h"
+#include "qdf/qdf_checked_channel_reader.h"
 
 #include <cerrno>
 #include <chrono>
@@ -281,6 +282,11 @@ bool CTrackscanWorkerThread::F_buildReport(_S_analysis& analysis)
         m_stopped = true;
         return false;
     }
+    if (run.m_unmeasurableImuRecords != 0)
+        P_send(E_warning, MessageId::imuUnmeasurable,
+               {inputPath, static_cast<unsigned long long>(run.m_unmeasurableImuRecords),
+                static_cast<unsigned long long>(run.m_imuRecords),
+                Storage_Qdf::F_fileSecondsText(run.m_firstUnmeasurableImuTicks)});
     // A report of no record would replace the earlier one with nothing to show.
     if (runFlag && (m_run.m_from.F_isValid() || m_run.m_to.F_isValid()) && run.m_recordsInWindow == 0)
     {
@@ -384,11 +390,19 @@ void CTrackscanWorkerThread::P_addRecordValues(_S_analysis& analysis, const std:
     _S_recordState record;
     const float seconds = static_cast<float>(static_cast<double>(ticks / 10000000) +
                                              static_cast<double>(ticks % 10000000) / 1e7);
+    bool imuValues = false;
+    bool measurable = true;
     for (std::size_t n = 0; n < analysis.m_boundFields.size(); ++n)
     {
         CValue value;
         if (!analysis.m_engine.F_getDataSourceFieldValue(analysis.m_boundFields[n], value))
             continue;
+        if (analysis.m_imuMeasurements[n])
+        {
+            imuValues = true;
+            measurable = measurable && F_isMeasurableImuValue(value);
+            continue;
+        }
         const int key = fieldKeys[n];
         float number = 0.0F;
         if (!F_evaluateValue(key, value, number, run, record))
@@ -396,6 +410,14 @@ void CTrackscanWorkerThread::P_addRecordValues(_S_analysis& analysis, const std:
         P_chartValue(key, number, seconds, charts, criteria, run, record);
         P_colourLinkedCharts(key, run, record);
     }
+    if (!imuValues)
+        return;
+    ++run.m_imuRecords;
+    if (measurable)
+        return;
+    if (run.m_unmeasurableImuRecords++ == 0)
+        run.m_firstUnmeasurableImuTicks = ticks;
+    run.m_imuState = 1;
 }
 std::string CTrackscanWorkerThread::F_reportDataText(const _S_runState& run, TReportCharts& charts,
                                                      const std::string& criteriaText)

@@ -1,6 +1,7 @@
 #include "analyser/trackscan_worker_thread.h"
 
 #include <cmath>
+#include <limits>
 
 namespace Application_Trackscan
 {
@@ -97,7 +98,25 @@ bool F_toNumber(const CValue& value, float& number, uint32_t& raw)
     }
 }
 
+// Beyond any IMU's increment over one sample in rad or m/s (values of integer counts read as the bits
+// of floats fall beyond it, or below the smallest normal float).
+constexpr double c_measurableImuLimit = 1.0e4;
+
 } // namespace
+
+bool CTrackscanWorkerThread::F_isMeasurableImuValue(const CValue& value)
+{
+    double real = 0.0;
+    if (value.F_getType() == CValue::E_float)
+        real = value.F_getFloat();
+    else if (value.F_getType() == CValue::E_double)
+        real = value.F_getDouble();
+    else
+        return true;
+    const double magnitude = std::fabs(real);
+    return std::isfinite(real) && magnitude <= c_measurableImuLimit &&
+           (magnitude == 0.0 || magnitude >= std::numeric_limits<float>::min());
+}
 
 bool CTrackscanWorkerThread::F_evaluateValue(int keyIndex, const CValue& value, float& number,
                                              _S_runState& run, _S_recordState& record)

@@ -71,6 +71,17 @@ constexpr const char* c_replayFields[][2] = {
     {"LBL_STAT", "status"},
 };
 constexpr const char* c_lastFields[][2] = {{"UTC", "date"}, {"IP_SWITCH", "date"}};
+// A recording's IMU values, read for the IMU check alone: no key, no chart.
+constexpr const char* c_imuMeasurementFields[][2] = {{"IMU", "fog1"}, {"IMU", "fog2"}, {"IMU", "fog3"},
+                                                     {"IMU", "acc1"}, {"IMU", "acc2"}, {"IMU", "acc3"}};
+
+bool F_isImuMeasurement(const CUdtFieldDataSource& source)
+{
+    for (const auto& field : c_imuMeasurementFields)
+        if (source.F_getDataSource().F_getId() == field[0] && source.F_getFieldName() == field[1])
+            return true;
+    return false;
+}
 
 } // namespace
 
@@ -83,13 +94,17 @@ CTrackscanWorkerThread::_S_analysis::_S_analysis(CTrackscanWorkerThread& worker)
                   {E_error, MessageId::openFailed},          {E_error, MessageId::headerFailed},
                   {E_error, MessageId::utcSearchFailed},     {E_info, MessageId::utcOriginDiffers},
                   {E_warning, MessageId::utcOriginMissing},  {E_error, MessageId::channelMissing},
-                  {E_error, MessageId::channelNotFixed},     {E_error, MessageId::firstFieldNotDate}};
+                  {E_error, MessageId::channelNotFixed},     {E_error, MessageId::firstFieldNotDate},
+                  {E_warning, MessageId::utcLosses},         {E_warning, MessageId::utcLosses + 1},
+                  {E_warning, MessageId::utcLosses + 2}};
               const auto& [level, id] = c_messages[static_cast<int>(finding)];
               const TMessageInserts arguments(inserts.begin(), inserts.end());
               if (level == E_error)
                   worker.P_fail(id, arguments);
               else
                   worker.P_send(level, id, arguments);
+              if (finding >= TFinding::utcPacketsDamaged)
+                  worker.m_incomplete = true;
           },
           [&worker] { return worker.F_isStopRequested(); })
 {
@@ -433,6 +448,8 @@ void CTrackscanWorkerThread::P_addRecord(_S_analysis& analysis)
     else
         addFields(c_directFields);
     addFields(c_lastFields);
+    if (!m_processedFile)
+        addFields(c_imuMeasurementFields);
 }
 
 bool CTrackscanWorkerThread::F_checkField(_S_analysis& analysis, const Storage_Qdf::CQdfChannel& channel,
@@ -473,12 +490,17 @@ bool CTrackscanWorkerThread::F_bindRecord(_S_analysis& analysis)
             if (channel == nullptr)
                 return false;
             std::string name = source->F_getFieldName();
+            const bool imuMeasurement = F_isImuMeasurement(*source);
+            // An IMU without these values is judged by its status alone, without a warning.
+            if (imuMeasurement && channel->F_getPacketDef().F_getFieldDef(name) == nullptr)
+                continue;
             bool alias = false;
             if (!F_checkField(analysis, *channel, label, name, alias))
                 continue;
             if (!analysis.m_engine.F_addNamedDataSourceField(source, *channel, name))
                 return false;
             analysis.m_boundFields.push_back(source);
+            analysis.m_imuMeasurements.push_back(imuMeasurement);
         }
     }
     Storage_Qdf::CQdfChannel* primary =

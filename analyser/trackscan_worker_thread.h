@@ -52,6 +52,11 @@ struct _S_runState
     bool m_staticRoughAlignment = true;
     bool m_noIp = true;
     int m_imuState = -1;
+    // The records whose IMU values no IMU gives (they fail the IMU check), of those with IMU values,
+    // and the first one's time.
+    std::uint64_t m_unmeasurableImuRecords = 0;
+    std::uint64_t m_imuRecords = 0;
+    std::int64_t m_firstUnmeasurableImuTicks = 0;
     bool m_utc = false;
     float m_fogLimit = 0.15F;
     int m_northingColour = -1;
@@ -121,6 +126,9 @@ class CTrackscanWorkerThread : public Tools::CThread
     // not to be charted (no number, or the status of a sensor the recording lacks).
     bool F_evaluateValue(int keyIndex, const Business_DataIO::CValue& value, float& number, _S_runState& run,
                          _S_recordState& record);
+    // Whether an IMU packet's gyro or accelerometer value is one an IMU gives: a whole count, or a
+    // real that is finite, within 1e4 and not below the smallest normal float unless zero.
+    static bool F_isMeasurableImuValue(const Business_DataIO::CValue& value);
 
     // The state that the project, the logs and the channel sorting fill.
     TSensorTable& F_getSensorTable() { return m_insInformation.m_sensors; }

@@ -22,6 +22,8 @@ struct CTrackscanWorkerThread::_S_analysis
     Business_DataIO::CUdtRecord* m_record = nullptr;
     // The record's data-source fields that the engine reads, in record order.
     std::vector<const Business_DataIO::CUdtFieldDataSource*> m_boundFields;
+    // For each bound field, whether it is an IMU value of the IMU check.
+    std::vector<bool> m_imuMeasurements;
 };
 
 } // namespace Application_Trackscan

@@ -184,3 +184,29 @@ endfunction()
 
 include(SuiteVersion)
 include(SuiteFuzz)
+
+# A console program whose libraries take long to load, built as a module and the small program that
+# loads it (console/program/program_launcher.cpp) with the stop signals held meanwhile: the program
+# named program, the module named module from the sources, linking the DEPS. Both are installed (the
+# module in the library folder).
+#   suite_program_module(program module source... DEPS dep...)
+function(suite_program_module program module)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  include(GNUInstallDirs)
+  add_library(${module} MODULE ${ARG_UNPARSED_ARGUMENTS})
+  target_link_libraries(${module} PRIVATE ${ARG_DEPS})
+  # Only its entry point is the module's: the libraries' symbols stay inside it.
+  target_link_options(${module} PRIVATE -Wl,--exclude-libs,ALL)
+  suite_target_options(${module})
+  add_executable(${program} "${CMAKE_SOURCE_DIR}/console/program/program_launcher.cpp")
+  target_link_libraries(${program} PRIVATE ${CMAKE_DL_LIBS})
+  # A program copied or linked elsewhere finds the module where the build or the installation put it.
+  target_compile_definitions(${program} PRIVATE PROGRAM_NAME="${program}"
+    PROGRAM_MODULE="$<TARGET_FILE_NAME:${module}>" SUITE_INSTALL_LIBDIR="${CMAKE_INSTALL_LIBDIR}"
+    PROGRAM_MODULE_BUILT="$<TARGET_FILE:${module}>"
+    PROGRAM_MODULE_INSTALLED="${CMAKE_INSTALL_FULL_LIBDIR}/$<TARGET_FILE_NAME:${module}>")
+  suite_target_options(${program})
+  add_dependencies(${program} ${module})
+  install(TARGETS ${program} RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+  install(TARGETS ${module} LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}")
+endfunction()

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <csignal>
+#include <pthread.h>
 
 namespace Application
 {
@@ -46,9 +47,8 @@ CConsoleApp::CConsoleApp(int argumentCount, const char* const* arguments, int in
 
 CConsoleApp::~CConsoleApp()
 {
-    if (m_interruptInstalled)
-        for (const int signal : c_stopSignals)
-            std::signal(signal, SIG_DFL);
+    // The handlers stay: a stop that comes while the program ends, its job over, changes nothing of
+    // its result (left to the default action, it would end the program as killed).
     CConsoleApp* self = this;
     s_application.compare_exchange_strong(self, nullptr);
 }
@@ -67,9 +67,16 @@ void CConsoleApp::P_installInterruptHandler(std::function<void()> handler)
     action.sa_handler = &CConsoleApp::P_onInterruptSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    m_interruptInstalled = true;
+    sigset_t stops;
+    sigemptyset(&stops);
     for (const int signal : c_stopSignals)
-        m_interruptInstalled = ::sigaction(signal, &action, nullptr) == 0 && m_interruptInstalled;
+    {
+        ::sigaction(signal, &action, nullptr);
+        sigaddset(&stops, signal);
+    }
+    // A program started with the stop signals held (console/program) lets them through now: one that
+    // came meanwhile reaches the handler.
+    ::pthread_sigmask(SIG_UNBLOCK, &stops, nullptr);
 }
 
 void CConsoleApp::P_onInterruptSignal(int /*signal*/)

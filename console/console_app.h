@@ -87,8 +87,9 @@ class CConsoleApp
 
     // Ctrl-C (SIGINT), SIGTERM, SIGHUP and SIGQUIT no longer end the program: the handler is called
     // on the main thread, at the command loop's next wait for input (a program stops its job there),
-    // and a copy of an output into a pipe stops waiting. The default handling comes back when the
-    // application object is destroyed.
+    // and a copy of an output into a pipe stops waiting. Signals held until then (a program started
+    // with them blocked) are let through. Once the application object is destroyed they change
+    // nothing: the program's result is known.
     void P_installInterruptHandler(std::function<void()> handler);
 
     // The remote notifier in remote mode, the interactive one otherwise.
@@ -127,7 +128,6 @@ class CConsoleApp
     CStandardInput m_standardInput;
     bool m_remote = false;
     bool m_autostart = true;
-    bool m_interruptInstalled = false;
     std::string m_standardOptionError;
 };
 

@@ -1,10 +1,12 @@
 #include "decoder/frame_decoder.h"
 
+#include "decoder/imu_increments.h"
 #include "decoder/pelkor_decode_messages.h"
 #include "decoder/pelkor_frame.h"
 #include "decoder/pelkor_records.h"
 #include "platform/temporary_file.h"
 
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -39,10 +41,11 @@ std::uint64_t F_position(std::uint32_t low, std::uint32_t high)
 // Beyond any IMU's measurement in the telegrams' units: angle and velocity increments, rates in
 // rad/s, accelerations in m/s^2 (100 g is about 1 000).
 constexpr float c_measurableLimit = 1.0e4F;
-// The counts of Imu2 0x10 are increments in the sensors' least significant bits: even at a
-// nanoradian a bit, a count beyond 2^28 in one frame is a rate no IMU measures. A word of random
-// bits stays within it one time in eight, so that meaningless counts are told as surely as floats.
-constexpr std::int64_t c_measurableCount = std::int64_t{1} << 28;
+// The increments of Imu2 0x10, read as the writer reads them: beyond 1 rad or 20 m/s in one sample
+// (at 50 Hz, 2 900 deg/s and 100 g) is no IMU. A count of random bits stays within them one time
+// in ten, so that a wrong key is told as surely as among floats.
+constexpr float c_measurableAngleIncrement = 1.0F;
+constexpr float c_measurableSpeedIncrement = 20.0F;
 
 template <class TRecord> bool F_recordIsMeasurable(const std::uint8_t* frame, float& value)
 {
@@ -57,15 +60,15 @@ template <class TRecord> bool F_recordIsMeasurable(const std::uint8_t* frame, fl
     return true;
 }
 
-bool F_countsAreMeasurable(const std::uint8_t* frame, float& value)
+bool F_incrementsAreMeasurable(const std::uint8_t* frame, float& value)
 {
     P::_S_insImu2V10 record;
     P::P_decode(frame, record);
-    for (const std::int32_t count :
-         {record.fog1, record.fog2, record.fog3, record.acc1, record.acc2, record.acc3})
-        if (count > c_measurableCount || count < -c_measurableCount)
+    const std::array<float, 6> increments = F_imu2V10Increments(record);
+    for (std::size_t i = 0; i < increments.size(); ++i)
+        if (std::fabs(increments[i]) > (i < 3 ? c_measurableAngleIncrement : c_measurableSpeedIncrement))
         {
-            value = static_cast<float>(count);
+            value = increments[i];
             return false;
         }
     return true;
@@ -84,7 +87,7 @@ bool F_hasMeasurableValues(const std::uint8_t* frame, std::size_t length, float&
     if (id == 12 && version == 0x10 && length == P::_S_insImuV10::c_size)
         return F_recordIsMeasurable<P::_S_insImuV10>(frame, value);
     if (id == 17 && version == 0x10 && length == P::_S_insImu2V10::c_size)
-        return F_countsAreMeasurable(frame, value);
+        return F_incrementsAreMeasurable(frame, value);
     if (id == 17 && version == 0x11 && length == P::_S_insImu2V11::c_size)
         return F_recordIsMeasurable<P::_S_insImu2V11>(frame, value);
     if (id == 17 && version == 0x20 && length == P::_S_insImu2V20::c_size)

@@ -132,8 +132,8 @@ class CFrameDecoder : public Communication_Protocol_Pelkor::CPelkorParser
 };
 
 // Whether the six sensor values of a deciphered IMU telegram are ones an IMU measures (finite, within
-// 1e4 in the telegram's units; the whole counts of Imu2 0x10 within 2^28 bits); value then holds the
-// first that is not. True for a frame of another kind.
+// 1e4 in the telegram's units; the increments of Imu2 0x10 within 1 rad and 20 m/s); value then holds
+// the first that is not. True for a frame of another kind.
 bool F_hasMeasurableValues(const std::uint8_t* frame, std::size_t length, float& value);
 
 // The key comes with the IMU telegrams themselves, in their 16-bit key field: a run of equal key

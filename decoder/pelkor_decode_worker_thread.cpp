@@ -386,22 +386,7 @@ bool CPelkorDecodeWorkerThread::F_decodeFrames(CPelkorFileSet& fileSet, P::CPelk
             {
                 if (length == 0)
                 {
-                    // The end of the data; bytes left before the end are a frame the input cuts,
-                    // unless the input itself was cut while it was read.
-                    fileSet.P_noteEndOfData();
-                    const auto& cuts = fileSet.F_getCutInputs();
-                    const bool lastCut =
-                        !cuts.empty() &&
-                        cuts.back().streamOffset + cuts.back().sizeAtOpening - cuts.back().read == total;
-                    const std::uint64_t dataEnd = lastCut ? cuts.back().streamOffset : total;
-                    if (position < dataEnd)
-                    {
-                        P_sendMessage(E_warning, c_inputCutInFrame,
-                                      {static_cast<unsigned long long>(position),
-                                       static_cast<unsigned long long>(dataEnd - position)});
-                        m_skipped.push_back({F_pathAt(fileSet.F_getPaths(), position), position,
-                                             dataEnd - position, "frame cut by the end of the input"});
-                    }
+                    P_noteEndOfData(fileSet, position, total);
                     break;
                 }
                 P_sendMessage(E_info, c_badFrameRead, {static_cast<unsigned long long>(position)});
@@ -431,35 +416,7 @@ bool CPelkorDecodeWorkerThread::F_decodeFrames(CPelkorFileSet& fileSet, P::CPelk
             }
             if (!valid)
             {
-                const auto at = static_cast<unsigned long long>(position);
-                const char* reason = "bad telegram";
-                if (check.unknownId)
-                {
-                    P_sendMessage(E_warning, c_unsupportedId, {static_cast<int>(check.id), at});
-                    reason = "unsupported telegram id";
-                }
-                else if (check.unknownVersion)
-                {
-                    P_sendMessage(E_warning, c_unsupportedVersion,
-                                  {static_cast<int>(check.id), static_cast<int>(check.version), at});
-                    reason = "unsupported telegram version";
-                }
-                else if (check.checksumError)
-                {
-                    P_sendMessage(E_warning, c_checksumError, {at});
-                    reason = "checksum error";
-                }
-                else if (check.sizeError)
-                {
-                    P_sendMessage(E_warning, c_badSize,
-                                  {static_cast<int>(check.id), static_cast<int>(check.version),
-                                   static_cast<int>(length), at});
-                    reason = "bad telegram size";
-                }
-                else
-                {
-                    P_sendMessage(E_warning, c_badTelegram, {at});
-                }
+                const char* reason = F_reportInvalidFrame(check, length, position);
                 cursor.P_commit();
                 succeeded = F_recover(fileSet, length, position, reason);
                 cursor.P_refresh();
@@ -469,17 +426,7 @@ bool CPelkorDecodeWorkerThread::F_decodeFrames(CPelkorFileSet& fileSet, P::CPelk
             if (!succeeded)
                 break;
             if (polled)
-            {
-                const std::uint64_t now = F_ticks();
-                if (now < lastReport || now - lastReport > c_progressMilliseconds)
-                {
-                    lastReport = now;
-                    const double done =
-                        static_cast<double>(static_cast<std::int64_t>(cursor.F_getPosition() - skip));
-                    const double whole = static_cast<double>(static_cast<std::int64_t>(end - skip));
-                    m_notifier.P_onProgress(static_cast<float>(100.0 * done / whole));
-                }
-            }
+                P_reportProgress(cursor.F_getPosition() - skip, end - skip, lastReport);
             // The frames up to the next poll, as far as they need nothing of the above.
             untilCheck -= F_parseCheckedFrames(cursor, target, generation, stop, untilCheck, succeeded);
         }
@@ -490,6 +437,76 @@ bool CPelkorDecodeWorkerThread::F_decodeFrames(CPelkorFileSet& fileSet, P::CPelk
         P_sendMessage(E_error, c_readFailed, {exception.what()});
         succeeded = false;
     }
+    P_reportPassLosses(fileSet);
+    return succeeded;
+}
+
+void CPelkorDecodeWorkerThread::P_noteEndOfData(CPelkorFileSet& fileSet, std::uint64_t position,
+                                                std::uint64_t total)
+{
+    // Bytes left before the end are a frame the input cuts, unless the input itself was cut while it
+    // was read.
+    fileSet.P_noteEndOfData();
+    const auto& cuts = fileSet.F_getCutInputs();
+    const bool lastCut =
+        !cuts.empty() && cuts.back().streamOffset + cuts.back().sizeAtOpening - cuts.back().read == total;
+    const std::uint64_t dataEnd = lastCut ? cuts.back().streamOffset : total;
+    if (position < dataEnd)
+    {
+        P_sendMessage(
+            E_warning, c_inputCutInFrame,
+            {static_cast<unsigned long long>(position), static_cast<unsigned long long>(dataEnd - position)});
+        m_skipped.push_back({F_pathAt(fileSet.F_getPaths(), position), position, dataEnd - position,
+                             "frame cut by the end of the input"});
+    }
+}
+
+const char* CPelkorDecodeWorkerThread::F_reportInvalidFrame(const P::_S_frameCheck& check, std::size_t length,
+                                                            std::uint64_t position)
+{
+    const auto at = static_cast<unsigned long long>(position);
+    if (check.unknownId)
+    {
+        P_sendMessage(E_warning, c_unsupportedId, {static_cast<int>(check.id), at});
+        return "unsupported telegram id";
+    }
+    if (check.unknownVersion)
+    {
+        P_sendMessage(E_warning, c_unsupportedVersion,
+                      {static_cast<int>(check.id), static_cast<int>(check.version), at});
+        return "unsupported telegram version";
+    }
+    if (check.checksumError)
+    {
+        P_sendMessage(E_warning, c_checksumError, {at});
+        return "checksum error";
+    }
+    if (check.sizeError)
+    {
+        P_sendMessage(
+            E_warning, c_badSize,
+            {static_cast<int>(check.id), static_cast<int>(check.version), static_cast<int>(length), at});
+        return "bad telegram size";
+    }
+    P_sendMessage(E_warning, c_badTelegram, {at});
+    return "bad telegram";
+}
+
+void CPelkorDecodeWorkerThread::P_reportProgress(std::uint64_t done, std::uint64_t whole,
+                                                 std::uint64_t& lastReport)
+{
+    const std::uint64_t now = F_ticks();
+    if (now < lastReport || now - lastReport > c_progressMilliseconds)
+    {
+        lastReport = now;
+        m_notifier.P_onProgress(
+            static_cast<float>(100.0 * static_cast<double>(static_cast<std::int64_t>(done)) /
+                               static_cast<double>(static_cast<std::int64_t>(whole))));
+    }
+}
+
+void CPelkorDecodeWorkerThread::P_reportPassLosses(const CPelkorFileSet& fileSet)
+{
     // A file that ended before the size it had at its opening lost its last bytes to whatever cut it.
     for (const CPelkorFileSet::_S_cutInput& cut : fileSet.F_getCutInputs())
     {
@@ -509,7 +526,6 @@ bool CPelkorDecodeWorkerThread::F_decodeFrames(CPelkorFileSet& fileSet, P::CPelk
             {static_cast<unsigned long long>(passedOver), static_cast<unsigned int>(m_skipped.size())});
     if (!m_skipped.empty())
         m_incomplete = true;
-    return succeeded;
 }
 
 bool CPelkorDecodeWorkerThread::F_checkOutputs(const COutputGenerator& generator,
@@ -653,6 +669,10 @@ E_decodingResult CPelkorDecodeWorkerThread::F_decodeInto(CPelkorFileSet& fileSet
     // run was stopped: its outputs are given up then, and the held frames go with its temporaries.
     if (frameDecoder && !stopped && !frameDecoder->P_finish())
         succeeded = false;
+    // A stop that came after the loop's last poll still stops the run: nothing is committed until
+    // the generator closes, and the user asked while the run was going.
+    if (succeeded && !stopped && F_isStopSignalled())
+        stopped = true;
     // Telegrams left out for want of their key are input lost.
     if (frameDecoder && frameDecoder->F_getUndecipheredCount() > 0)
         m_incomplete = true;

@@ -6,6 +6,7 @@
 #include "decoder/pelkor_decode_config_file.h"
 #include "decoder/pelkor_decode_messages.h"
 #include "decoder/pelkor_file_set.h"
+#include "decoder/pelkor_frame.h"
 #include "decoder/pelkor_parser.h"
 #include "foundation/date_time.h"
 #include "foundation/process_interfaces.h"
@@ -149,6 +150,14 @@ class CPelkorDecodeWorkerThread : public Tools::CThread
     bool F_recover(CPelkorFileSet& fileSet, std::size_t length);
     // The same in the decoding pass, which keeps the bytes passed over from the frame at position.
     bool F_recover(CPelkorFileSet& fileSet, std::size_t length, std::uint64_t position, const char* reason);
+    // The decoding pass's steps: the end of the data (a frame it cuts is warned and kept as a span),
+    // the warning on an invalid frame (answers the reason kept with its span), the progress at most
+    // every 500 ms, and the losses of the pass (inputs cut while read, the bytes passed over).
+    void P_noteEndOfData(CPelkorFileSet& fileSet, std::uint64_t position, std::uint64_t total);
+    const char* F_reportInvalidFrame(const Communication_Protocol_Pelkor::_S_frameCheck& check,
+                                     std::size_t length, std::uint64_t position);
+    void P_reportProgress(std::uint64_t done, std::uint64_t whole, std::uint64_t& lastReport);
+    void P_reportPassLosses(const CPelkorFileSet& fileSet);
     // The input file that holds the stream offset, and the empty inputs warned and kept as spans.
     std::string F_pathAt(const std::vector<std::string>& paths, std::uint64_t offset) const;
     void P_noteEmptyInputs(const std::vector<std::string>& paths);

@@ -1,25 +1,60 @@
 #include "decoder/pelkor_records.h"
 
+#include <cstring>
+#include <iterator>
+#include <type_traits>
+#include <utility>
+
 namespace Communication_Protocol_Pelkor
 {
 
-#define PELKOR_DECODE_FIELD(offset, type, name) record.name = F_readBigEndian<type>(frame + (offset));
-#define PELKOR_DECODE_ARRAY(offset, type, name, count)                                                       \
-    for (std::size_t i = 0; i < (count); ++i)                                                                \
-        record.name[i] = F_readBigEndian<type>(frame + (offset) + i * sizeof(type));
+namespace
+{
+
+// One field of count values of size bytes each, from big-endian to host order, a word at a time.
+template <std::size_t kSize, std::size_t kCount>
+void P_decodeField(const std::uint8_t* wire, std::uint8_t* value)
+{
+    using T_word =
+        std::conditional_t<kSize == 1, std::uint8_t,
+                           std::conditional_t<kSize == 2, std::uint16_t,
+                                              std::conditional_t<kSize == 4, std::uint32_t, std::uint64_t>>>;
+    static_assert(sizeof(T_word) == kSize);
+    for (std::size_t i = 0; i < kCount; ++i)
+    {
+        const T_word word = F_readBigEndian<T_word>(wire + i * kSize);
+        std::memcpy(value + i * kSize, &word, kSize);
+    }
+}
+
+template <class T_record, std::size_t... kIndex>
+void P_decodeFields(const std::uint8_t* frame, std::uint8_t* record, std::index_sequence<kIndex...>)
+{
+    constexpr const auto& fields = _S_recordTable<T_record>::c_fields;
+    (P_decodeField<fields[kIndex].size, fields[kIndex].count>(frame + fields[kIndex].offset,
+                                                              record + fields[kIndex].recordOffset),
+     ...);
+}
+
+// The decoder of every layout: each field of the record's table from the frame's big-endian bytes
+// into the record in host order, bit for bit. The table is known when compiled, so that each
+// layout's decoding comes out as straight code.
+template <class T_record> void P_decodeRecord(const std::uint8_t* frame, T_record& record)
+{
+    P_decodeFields<T_record>(frame, reinterpret_cast<std::uint8_t*>(&record),
+                             std::make_index_sequence<std::size(_S_recordTable<T_record>::c_fields)>{});
+}
+
+} // namespace
 
 #define PELKOR_DEFINE_DECODER(layout, recordName, byte3)                                                     \
     void P_decode##layout(const std::uint8_t* frame, _S_##recordName& record)                                \
     {                                                                                                        \
-        record.sync = frame[0];                                                                              \
-        record.length = frame[1];                                                                            \
-        record.telegramId = frame[2];                                                                        \
-        record.byte3 = frame[3];                                                                             \
-        PELKOR_LAYOUT_##layout(PELKOR_DECODE_FIELD, PELKOR_DECODE_ARRAY) record.checksum =                   \
-            F_readBigEndian<std::uint16_t>(frame + _S_##recordName::c_size - 2);                             \
+        P_decodeRecord(frame, record);                                                                       \
     }
 
 PELKOR_LAYOUTS(PELKOR_DEFINE_DECODER)
+#undef PELKOR_DEFINE_DECODER
 
 std::size_t F_getConfigurationValueSize(std::uint8_t fieldNumber)
 {

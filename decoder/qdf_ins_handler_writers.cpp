@@ -1,5 +1,6 @@
 // The INS handler's telegram writers: IMU, navigation, UTC and configuration telegrams.
 #include "decoder/angle_normalization.h"
+#include "decoder/imu_increments.h"
 #include "decoder/ins_clock_drift.h"
 #include "decoder/pelkor_decode_messages.h"
 #include "decoder/pelkor_frame.h"
@@ -8,7 +9,8 @@
 #include "qdf/qdf_channel.h"
 #include "qdf/qdf_ins_packets.h"
 
-#include <bit>
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace Application_PelkorDecode
@@ -43,12 +45,6 @@ bool F_ticksFromDoubleSeconds(double seconds, std::int64_t& ticks)
         return false;
     ticks = static_cast<std::int64_t>(seconds * 1e7);
     return true;
-}
-
-// The bits of a 32-bit telegram word in a float field, unchanged.
-float F_asFloat(std::int32_t word)
-{
-    return std::bit_cast<float>(word);
 }
 
 } // namespace
@@ -207,20 +203,21 @@ bool CQdfInsHandler::F_onInsImuV00(const std::uint8_t* frame, bool& handled, std
 namespace
 {
 
-// A sensor word as received: a float as it is, a 32-bit integer with its bits unchanged.
-float F_sensorWord(float value)
+// The six sensor values of a telegram in rad and m/s: floats as received, the counts of Imu2 0x10
+// in their units.
+template <class T_record> std::array<float, 6> F_sensorValues(const T_record& record)
 {
-    return value;
+    return {record.fog1, record.fog2, record.fog3, record.acc1, record.acc2, record.acc3};
 }
 
-float F_sensorWord(std::int32_t value)
+std::array<float, 6> F_sensorValues(const P::_S_insImu2V10& record)
 {
-    return F_asFloat(value);
+    return F_imu2V10Increments(record);
 }
 
 } // namespace
 
-// The IMU kinds whose date is a 100-microsecond count and whose sensor words are copied as they are.
+// The IMU kinds whose date is a 100-microsecond count.
 #define INS_COUNT_IMU_WRITER(name, record_t, kDataType, kShift)                                              \
     bool CQdfInsHandler::F_on##name(const std::uint8_t* frame, bool& handled, std::uint32_t positionLow,     \
                                     std::uint32_t positionHigh)                                              \
@@ -232,12 +229,8 @@ float F_sensorWord(std::int32_t value)
         values.timeTag = F_countTimeTag(record.date, kShift);                                                \
         values.counter = record.counter;                                                                     \
         values.dataType = kDataType;                                                                         \
-        values.sensors[0] = F_sensorWord(record.fog1);                                                       \
-        values.sensors[1] = F_sensorWord(record.fog2);                                                       \
-        values.sensors[2] = F_sensorWord(record.fog3);                                                       \
-        values.sensors[3] = F_sensorWord(record.acc1);                                                       \
-        values.sensors[4] = F_sensorWord(record.acc2);                                                       \
-        values.sensors[5] = F_sensorWord(record.acc3);                                                       \
+        const std::array<float, 6> sensors = F_sensorValues(record);                                         \
+        std::copy(sensors.begin(), sensors.end(), values.sensors);                                           \
         values.sensorStatus = record.sensorStatus;                                                           \
         return F_writeImu(frame, P::record_t::c_size, values, F_position(positionLow, positionHigh));        \
     }

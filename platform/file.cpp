@@ -19,7 +19,7 @@ constexpr std::uint64_t kMaxTransfer = 1u << 30;
 
 } // namespace
 
-CFile::CFile() : m_handle(-1), m_writable(false), m_position(0) {}
+CFile::CFile() : m_handle(-1), m_writable(false), m_position(0), m_writtenEnd(0) {}
 
 CFile::CFile(const std::string& path, unsigned openFlags) : CFile()
 {
@@ -85,6 +85,7 @@ bool CFile::Open(const std::string& path, unsigned openFlags, CFileException* er
     m_handle = handle;
     m_writable = access != modeRead;
     m_position = 0;
+    m_writtenEnd = 0;
     return true;
 }
 
@@ -160,6 +161,7 @@ void CFile::SetLength(std::uint64_t length)
     while (result < 0 && errno == EINTR);
     if (result < 0)
         P_throwLastError();
+    m_writtenEnd = std::min(m_writtenEnd, length);
 }
 
 std::int64_t CFile::F_readAt(std::uint64_t position, void* buffer, std::uint64_t count) const noexcept
@@ -187,6 +189,12 @@ std::int64_t CFile::F_readAt(std::uint64_t position, void* buffer, std::uint64_t
         if (got == 0)
             break;
         done += static_cast<std::uint64_t>(got);
+    }
+    // Bytes written here and answered as done are not in the file.
+    if (done < count && position + count <= m_writtenEnd)
+    {
+        errno = EIO;
+        return -1;
     }
     return static_cast<std::int64_t>(done);
 }
@@ -226,6 +234,7 @@ std::int64_t CFile::F_writeAt(std::uint64_t position, const void* buffer, std::u
         }
         done += static_cast<std::uint64_t>(put);
     }
+    m_writtenEnd = std::max(m_writtenEnd, position + count);
     return static_cast<std::int64_t>(done);
 }
 
@@ -254,7 +263,7 @@ bool CFile::F_sync() noexcept
     do
         result = ::fdatasync(m_handle);
     while (result < 0 && errno == EINTR);
-    return result == 0;
+    return result == 0 && F_holdsWrittenBytes(m_handle, m_writtenEnd);
 }
 
 bool CFile::F_close() noexcept
@@ -262,11 +271,29 @@ bool CFile::F_close() noexcept
     if (!F_isOpen())
         return true;
     const int handle = m_handle;
+    const bool whole = !m_writable || F_holdsWrittenBytes(handle, m_writtenEnd);
     m_handle = -1;
     m_writable = false;
     m_position = 0;
+    m_writtenEnd = 0;
     // close() must not be retried on EINTR on Linux: the descriptor is released either way.
-    return ::close(handle) == 0 || errno == EINTR;
+    const bool closed = ::close(handle) == 0 || errno == EINTR;
+    if (!whole)
+    {
+        errno = EIO;
+        return false;
+    }
+    return closed;
+}
+
+bool F_holdsWrittenBytes(int fd, std::uint64_t writtenEnd) noexcept
+{
+    struct stat info;
+    if (writtenEnd == 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        static_cast<std::uint64_t>(info.st_size) >= writtenEnd)
+        return true;
+    errno = EIO;
+    return false;
 }
 
 void CFile::P_throwLastError() const

@@ -82,6 +82,8 @@ class CFile
     bool F_sync() noexcept;
     // Closes without raising; false (errno set) when the close failed.
     bool F_close() noexcept;
+    // F_sync, F_close and a read of bytes this object wrote also fail (EIO) when the file is shorter
+    // than the end of its writes (F_holdsWrittenBytes).
 
   private:
     [[noreturn]] void P_throwLastError() const;
@@ -89,7 +91,14 @@ class CFile
     int m_handle;
     bool m_writable;
     std::uint64_t m_position;
+    // The end of the furthest write since the open (less after a SetLength below it).
+    std::uint64_t m_writtenEnd;
     std::string m_path;
 };
+
+// False, with errno EIO, when the descriptor is a regular file shorter than writtenEnd, the end of
+// the bytes written to it: a disk that answered the writes as done and did not keep them. Every
+// writer of an output checks it before the output counts as whole.
+bool F_holdsWrittenBytes(int fd, std::uint64_t writtenEnd) noexcept;
 
 } // namespace Platform

@@ -1,5 +1,6 @@
 #include "platform/text_output_file.h"
 
+#include "platform/file.h"
 #include "platform/output_paths.h"
 
 #include <cerrno>
@@ -27,6 +28,8 @@ bool CTextOutputFile::F_open(const std::string& path)
     if (m_file != nullptr)
         std::fclose(m_file);
     m_file = nullptr;
+    m_descriptor = -1;
+    m_written = 0;
     m_error = 0;
     errno = 0;
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -39,6 +42,7 @@ bool CTextOutputFile::F_open(const std::string& path)
             ::close(fd);
             return false;
         }
+        m_descriptor = fd;
         return true;
     }
     P_fail();
@@ -59,6 +63,7 @@ bool CTextOutputFile::F_write(std::string_view text)
         P_fail();
         return false;
     }
+    m_written += text.size();
     return true;
 }
 
@@ -67,8 +72,15 @@ bool CTextOutputFile::F_close()
     if (m_file == nullptr)
         return m_error == 0;
     errno = 0;
+    const bool flushed = std::fflush(m_file) == 0;
+    if (!flushed)
+        P_fail();
+    else if (!F_holdsWrittenBytes(m_descriptor, m_written))
+        P_fail();
+    errno = 0;
     const bool closed = std::fclose(m_file) == 0;
     m_file = nullptr;
+    m_descriptor = -1;
     if (!closed)
         P_fail();
     return closed && m_error == 0;

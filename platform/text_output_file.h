@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -9,7 +10,8 @@ namespace Platform
 
 // A file written through the C library's buffer (an exporter's text, a report), created or emptied
 // on open and closed on exec. It keeps the system's reason for its first failure (a full disk, a
-// file-size limit), so that the writer can name it; after a failure nothing more is written.
+// file-size limit, a disk that answered writes as done without keeping them), so that the writer can
+// name it; after a failure nothing more is written.
 class CTextOutputFile
 {
   public:
@@ -34,6 +36,9 @@ class CTextOutputFile
     void P_fail();
 
     std::FILE* m_file = nullptr;
+    int m_descriptor = -1;
+    // The bytes handed to the file since it was opened (emptied).
+    std::uint64_t m_written = 0;
     int m_error = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/xml_document.h"
 
+#include "platform/file.h"
 #include "platform/temporary_file.h"
 
 #include <libxml/parser.h>
@@ -320,7 +321,8 @@ bool CXmlDocument::F_saveFile(const std::string& path, std::string& error, const
     }
     const int fd = ::open(temporary.F_getPath().c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     int failure = fd < 0 ? errno : 0;
-    if (failure == 0 && (!F_writeAll(fd, bytes.data(), bytes.size()) || ::fchmod(fd, mode) != 0))
+    if (failure == 0 && (!F_writeAll(fd, bytes.data(), bytes.size()) ||
+                         !F_holdsWrittenBytes(fd, bytes.size()) || ::fchmod(fd, mode) != 0))
         failure = errno;
     if (fd >= 0 && ::close(fd) != 0 && failure == 0)
         failure = errno;

@@ -138,7 +138,12 @@ bool CBufferedFile::F_getSystemSize(std::uint64_t& size) const
 
 bool CBufferedFile::F_readDirect(std::uint64_t position, std::uint8_t* buffer, std::uint64_t count)
 {
-    return m_file.F_readAt(position, buffer, count) == static_cast<std::int64_t>(count);
+    if (m_file.F_readAt(position, buffer, count) == static_cast<std::int64_t>(count))
+        return true;
+    // Bytes written earlier are missing: the writes that put them were lost.
+    if (m_mode != modeRead && errno == EIO && m_writeError == 0)
+        m_writeError = EIO;
+    return false;
 }
 
 bool CBufferedFile::F_writeDirect(std::uint64_t position, const std::uint8_t* bytes, std::uint64_t count)
@@ -391,7 +396,11 @@ bool CBufferedFile::F_commit()
     if (!F_isWritable())
         return false;
     const bool written = F_writeBuffer();
-    return m_file.F_sync() && written;
+    if (m_file.F_sync())
+        return written;
+    if (m_writeError == 0)
+        m_writeError = errno != 0 ? errno : EIO;
+    return false;
 }
 
 } // namespace Storage_Qdf

@@ -55,14 +55,16 @@ std::int32_t effectiveAlignmentState(const ConfigurationState& c, const VORNA_In
 }
 
 // Values that must not pass from one run to the next in a process: the initial uncertainties and their
-// floors (only ever lowered by an initialisation), the frame-update rate and the time bases, and the
-// pre-correction switch.
+// floors (only ever lowered by an initialisation), the frame-update rate and the time bases, the
+// pre-correction switch, and the GNSS-quality set-up: the user quality table it selects is cleared with
+// every run, so a "user" set-up kept alone would refuse every fix of the next run.
 void resetRunCarryOver(VornaState& s) {
   const LibraryConstants atLoad = vorna_libraryConstantsAtLoad();
   s.libraryConstants.initialUncertainty = atLoad.initialUncertainty;
   s.libraryConstants.frameUpdateRate = atLoad.frameUpdateRate;
   vorna_resetTimeBases(s.configuration);
   s.configuration.imuPreCorrectionEnabled = 0;
+  s.configuration.gnssQualitySetup = vorna_configurationAtLoad().gnssQualitySetup;
 }
 
 void storeInitialUncertainties(VornaState& s, const VORNA_InitStructure& init,

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "vorna/attitude.h"
-#include "vorna/core/dense_kernels.h"
 #include "vorna/core/error_state_conversions.h"
 #include "vorna/core/measurement_models.h"
 #include "vorna/core/vector3.h"
@@ -25,13 +24,6 @@ void conjugateMultiply(const double* q, const double* d, double* out) {
   double conj[4];
   vorna_quatConjugate(q, conj);
   vorna_quatMultiply(conj, d, out);
-}
-
-// The row-major store a as the column-major matrix of the dense kernels (and back: the same swap).
-void transpose10(const double* a, double* out) {
-  for (int i = 0; i < kN; ++i) {
-    for (int j = 0; j < kN; ++j) out[j * kN + i] = a[i * kN + j];
-  }
 }
 
 }  // namespace
@@ -86,22 +78,6 @@ void vorna_stateErrorBetween(const double* s, const double* m, std::int32_t erro
   vorna_encodeErrorState(dqPos, dv, dqAtt, m[4] - s[4], errorModel, e);
 }
 
-bool vorna_invert10(const double* a, double* inverse) {
-  double columns[kN * kN], identity[kN * kN] = {};
-  transpose10(a, columns);
-  for (int i = 0; i < kN; ++i) identity[i * kN + i] = 1.0;
-  const int status = vorna_luSolve(columns, kN, identity, kN);
-  transpose10(identity, inverse);
-  return status == 0 && vorna_allFinite(inverse, kN * kN);
-}
-
-bool vorna_solve10(const double* a, const double* b, double* x) {
-  double columns[kN * kN];
-  transpose10(a, columns);
-  for (int i = 0; i < kN; ++i) x[i] = b[i];
-  return vorna_luSolve(columns, kN, x, 1) == 0 && vorna_allFinite(x, kN);
-}
-
 double vorna_normScaled(const double* x, int n) {
   double scale = 0.0;
   for (int i = 0; i < n; ++i) {
@@ -118,28 +94,14 @@ double vorna_normScaled(const double* x, int n) {
   return scale * std::sqrt(sum);
 }
 
-bool vorna_twoFilterCombination(const double* pb, const double* pf, const double* eb, const double* p,
-                                const double* ef, double* delta, double* logLikelihood) {
-  double yf[kN], yb[kN], sum[kN], difference[kN], z[kN];
-  const bool forwardSolved = vorna_solve10(pf, ef, yf);
-  const bool backwardSolved = vorna_solve10(pb, eb, yb);
-  for (int i = 0; i < kN; ++i) {
-    sum[i] = yf[i] + yb[i];
-    difference[i] = ef[i] - eb[i];
-  }
-  for (int i = 0; i < kN; ++i) {
-    double v = 0.0;
-    for (int j = 0; j < kN; ++j) v += p[i * kN + j] * sum[j];
-    delta[i] = v;
-  }
-  const bool differenceSolved = vorna_solve10(p, difference, z);
-  *logLikelihood = -vorna_normScaled(z, kN);
-  return forwardSolved && backwardSolved && differenceSolved;
-}
-
 void vorna_applyMergedCorrection(const double* delta, const double* m, std::int32_t errorModel, double* out) {
   double dqPos[4], dqAtt[4], dv[3], dh;
   vorna_decodeErrorState(delta, errorModel, dqPos, &dh, dv, dqAtt);
+  vorna_applyDecodedCorrection(dqPos, dh, dv, dqAtt, m, out);
+}
+
+void vorna_applyDecodedCorrection(const double* dqPos, double dh, const double* dv, const double* dqAtt,
+                                  const double* m, double* out) {
   multiplyConjugate(m, dqPos, out);
   out[4] = m[4] - dh;
   for (int i = 0; i < 3; ++i) out[5 + i] = m[5 + i] - dv[i];

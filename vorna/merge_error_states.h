@@ -24,19 +24,12 @@ void vorna_decodeErrorState(const double* e, std::int32_t errorModel, double* dq
 // Error state of solution s relative to the reference m.
 void vorna_stateErrorBetween(const double* s, const double* m, std::int32_t errorModel, double* e);
 
-// delta = P·(Pf⁻¹·ef + Pb⁻¹·eb) and the log-likelihood −‖P \ (ef − eb)‖, with P the merged covariance.
-// Covariances are 10 × 10 and symmetric. False when Pf, Pb or P is singular (delta and the
-// log-likelihood then hold what the solver gave).
-bool vorna_twoFilterCombination(const double* pb, const double* pf, const double* eb, const double* p,
-                                const double* ef, double* delta, double* logLikelihood);
-
 // The reference state m corrected by delta (the body rate is copied).
 void vorna_applyMergedCorrection(const double* delta, const double* m, std::int32_t errorModel, double* out);
+// The same by the decoded correction (vorna_decodeErrorState).
+void vorna_applyDecodedCorrection(const double* dqPos, double dh, const double* dv, const double* dqAtt,
+                                  const double* m, double* out);
 
-// 10 × 10 kernels on row-major stores, by the LU solver of the dense kernels. False when the matrix is
-// singular: a zero pivot, or a result that is not finite (the output then holds what the solver gave).
-bool vorna_invert10(const double* a, double* inverse);
-bool vorna_solve10(const double* a, const double* b, double* x);
 // Whether all count values are finite.
 bool vorna_allFinite(const double* x, int count);
 // Euclidean norm of n values, scaled against overflow and underflow.

@@ -43,6 +43,13 @@ void estimatesAndSd(const double* estimates, const double* sd, double scale, dou
 
 // Heading and pitch misalignment (rad), scale factor, and their standard deviations. The heading
 // misalignment is estimated only by the fine calibration (mode 3): otherwise its deviation is π.
+// The deviations of a scale factor s are those of its relative error: s - (s + 1) e is the corrected
+// one, e the Kalman state or the displacement ratio's error, so the deviation of s itself is |1 + s|
+// times theirs (an odometer counting pulses has 1 + s of a hundredth of a metre).
+double scaleFactorSdOf(double scaleFactor, double relativeSd) {
+  return std::fabs(1.0 + scaleFactor) * relativeSd;
+}
+
 void calibrationNavData(const SensorCalibrationRecord& r, const double* misalignmentSd, double scaleFactorSd,
                         double* out) {
   constexpr int kFineCalibration = 3;
@@ -52,7 +59,7 @@ void calibrationNavData(const SensorCalibrationRecord& r, const double* misalign
   out[3] = vorna_state().configuration.displacementCalibMode == kFineCalibration ? misalignmentSd[1]
                                                                                  : vorna_constants::kPi;
   out[4] = misalignmentSd[0];
-  out[5] = scaleFactorSd;
+  out[5] = scaleFactorSdOf(r.scaleFactor, scaleFactorSd);
 }
 
 // Without the Kalman calibration blocks the estimates are the displacement calibration's alone: their
@@ -75,7 +82,7 @@ void displacementEstimateSd(double* out) {
     out[3] = std::sqrt(sd * sd + std::max(0.0, k.headingVariance));
   if (kalmanBlocks) return;
   out[4] = sd;
-  out[5] = sd;
+  out[5] = scaleFactorSdOf(out[2], sd);
 }
 
 const double kNoLeverArm[3] = {0.0, 0.0, 0.0};
@@ -84,6 +91,12 @@ const double kNoMisalignment[3] = {0.0, 0.0, 0.0};
 // A gyro-stabilised mount reports a reference position (rad), the fix taken at a Kalman cycle, in place
 // of the navigated one: the latitude and longitude deviations (out[0], out[1], m) take in how far it
 // lies from the navigated position of the states.
+// Whether a gyro-stabilised mount reports a reference position: its selection takes the first one at the
+// first Kalman cycle; before it the navigation's own position is reported.
+bool referencePositionTaken(const VornaState& s) {
+  return s.configuration.platformMountFlag == 1 && s.core.imuStep.gyrocompass.firstPositionTaken != 0;
+}
+
 void coverReferencePosition(const double* raw, double referenceLatitude, double referenceLongitude,
                             double* out) {
   double latitude, longitude;
@@ -503,7 +516,7 @@ VORNA_API VORNA_Status VORNA_GetUserNavData(const double* leverArm, const double
     rememberReferenceSpeedGap(s, false, rawNavStates, values);
     // The gyro-stabilised mount reports its reference position and speed where it selected them.
     const GyrocompassReferenceState& g = s.core.imuStep.gyrocompass;
-    if (g.referencePositionOrigin == 1) {
+    if (g.referencePositionOrigin == 1 && referencePositionTaken(s)) {
       values[0] = g.lastExternalLatReceived;
       values[1] = g.lastExternalLongReceived;
     }
@@ -530,8 +543,10 @@ VORNA_API VORNA_Status VORNA_GetUserNavDataFast(const double* leverArm, const do
     rememberReferenceSpeedGap(s, true, rawNavStates, values);
     // The reference values the Kalman cycle kept for the gyro-stabilised mount.
     const KalmanOutputs& k = s.core.kalmanCycle.outputs;
-    values[0] = k.userReferencePosition[0];
-    values[1] = k.userReferencePosition[1];
+    if (referencePositionTaken(s)) {
+      values[0] = k.userReferencePosition[0];
+      values[1] = k.userReferencePosition[1];
+    }
     std::memcpy(values + 4, k.userReferenceVelocity, sizeof(double) * 3);
     values[13] = k.userReferenceSpeed;
   }
@@ -546,7 +561,7 @@ VORNA_API VORNA_Status VORNA_GetUserStdDevData(const double* misalignment, const
   // The position of VORNA_GetUserNavData.
   const VornaState& s = vorna_state();
   const GyrocompassReferenceState& g = s.core.imuStep.gyrocompass;
-  if (s.configuration.platformMountFlag == 1 && g.referencePositionOrigin == 1)
+  if (referencePositionTaken(s) && g.referencePositionOrigin == 1)
     coverReferencePosition(rawNavStates, g.lastExternalLatReceived, g.lastExternalLongReceived, out);
   if (s.configuration.platformMountFlag == 1)
     coverReferenceSpeed(false, misalignment != nullptr ? misalignment : kNoMisalignment, rawNavStates,
@@ -563,7 +578,8 @@ VORNA_API VORNA_Status VORNA_GetUserStdDevDataFast(const double* misalignment, c
   const VornaState& s = vorna_state();
   if (s.configuration.platformMountFlag == 1) {
     const KalmanOutputs& k = s.core.kalmanCycle.outputs;
-    coverReferencePosition(rawNavStates, k.userReferencePosition[0], k.userReferencePosition[1], out);
+    if (referencePositionTaken(s))
+      coverReferencePosition(rawNavStates, k.userReferencePosition[0], k.userReferencePosition[1], out);
     coverReferenceSpeed(true, misalignment != nullptr ? misalignment : kNoMisalignment, rawNavStates,
                         preparedUserData, out);
   }

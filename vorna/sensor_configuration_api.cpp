@@ -330,6 +330,9 @@ VORNA_API VORNA_Status VORNA_SetSpeedSsrParam(VORNA_SensorCode code, const Speed
   }
   if (calibrationInstruction != nullptr) {
     s.configuration.displacementCalibInstruction = *calibrationInstruction;
+    // The code the instruction comes with names the sensor the displacement calibration calibrates:
+    // the odometer, or the first velocity log.
+    s.core.kalman.calibratedSensorSlot = code == kOdo1 ? kSlotOdometer : 14;
   }
   return VORNA_STATUS_OK;
 }

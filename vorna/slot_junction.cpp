@@ -23,11 +23,11 @@ void incrementBetween(const double* a, const double* b, double* r) {
   vorna_quatToRotationVector(d, r);
 }
 
-void rotateBy(const double* q, const double* rotation, double weight, double* out) {
-  double scaled[3], dq[4];
+// The quaternion of the rotation vector times the weight.
+void scaledRotation(const double* rotation, double weight, double* out) {
+  double scaled[3];
   for (int i = 0; i < 3; ++i) scaled[i] = weight * rotation[i];
-  vorna_rotationVectorToQuat(scaled, dq);
-  vorna_quatMultiply(q, dq, out);
+  vorna_rotationVectorToQuat(scaled, out);
 }
 
 }  // namespace
@@ -63,12 +63,29 @@ void vorna_slotJunctionSmoothing(double* out, const double* merged, int n, SlotJ
     if (horizontal > positionJumpLimit) {
       for (double& j : jumpP) j *= positionJumpLimit / horizontal;
     }
+    // The rotations by W_i·J: each is the one before it turned back by J/n about the same axis, so that
+    // only the first and the step take trigonometry; the last, by W = 0, leaves the sample as it is.
+    double turnP[4], turnA[4], stepP[4], stepA[4];
+    scaledRotation(jumpP, static_cast<double>(n - 1) / n, turnP);
+    scaledRotation(jumpA, static_cast<double>(n - 1) / n, turnA);
+    scaledRotation(jumpP, -1.0 / n, stepP);
+    scaledRotation(jumpA, -1.0 / n, stepA);
     for (int k = 0; k < n; ++k) {
       const double* s = merged + kS * k;
       double* o = out + kS * k;
       const double w = static_cast<double>(n - k - 1) / n;
-      rotateBy(s, jumpP, w, o);
-      rotateBy(s + 8, jumpA, w, o + 8);
+      if (k == n - 1) {
+        vorna_copy4(s, o);
+        vorna_copy4(s + 8, o + 8);
+      } else {
+        vorna_quatMultiply(s, turnP, o);
+        vorna_quatMultiply(s + 8, turnA, o + 8);
+        double next[4];
+        vorna_quatMultiply(turnP, stepP, next);
+        vorna_copy4(next, turnP);
+        vorna_quatMultiply(turnA, stepA, next);
+        vorna_copy4(next, turnA);
+      }
       o[4] = s[4] - w * jumpH;
       for (int i = 0; i < 3; ++i) {
         o[5 + i] = s[5 + i] - w * jumpV[i];

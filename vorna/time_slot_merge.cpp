@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -74,41 +75,53 @@ void keepDiagonal(const double* p, double* out) {
 // passes hold them with deviations that their differences exceed in ordinary runs (a wander offset known
 // to thousandths of a degree, an altitude loop of its own), and a position is not pulled by them.
 constexpr int kConsistencyStates[] = {0, 1, 4, 5, 7, 8, 9};
-constexpr int kConsistencyCount = 7;
 
-// The Mahalanobis distance of a difference of error states over those states, against the sum of two
-// covariances (b may be null: against a alone); infinite for a singular covariance.
-double commonStatesDistance(const double* difference, const double* a, const double* b) {
-  double sum[kConsistencyCount * kConsistencyCount], d[kConsistencyCount], x[kConsistencyCount];
-  for (int r = 0; r < kConsistencyCount; ++r) {
-    const int i = kConsistencyStates[r];
-    d[r] = x[r] = difference[i];
-    for (int c = 0; c < kConsistencyCount; ++c) {
-      const int j = kConsistencyStates[c];
-      sum[r + kConsistencyCount * c] = at(a, i, j) + (b ? at(b, i, j) : 0.0);
+// Which pass informs each error state of the combination. A pass that knows nothing of the horizontal
+// position (its variances there far wider than the other's) is no solution to combine with the other over
+// it, nor over the states that no pass learns without it, the azimuth offset and the vertical channel: what
+// it holds of them is its own error, and through its correlations that error reached the other states (an
+// azimuth offset of a pass kilometres off, tied to its position, moved the combination tens of metres from
+// the pass that knew the position to metres). Those states, and any other group over which it is as far
+// wider, are then the other pass's alone, neither combined nor moved by the combination. Between two passes
+// that both know the position, a group known to one alone is still combined: the azimuth offset of a pass
+// at its start, a thousand times wider than the other's, is tied to its heading, which it knows well.
+enum Source : std::uint8_t { kBoth = 0, kForwardOnly = 1, kBackwardOnly = 2 };
+
+struct StateGroup {
+  int first;
+  int count;
+};
+// Horizontal position, azimuth offset, altitude, horizontal velocity, vertical velocity, level, heading.
+constexpr StateGroup kStateGroups[] = {{0, 2}, {2, 1}, {3, 1}, {4, 2}, {6, 1}, {7, 2}, {9, 1}};
+constexpr int kGroupCount = 7;
+constexpr int kIgnorantGroups[] = {0, 1, 2, 4};
+// Far wider: every variance of the group a million times the other's (deviations a thousand times).
+constexpr double kFarWiderRatio = 1e6;
+
+bool farWider(const double* a, const double* b, const StateGroup& g) {
+  for (int i = g.first; i < g.first + g.count; ++i) {
+    if (!(at(a, i, i) > kFarWiderRatio * at(b, i, i))) return false;
+  }
+  return true;
+}
+
+// The states of the ignorant pass, if any, that are the other pass's alone.
+void stateSources(const double* pf, const double* pb, std::uint8_t* sources) {
+  std::fill(sources, sources + kN, std::uint8_t{kBoth});
+  const bool forwardIgnorant = farWider(pf, pb, kStateGroups[0]);
+  const bool backwardIgnorant = farWider(pb, pf, kStateGroups[0]);
+  if (forwardIgnorant == backwardIgnorant) return;
+  const double* ignorant = forwardIgnorant ? pf : pb;
+  const double* other = forwardIgnorant ? pb : pf;
+  const std::uint8_t source = forwardIgnorant ? kBackwardOnly : kForwardOnly;
+  for (int g = 0; g < kGroupCount; ++g) {
+    const StateGroup& group = kStateGroups[g];
+    const bool always =
+        std::find(std::begin(kIgnorantGroups), std::end(kIgnorantGroups), g) != std::end(kIgnorantGroups);
+    if (always || farWider(ignorant, other, group)) {
+      for (int i = group.first; i < group.first + group.count; ++i) sources[i] = source;
     }
   }
-  if (vorna_luSolve(sum, kConsistencyCount, x, 1) != 0) return std::numeric_limits<double>::infinity();
-  double square = 0.0;
-  for (int r = 0; r < kConsistencyCount; ++r) square += d[r] * x[r];
-  return std::isfinite(square) ? std::sqrt(std::max(0.0, square)) : std::numeric_limits<double>::infinity();
-}
-
-// The distance between two solutions, from their errors about a common reference and their covariances.
-double consistencyDistance(const double* ef, const double* eb, const double* pf, const double* pb) {
-  double difference[kN];
-  for (int i = 0; i < kN; ++i) difference[i] = ef[i] - eb[i];
-  return commonStatesDistance(difference, pf, pb);
-}
-
-// The distance of the combination (its error δ about the reference) from one solution over those states,
-// against that solution's covariance. Over all states it never exceeds the two solutions' distance from
-// each other; the states left out of that test can carry it far, through their correlations, when their
-// differences exceed their deviations.
-double combinationDistance(const double* delta, const double* e, const double* p) {
-  double difference[kN];
-  for (int i = 0; i < kN; ++i) difference[i] = delta[i] - e[i];
-  return commonStatesDistance(difference, p, nullptr);
 }
 
 // Whether a's variances over those states have a smaller product than b's (the ratios summed as
@@ -119,10 +132,131 @@ bool knowsBetter(const double* a, const double* b) {
   return logRatio < 0.0;
 }
 
-void takeSolution(const double* state, const double* covariance, double* out, double* p) {
-  for (int i = 0; i < kS; ++i) out[i] = state[i];
-  for (int i = 0; i < kN * kN; ++i) p[i] = covariance[i];
-}
+// The Cholesky factors of a sample's two covariances and of their sum, with the states in one order: the
+// states tested for agreement that both passes inform first, then the others both inform, then those of
+// one pass alone. A leading block of a factor is the factor of the same block of its matrix, so that one
+// factor serves the tests over the tested states and the combination over all that both inform.
+struct Factors {
+  int order[kN];
+  int tested = 0;                                            // states tested for agreement
+  int both = 0;                                              // states informed by both passes
+  double forward[kN * kN], backward[kN * kN], sum[kN * kN];  // column-major, lower
+
+  // False when a covariance, or their sum over the states both inform, is not positive definite.
+  bool build(const double* pf, const double* pb, const std::uint8_t* sources) {
+    int count = 0;
+    for (int i : kConsistencyStates) {
+      if (sources[i] == kBoth) order[count++] = i;
+    }
+    tested = count;
+    for (int i = 0; i < kN; ++i) {
+      if (sources[i] == kBoth && std::find(order, order + tested, i) == order + tested) order[count++] = i;
+    }
+    both = count;
+    for (int i = 0; i < kN; ++i) {
+      if (sources[i] != kBoth) order[count++] = i;
+    }
+    for (int c = 0; c < kN; ++c) {
+      for (int r = 0; r < kN; ++r) {
+        forward[r + kN * c] = at(pf, order[r], order[c]);
+        backward[r + kN * c] = at(pb, order[r], order[c]);
+        if (r < both && c < both) sum[r + both * c] = forward[r + kN * c] + backward[r + kN * c];
+      }
+    }
+    return vorna_choleskyLower(forward, kN) == kN && vorna_choleskyLower(backward, kN) == kN &&
+           vorna_choleskyLower(sum, both) == both;
+  }
+
+  // y := L⁻¹·y over the leading rows of the factor l of size n.
+  static void forwardSolve(const double* l, int n, int rows, double* y) {
+    for (int i = 0; i < rows; ++i) {
+      double v = y[i];
+      for (int k = 0; k < i; ++k) v -= l[i + n * k] * y[k];
+      y[i] = v / l[i + n * i];
+    }
+  }
+
+  // y := A⁻¹·y for the factored matrix A of size n.
+  static void solve(const double* l, int n, double* y) {
+    forwardSolve(l, n, n, y);
+    for (int i = n - 1; i >= 0; --i) {
+      double v = y[i];
+      for (int k = i + 1; k < n; ++k) v -= l[k + n * i] * y[k];
+      y[i] = v / l[i + n * i];
+    }
+  }
+
+  // x'·A⁻¹·x over the tested states, for the factor of A (size n).
+  double testedSquare(const double* l, int n, const double* x) const {
+    double y[kN];
+    for (int r = 0; r < tested; ++r) y[r] = x[order[r]];
+    forwardSolve(l, n, tested, y);
+    double square = 0.0;
+    for (int r = 0; r < tested; ++r) square += y[r] * y[r];
+    return std::isfinite(square) ? square : std::numeric_limits<double>::infinity();
+  }
+
+  // (Pf⁻¹ + Pb⁻¹)·x, in the order of the states.
+  void informationTimes(const double* x, double* out) const {
+    double yf[kN], yb[kN];
+    for (int r = 0; r < kN; ++r) yf[r] = yb[r] = x[order[r]];
+    solve(forward, kN, yf);
+    solve(backward, kN, yb);
+    for (int r = 0; r < kN; ++r) out[order[r]] = yf[r] + yb[r];
+  }
+
+  // The combination of the two errors about the reference: δ, and the merged covariance p (row-major,
+  // over the blocks of the covariance record).
+  // States informed by one pass alone take that pass's error and variances; the others are combined,
+  // δ = ef + Pf·S⁻¹·(eb − ef) and P = Pf·S⁻¹·Pb with S = Pf + Pb over them, and a state of one pass keeps
+  // its correlations with them as that pass's update by the other gives (a Schmidt update).
+  void combine(const double* pf, const double* pb, const double* ef, const double* eb,
+               const std::uint8_t* sources, double* delta, double* p) const {
+    // g = L⁻¹·(eb − ef); column j of F and B: L⁻¹ times Pf and Pb over the combined states.
+    double g[kN], f[kN][kN], b[kN][kN];
+    for (int r = 0; r < both; ++r) g[r] = eb[order[r]] - ef[order[r]];
+    forwardSolve(sum, both, both, g);
+    for (int j = 0; j < kN; ++j) {
+      for (int r = 0; r < both; ++r) {
+        f[j][r] = at(pf, order[r], j);
+        b[j][r] = at(pb, order[r], j);
+      }
+      forwardSolve(sum, both, both, f[j]);
+      forwardSolve(sum, both, both, b[j]);
+    }
+    auto dot = [&](const double* x, const double* y) {
+      double v = 0.0;
+      for (int r = 0; r < both; ++r) v += x[r] * y[r];
+      return v;
+    };
+    for (int i = 0; i < kN; ++i) {
+      delta[i] = sources[i] == kForwardOnly    ? ef[i]
+                 : sources[i] == kBackwardOnly ? eb[i]
+                                               : ef[i] + dot(f[i], g);
+    }
+    // Only the blocks that the covariance record holds (horizontal position, azimuth offset, altitude,
+    // velocity, attitude) are formed; the others stay 0.
+    constexpr int kRecordBlock[kN] = {0, 0, 1, 2, 3, 3, 3, 4, 4, 4};
+    for (int i = 0; i < kN; ++i) {
+      for (int j = i; j < kN; ++j) {
+        if (kRecordBlock[i] != kRecordBlock[j]) {
+          p[i * kN + j] = p[j * kN + i] = 0.0;
+          continue;
+        }
+        double v = 0.0;
+        if (sources[i] == kBoth && sources[j] == kBoth) {
+          v = 0.5 * (dot(f[i], b[j]) + dot(b[i], f[j]));
+        } else if (sources[i] == kBoth || sources[j] == kBoth) {
+          const int single = sources[i] == kBoth ? j : i, combined = sources[i] == kBoth ? i : j;
+          v = sources[single] == kBackwardOnly ? dot(b[single], f[combined]) : dot(f[single], b[combined]);
+        } else if (sources[i] == sources[j]) {
+          v = sources[i] == kForwardOnly ? at(pf, i, j) : at(pb, i, j);
+        }
+        p[i * kN + j] = p[j * kN + i] = v;
+      }
+    }
+  }
+};
 
 void covarianceOutput(const double* p, double azimuthOffset, double* out) {
   const double s = std::sin(-azimuthOffset);
@@ -146,6 +280,293 @@ void covarianceOutput(const double* p, double azimuthOffset, double* out) {
       out[19 + 3 * i + j] = at(p, 7 + i, 7 + j) / r2;
     }
   }
+}
+
+// How one sample was merged.
+enum class SampleKind : std::uint8_t { forward, backward, combined };
+
+struct SampleMerge {
+  SampleKind kind;
+  bool diagonal;
+  std::uint8_t sources[kN];
+  double state[kS];
+  double covariance[kN * kN];                // merged, row-major
+  double output[kMergeCovarianceCount];      // the covariance record of the sample
+  double forwardPosition, backwardPosition;  // horizontal position variances of the two solutions
+  double disagreement;  // squared distance of the solutions per tested state; NaN where not tested
+  double forwardWider;  // mean logarithm of the forward variances over the backward ones, tested states
+};
+
+bool sameDecision(const SampleMerge& a, const SampleMerge& b) {
+  return a.kind == b.kind && a.diagonal == b.diagonal && std::equal(a.sources, a.sources + kN, b.sources);
+}
+
+void take(SampleKind kind, const double* state, const double* covariance, SampleMerge& r) {
+  r.kind = kind;
+  std::copy(state, state + kS, r.state);
+  std::copy(covariance, covariance + kN * kN, r.covariance);
+}
+
+// The two solutions' covariances at sample k: the forward one propagated k samples from its start
+// covariance, the backward one n − 1 − k samples from its own, which it holds one sample after the slot's
+// last. The forward end covariance belongs one sample after the slot's last, the backward one to its first
+// sample.
+void covariancesAt(const TimeSlotMergeInputs& in, int k, double* pf, double* pb) {
+  const double* forwardEnd = in.forwardEndCovariance ? in.forwardEndCovariance : in.forwardCovariance;
+  const double* backwardEnd = in.backwardEndCovariance ? in.backwardEndCovariance : in.backwardCovariance;
+  const double uf = static_cast<double>(k) / in.n, ub = static_cast<double>(in.n - k) / in.n;
+  for (int i = 0; i < kN * kN; ++i) {
+    pf[i] = (1.0 - uf) * in.forwardCovariance[i] + uf * forwardEnd[i];
+    pb[i] = (1.0 - ub) * in.backwardCovariance[i] + ub * backwardEnd[i];
+  }
+}
+
+struct SlotContext {
+  const TimeSlotMergeInputs& in;
+  // The solution left out of every combination of the slot (SampleKind::combined: none).
+  SampleKind outOfCombination;
+};
+
+// The merge of sample k; logLikelihood, when not null, receives the slot's value from it. False when a
+// covariance the sample needs is singular.
+bool mergeSample(const SlotContext& ctx, int k, double* logLikelihood, SampleMerge& r) {
+  const TimeSlotMergeInputs& in = ctx.in;
+  double pf[kN * kN], pb[kN * kN];
+  covariancesAt(in, k, pf, pb);
+  const bool forwardConverged = vorna_solutionConverged(pf);
+  const bool backwardConverged = vorna_solutionConverged(pb);
+  // Where neither solution converged (no horizontal aid weighed in either pass), their correlations are
+  // those of states nothing observed: through them an azimuth offset of thousandths of a degree moved
+  // the combination kilometres from both. The states are then combined one by one.
+  r.diagonal = in.diagonalCovarianceOnly || (!forwardConverged && !backwardConverged);
+  if (r.diagonal) {
+    keepDiagonal(pf, pf);
+    keepDiagonal(pb, pb);
+  }
+  double f[kS], b[kS], m[kS];
+  vorna_alignQuaternionSigns(in.forward + kS * k, in.backward + kS * k, f, b);
+  vorna_weightedStateAverage(f, pf, b, pb, m);
+  r.forwardPosition = at(pf, 0, 0) + at(pf, 1, 1);
+  r.backwardPosition = at(pb, 0, 0) + at(pb, 1, 1);
+  r.disagreement = r.forwardWider = std::numeric_limits<double>::quiet_NaN();
+  std::fill(r.sources, r.sources + kN, std::uint8_t{kBoth});
+  if (forwardConverged != backwardConverged) {
+    // Only one solution converged: the sample is that solution's, whatever the other's covariance.
+    take(forwardConverged ? SampleKind::forward : SampleKind::backward, forwardConverged ? f : b,
+         forwardConverged ? pf : pb, r);
+  } else {
+    double ef[kN], eb[kN], difference[kN];
+    vorna_stateErrorBetween(f, m, in.errorModel, ef);
+    vorna_stateErrorBetween(b, m, in.errorModel, eb);
+    for (int i = 0; i < kN; ++i) difference[i] = ef[i] - eb[i];
+    stateSources(pf, pb, r.sources);
+    Factors factors;
+    if (!factors.build(pf, pb, r.sources)) return false;
+    if (logLikelihood) {
+      // The slot's likelihood, of its last sample: −‖(Pf⁻¹ + Pb⁻¹)·(ef − eb)‖.
+      double z[kN];
+      factors.informationTimes(difference, z);
+      *logLikelihood = -vorna_normScaled(z, kN);
+    }
+    const int testedCount = factors.tested;
+    const double square = factors.testedSquare(factors.sum, factors.both, difference);
+    const double threshold = in.consistencyThreshold * in.consistencyThreshold;
+    double logRatio = 0.0;
+    for (int t = 0; t < testedCount; ++t) {
+      const int i = factors.order[t];
+      logRatio += std::log(at(pf, i, i) / at(pb, i, i));
+    }
+    if (testedCount > 0) {
+      r.disagreement = square / testedCount;
+      r.forwardWider = logRatio / testedCount;
+    }
+    // The two solutions may disagree beyond what their covariances allow: one of them is not what its
+    // covariance says (a pass just after its first fix, say), and their combination would be neither
+    // (the error of the one is weighed through its correlations into the other's well-known states).
+    // The sample is then the solution that knows those states better, by the product of their variances:
+    // by the position alone, a pass a few per cent better there and 30 times worse in heading was taken,
+    // and the merge went from one pass's heading to the other's between samples.
+    bool combined = false;
+    if (square < threshold && ctx.outOfCombination == SampleKind::combined) {
+      double delta[kN], p[kN * kN];
+      factors.combine(pf, pb, ef, eb, r.sources, delta, p);
+      if (!vorna_allFinite(delta, kN)) return false;
+      // The combination must stay within reach of each solution over the tested states: the states left
+      // out of the test can carry it far, through their correlations, when their differences exceed their
+      // deviations.
+      double fromForward[kN], fromBackward[kN];
+      for (int i = 0; i < kN; ++i) {
+        fromForward[i] = delta[i] - ef[i];
+        fromBackward[i] = delta[i] - eb[i];
+      }
+      combined = factors.testedSquare(factors.forward, kN, fromForward) < threshold &&
+                 factors.testedSquare(factors.backward, kN, fromBackward) < threshold;
+      if (combined) {
+        r.kind = SampleKind::combined;
+        vorna_applyMergedCorrection(delta, m, in.errorModel, r.state);
+        std::copy(p, p + kN * kN, r.covariance);
+      }
+    }
+    if (!combined) {
+      const bool forward = ctx.outOfCombination == SampleKind::combined
+                               ? knowsBetter(pf, pb)
+                               : ctx.outOfCombination == SampleKind::backward;
+      take(forward ? SampleKind::forward : SampleKind::backward, forward ? f : b, forward ? pf : pb, r);
+    }
+  }
+  covarianceOutput(r.covariance, vorna_azimuthOffset(m), r.output);
+  return true;
+}
+
+// Samples merged exactly, from which the others of a slot are interpolated (the slot's first and last and
+// three evenly between them), and two between the outer ones that check the interpolation, where a
+// polynomial through them strays most.
+constexpr int kAnchorCount = 5;
+constexpr int kCheckCount = 2;
+// The smallest slot that is interpolated.
+constexpr int kInterpolatedSlot = 16;
+
+// Anchor a of a slot of n samples.
+int anchorOf(int a, int n) {
+  return static_cast<int>(std::lround(static_cast<double>(a) * (n - 1) / (kAnchorCount - 1)));
+}
+
+bool isAnchor(int k, int n) {
+  for (int a = 0; a < kAnchorCount; ++a) {
+    if (anchorOf(a, n) == k) return true;
+  }
+  return false;
+}
+
+// Largest differences between an interpolated sample and its exact merge: the correction's ten values
+// (m, deg, m, m/s, deg) and the covariance record's values relative to its diagonal.
+constexpr double kCorrectionTolerance[kN] = {1e-5, 1e-5, 1e-6, 1e-5, 1e-4, 1e-4, 1e-4, 1e-5, 1e-5, 1e-5};
+constexpr double kCovarianceTolerance = 1e-4;
+constexpr int kOutputDiagonal[] = {0, 4, 8, 9, 10, 14, 18, 19, 23, 27};
+
+// Interpolation of count values through the anchors with their weights.
+void interpolate(const double* weights, const double* const* values, int count, double* out, int first = 0) {
+  for (int i = first; i < first + count; ++i) {
+    double v = 0.0;
+    for (int a = 0; a < kAnchorCount; ++a) v += weights[a] * values[a][i];
+    out[i] = v;
+  }
+}
+
+// The same for a covariance record, whose values 2, 5, 6 and 7 are always 0.
+void interpolateRecord(const double* weights, const double* const* records, double* out) {
+  interpolate(weights, records, 2, out);
+  interpolate(weights, records, 2, out, 3);
+  interpolate(weights, records, kMergeCovarianceCount - 8, out, 8);
+  out[2] = out[5] = out[6] = out[7] = 0.0;
+}
+
+// A correction decoded: the position error quaternion, the altitude and velocity differences and the
+// attitude error quaternion, the form in which it applies to a state.
+constexpr int kDecodedCount = 12;
+
+void decodeCorrection(const double* e, std::int32_t errorModel, double* d) {
+  vorna_decodeErrorState(e, errorModel, d, d + 4, d + 5, d + 8);
+}
+
+struct SlotInterpolation {
+  int anchors[kAnchorCount];
+  double scales[kAnchorCount];  // 1 / ∏ (anchor a − anchor b), b ≠ a
+  SampleKind kind;
+  bool forwardBase;  // a combination is interpolated as the correction of this solution
+  double decoded[kAnchorCount][kDecodedCount];
+  const double* decodedOf[kAnchorCount];
+  const double* outputs[kAnchorCount];
+
+  void prepare() {
+    for (int a = 0; a < kAnchorCount; ++a) {
+      double product = 1.0;
+      for (int b = 0; b < kAnchorCount; ++b) {
+        if (b != a) product *= anchors[a] - anchors[b];
+      }
+      scales[a] = 1.0 / product;
+      decodedOf[a] = decoded[a];
+    }
+  }
+
+  // Lagrange weights of the anchors at sample k.
+  void weights(int k, double* w) const {
+    for (int a = 0; a < kAnchorCount; ++a) {
+      double v = scales[a];
+      for (int b = 0; b < kAnchorCount; ++b) {
+        if (b != a) v *= k - anchors[b];
+      }
+      w[a] = v;
+    }
+  }
+
+  // The merged state of sample k and, when output is not null, its covariance record. The decoded
+  // correction is interpolated and its quaternions brought back to unit length.
+  void sample(const TimeSlotMergeInputs& in, int k, double* state, double* output) const {
+    double f[kS], b[kS], w[kAnchorCount];
+    vorna_alignQuaternionSigns(in.forward + kS * k, in.backward + kS * k, f, b);
+    weights(k, w);
+    if (output) interpolateRecord(w, outputs, output);
+    if (kind != SampleKind::combined) {
+      const double* taken = kind == SampleKind::forward ? f : b;
+      std::copy(taken, taken + kS, state);
+      return;
+    }
+    double d[kDecodedCount];
+    interpolate(w, decodedOf, kDecodedCount, d);
+    for (double* q : {d, d + 8}) {
+      // Within the interpolation's error of a unit quaternion: no scaling against overflow is needed.
+      const double norm = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3]);
+      for (int i = 0; i < 4; ++i) q[i] /= norm;
+    }
+    vorna_applyDecodedCorrection(d, d[4], d + 5, d + 8, forwardBase ? f : b, state);
+    for (int i = 12; i < 15; ++i) state[i] = (f[i] + b[i]) * 0.5;
+  }
+};
+
+// The correction of a merged state from the base solution at sample k.
+void correctionFrom(const TimeSlotMergeInputs& in, int k, bool forwardBase, const double* state, double* e) {
+  double f[kS], b[kS];
+  vorna_alignQuaternionSigns(in.forward + kS * k, in.backward + kS * k, f, b);
+  vorna_stateErrorBetween(state, forwardBase ? f : b, in.errorModel, e);
+}
+
+// Whether the interpolation gives sample k as its exact merge does, within the tolerances.
+bool withinTolerance(const TimeSlotMergeInputs& in, const SlotInterpolation& slot, int k,
+                     const SampleMerge& exact) {
+  double state[kS], output[kMergeCovarianceCount];
+  slot.sample(in, k, state, output);
+  for (int i : kOutputDiagonal) {
+    if (!(std::fabs(output[i] - exact.output[i]) <= kCovarianceTolerance * std::fabs(exact.output[i])))
+      return false;
+  }
+  if (slot.kind != SampleKind::combined) return true;
+  double interpolated[kN], expected[kN];
+  correctionFrom(in, k, slot.forwardBase, state, interpolated);
+  correctionFrom(in, k, slot.forwardBase, exact.state, expected);
+  for (int i = 0; i < kN; ++i) {
+    if (!(std::fabs(interpolated[i] - expected[i]) <= kCorrectionTolerance[i])) return false;
+  }
+  return true;
+}
+
+// Two solutions that disagreed beyond their covariances over the last half minute of slots, while one of
+// them claimed throughout to know the tested states far better: the other one's covariance is the one that
+// does not hold (a pass that coasts for twenty minutes from a gyrocompass heading 13 deg off, claimed to
+// 4 deg), and through its correlations its error reached their combination, metres from the better pass.
+// That solution is then left out. The mean squared distance per tested state of two solutions whose
+// covariances hold is 1; twice that says they do not. Far better: its variances a quarter of the other's,
+// in their geometric mean; two passes that claim alike are combined still (their fixes were noisier than
+// they say, say), as are passes whose advantage changes sides within the half minute (an outage's ends).
+constexpr double kMemorySlots = 30.0;
+constexpr double kPersistentDisagreement = 2.0;
+const double kFarBetterLogRatio = std::log(4.0);
+
+SampleKind outOfCombination(const MergeState& state) {
+  if (!(state.disagreement > kPersistentDisagreement)) return SampleKind::combined;
+  if (state.forwardWider > kFarBetterLogRatio) return SampleKind::forward;
+  if (state.forwardWider < -kFarBetterLogRatio) return SampleKind::backward;
+  return SampleKind::combined;
 }
 
 }  // namespace
@@ -192,102 +613,101 @@ bool vorna_mergeTimeSlot(const TimeSlotMergeInputs& in, double* work, double* me
                          MergeState& state, double* sampleCovariances) {
   const int n = in.n;
   if (n <= 0) return true;
-  const double* forwardEnd = in.forwardEndCovariance ? in.forwardEndCovariance : in.forwardCovariance;
-  const double* backwardEnd = in.backwardEndCovariance ? in.backwardEndCovariance : in.backwardCovariance;
+  const SlotContext ctx{in, outOfCombination(state)};
   // Every sample's output covariance is kept only when the caller asks for them; the slot's own is the
-  // last sample's. Neither is written out before the whole slot has merged.
-  std::vector<double> covariances(sampleCovariances ? static_cast<std::size_t>(kMergeCovarianceCount) * n
-                                                    : 0);
+  // last sample's. Neither is written out before the whole slot has merged: an interpolated slot writes
+  // them once its exact samples have merged, a slot merged sample by sample keeps them until its end.
+  std::vector<double> covariances;
   double lastCovariance[kMergeCovarianceCount];
-  double firstPositionVariance = 0.0, logLikelihood = 0.0;
-  for (int k = 0; k < n; ++k) {
-    // The forward solution was propagated k samples from its start covariance, the backward one n − 1 − k
-    // samples from its own, which it holds one sample after the slot's last. The forward end covariance
-    // belongs one sample after the slot's last, the backward one to its first sample.
-    double pf[kN * kN], pb[kN * kN];
-    const double uf = static_cast<double>(k) / n, ub = static_cast<double>(n - k) / n;
-    for (int i = 0; i < kN * kN; ++i) {
-      pf[i] = (1.0 - uf) * in.forwardCovariance[i] + uf * forwardEnd[i];
-      pb[i] = (1.0 - ub) * in.backwardCovariance[i] + ub * backwardEnd[i];
+  double* covarianceTarget = sampleCovariances;
+  auto outputOf = [&](int k) {
+    return covarianceTarget ? covarianceTarget + kMergeCovarianceCount * k
+                            : (k == n - 1 ? lastCovariance : nullptr);
+  };
+  double logLikelihood = 0.0, firstPositionVariance = 0.0, disagreement = 0.0, forwardWider = 0.0;
+  int disagreementCount = 0;
+
+  // Within a slot both solutions and their covariances change smoothly, so that the merge of every sample
+  // follows from a few: the slot's first, middle and last samples are merged exactly and the others
+  // interpolated between them, as corrections of the better-placed solution, wherever the three were
+  // merged alike and two samples between them, merged exactly, confirm the interpolation.
+  SampleMerge exact[kAnchorCount];
+  SlotInterpolation slot{};
+  bool interpolated = n >= kInterpolatedSlot;
+  if (interpolated) {
+    for (int a = 0; a < kAnchorCount; ++a) {
+      slot.anchors[a] = anchorOf(a, n);
+      if (!mergeSample(ctx, slot.anchors[a], a == kAnchorCount - 1 ? &logLikelihood : nullptr, exact[a]))
+        return false;
+      interpolated = interpolated && sameDecision(exact[0], exact[a]);
     }
-    const bool forwardConverged = vorna_solutionConverged(pf);
-    const bool backwardConverged = vorna_solutionConverged(pb);
-    // Where neither solution converged (no horizontal aid weighed in either pass), their correlations are
-    // those of states nothing observed: through them an azimuth offset of thousandths of a degree moved
-    // the combination kilometres from both. The states are then combined one by one.
-    if (in.diagonalCovarianceOnly || (!forwardConverged && !backwardConverged)) {
-      keepDiagonal(pf, pf);
-      keepDiagonal(pb, pb);
-    }
-    double f[kS], b[kS], m[kS];
-    vorna_alignQuaternionSigns(in.forward + kS * k, in.backward + kS * k, f, b);
-    double* out = work + kS * k;
-    double p[kN * kN];
-    vorna_weightedStateAverage(f, pf, b, pb, m);
-    if (forwardConverged != backwardConverged) {
-      // Only one solution converged: the sample is that solution's, whatever the other's covariance.
-      takeSolution(forwardConverged ? f : b, forwardConverged ? pf : pb, out, p);
-    } else {
-      // Merged covariance in information form; the correction of the average by the two-filter
-      // combination of the solutions' errors about it, δ = P·(Pf⁻¹·ef + Pb⁻¹·eb).
-      double pfInverse[kN * kN], pbInverse[kN * kN], information[kN * kN];
-      if (!vorna_invert10(pf, pfInverse) || !vorna_invert10(pb, pbInverse)) return false;
-      for (int i = 0; i < kN * kN; ++i) information[i] = pfInverse[i] + pbInverse[i];
-      if (!vorna_invert10(information, p)) return false;
-      double ef[kN], eb[kN];
-      vorna_stateErrorBetween(f, m, in.errorModel, ef);
-      vorna_stateErrorBetween(b, m, in.errorModel, eb);
-      if (k == n - 1) {
-        // The slot's likelihood is that of its last sample.
-        double z[kN];
-        for (int i = 0; i < kN; ++i) {
-          double difference = 0.0;
-          for (int j = 0; j < kN; ++j) difference += at(information, i, j) * (ef[j] - eb[j]);
-          z[i] = difference;
-        }
-        logLikelihood = -vorna_normScaled(z, kN);
-      }
-      // The two solutions may disagree beyond what their covariances allow: one of them is not what its
-      // covariance says (a pass just after its first fix, say), and their combination would be neither
-      // (the error of the one is weighed through its correlations into the other's well-known states).
-      // The sample is then the solution that knows those states better, by the product of their variances:
-      // by the position alone, a pass a few per cent better there and 30 times worse in heading was taken,
-      // and the merge went from one pass's heading to the other's between samples.
-      bool combined = false;
-      if (consistencyDistance(ef, eb, pf, pb) < in.consistencyThreshold) {
-        double y[kN], delta[kN];
-        for (int i = 0; i < kN; ++i) {
-          double sum = 0.0;
-          for (int j = 0; j < kN; ++j) sum += at(pfInverse, i, j) * ef[j] + at(pbInverse, i, j) * eb[j];
-          y[i] = sum;
-        }
-        for (int i = 0; i < kN; ++i) {
-          double v = 0.0;
-          for (int j = 0; j < kN; ++j) v += at(p, i, j) * y[j];
-          delta[i] = v;
-        }
-        if (!vorna_allFinite(delta, kN)) return false;
-        combined = combinationDistance(delta, ef, pf) < in.consistencyThreshold &&
-                   combinationDistance(delta, eb, pb) < in.consistencyThreshold;
-        if (combined) vorna_applyMergedCorrection(delta, m, in.errorModel, out);
-      }
-      if (!combined) {
-        const bool forward = knowsBetter(pf, pb);
-        takeSolution(forward ? f : b, forward ? pf : pb, out, p);
+  }
+  if (interpolated) {
+    slot.kind = exact[0].kind;
+    slot.forwardBase = exact[kAnchorCount / 2].forwardPosition <= exact[kAnchorCount / 2].backwardPosition;
+    slot.prepare();
+    for (int a = 0; a < kAnchorCount; ++a) {
+      slot.outputs[a] = exact[a].output;
+      if (slot.kind == SampleKind::combined) {
+        double correction[kN];
+        correctionFrom(in, slot.anchors[a], slot.forwardBase, exact[a].state, correction);
+        decodeCorrection(correction, in.errorModel, slot.decoded[a]);
       }
     }
+    const int checks[kCheckCount] = {(slot.anchors[0] + slot.anchors[1]) / 2,
+                                     (slot.anchors[kAnchorCount - 2] + slot.anchors[kAnchorCount - 1]) / 2};
+    for (int c = 0; c < kCheckCount && interpolated; ++c) {
+      SampleMerge check;
+      if (!mergeSample(ctx, checks[c], nullptr, check)) return false;
+      interpolated = sameDecision(check, exact[0]) && withinTolerance(in, slot, checks[c], check);
+    }
+  }
+  if (interpolated) {
+    int next = 0;  // the next anchor
+    for (int k = 0; k < n; ++k) {
+      double* out = outputOf(k);
+      if (k == slot.anchors[next]) {
+        const SampleMerge& a = exact[next++];
+        std::copy(a.state, a.state + kS, work + kS * k);
+        if (out) std::copy(a.output, a.output + kMergeCovarianceCount, out);
+      } else {
+        slot.sample(in, k, work + kS * k, out);
+      }
+    }
+    firstPositionVariance = at(exact[0].covariance, 0, 0) + at(exact[0].covariance, 1, 1);
+    for (const SampleMerge& a : exact) {
+      if (!std::isnan(a.disagreement)) {
+        disagreement += a.disagreement;
+        forwardWider += a.forwardWider;
+        ++disagreementCount;
+      }
+    }
+  } else {
     if (sampleCovariances) {
-      covarianceOutput(p, vorna_azimuthOffset(m), covariances.data() + kMergeCovarianceCount * k);
-    } else if (k == n - 1) {
-      covarianceOutput(p, vorna_azimuthOffset(m), lastCovariance);
+      covariances.resize(static_cast<std::size_t>(kMergeCovarianceCount) * n);
+      covarianceTarget = covariances.data();
     }
-    if (k == 0) firstPositionVariance = at(p, 0, 0) + at(p, 1, 1);
+    for (int k = 0; k < n; ++k) {
+      SampleMerge r;
+      if (!mergeSample(ctx, k, k == n - 1 ? &logLikelihood : nullptr, r)) return false;
+      std::copy(r.state, r.state + kS, work + kS * k);
+      if (double* out = outputOf(k)) std::copy(r.output, r.output + kMergeCovarianceCount, out);
+      if (k == 0) firstPositionVariance = at(r.covariance, 0, 0) + at(r.covariance, 1, 1);
+      if (isAnchor(k, n) && !std::isnan(r.disagreement)) {
+        disagreement += r.disagreement;
+        forwardWider += r.forwardWider;
+        ++disagreementCount;
+      }
+    }
   }
   state.mergeLogLikelihood = logLikelihood;
-  const double* last =
-      sampleCovariances ? covariances.data() + kMergeCovarianceCount * (n - 1) : lastCovariance;
+  if (disagreementCount > 0) {
+    state.disagreement += (disagreement / disagreementCount - state.disagreement) / kMemorySlots;
+    state.forwardWider += (forwardWider / disagreementCount - state.forwardWider) / kMemorySlots;
+  }
+  const double* last = outputOf(n - 1);
   std::copy(last, last + kMergeCovarianceCount, mergeCovariance);
-  if (sampleCovariances) std::copy(covariances.begin(), covariances.end(), sampleCovariances);
+  if (!covariances.empty()) std::copy(covariances.begin(), covariances.end(), sampleCovariances);
   // The junction moves the slot's horizontal position by at most twice the deviation of its first sample.
   const double positionJumpLimit = 2.0 * std::sqrt(firstPositionVariance) / kSemiMajorAxis;
   vorna_slotJunctionSmoothing(

@@ -12,6 +12,12 @@
 // proportion to the time elapsed. Within a Kalman cycle a solution's covariance only grows, and it grows
 // fastest where it matters (a velocity known to metres per second just after a first fix): a slot's
 // single covariance would weigh a solution that is sound at the slot's start as sound at its end.
+//
+// Both solutions and their covariances change smoothly within a slot: a few of its samples are merged
+// exactly and the others follow from them by interpolation, where two further exact samples confirm it
+// (else every sample is merged exactly). A solution that knows nothing of the horizontal position
+// leaves the combination over it and over the states no pass learns without it; one that its covariance
+// persistently fails to cover, while the other claims far better, leaves it whole.
 #ifndef VORNA_TIME_SLOT_MERGE_H
 #define VORNA_TIME_SLOT_MERGE_H
 
@@ -27,6 +33,10 @@ inline constexpr double kMergeConvergenceThreshold = 0.0012184696791468343;
 struct MergeState {
   SlotJunctionMemory junction;
   double mergeLogLikelihood;  // of the last merged slot
+  // Over the last slots: the squared distance of the two solutions per state tested, and the logarithm of
+  // the forward variances over the backward ones, averaged over the tested states.
+  double disagreement;
+  double forwardWider;
 };
 
 struct TimeSlotMergeInputs {
@@ -55,7 +65,7 @@ bool vorna_solutionConverged(const double* p);
 
 // work: room for n samples; merged: n samples out; mergeCovariance: 28 values out, those of the slot's last
 // sample; sampleCovariances, when not null: 28 values per sample out. False when a sample's Pf, Pb or
-// information sum is singular and the sample needs their combination (both solutions converged, or
+// Pf + Pb is not positive definite and the sample needs their combination (both solutions converged, or
 // neither): merged, the covariances and state are then left as they were.
 bool vorna_mergeTimeSlot(const TimeSlotMergeInputs& in, double* work, double* merged, double* mergeCovariance,
                          MergeState& state, double* sampleCovariances = nullptr);

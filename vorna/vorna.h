@@ -281,7 +281,7 @@ enum {
   VORNA_RESET_HEADING = 2,  /* heading correction above 60 degrees */
   VORNA_RESET_ATTITUDE = 3, /* attitude correction above 60 degrees */
   VORNA_RESET_SPEED = 4,    /* horizontal speed correction above 10 m/s */
-  VORNA_RESET_POSITION = 5  /* horizontal position correction above 5 m */
+  VORNA_RESET_POSITION = 5  /* horizontal position correction above 1 m */
 };
 VORNA_API VORNA_Status VORNA_GetResetCause(int32_t* cause);
 

@@ -1,6 +1,7 @@
 #include "analyser/trackscan_app.h"
 
-int main(int argc, char** argv)
+// The program proper, which the small program Trackscan loads and runs (console/program).
+extern "C" __attribute__((visibility("default"))) int SUITE_RunProgram(int argc, char** argv)
 {
     Application_Trackscan::CTrackscanApp application(argc, argv);
     return application.F_run();

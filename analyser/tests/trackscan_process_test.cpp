@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -626,6 +627,27 @@ TEST(TrackscanMission, DamagedInputIsWarnedAndExitsWithFour)
     }
 }
 
+// The result's only UTC packet damaged (an hour of 25): no origin from it, and a report dated from
+// today's that ends with 4, the packet named, never as complete.
+TEST(TrackscanMission, AFileWhoseUtcPacketsAreDamagedIsNotReportedAsComplete)
+{
+    const CSandbox sandbox(c_missionSettings);
+    P_writeMission(sandbox, F_simulateMission(50));
+    const std::string path = sandbox.F_path("dive-ins.qdf").string();
+    const std::vector<std::uint64_t> utc = Qdf_Test::F_packetPositions(path, "UTC");
+    ASSERT_EQ(utc.size(), 1u);
+    ASSERT_TRUE(Qdf_Test::F_overwrite(path, utc[0] + Storage_Qdf::_S_qdfPacketHead::kSize + 16, {25}));
+    const _S_result result = sandbox.F_run({"/remote", "dive-ins.qdf", "report.html"});
+    EXPECT_EQ(result.m_exitCode, 4) << result.m_output;
+    EXPECT_NE(
+        result.m_output.find("message warning \"the input file " + path +
+                             " holds 1 record of its channel UTC, from 0.000 s to 0.000 s, whose UTC date "
+                             "and time no clock gives"),
+        std::string::npos)
+        << result.m_output;
+    EXPECT_NE(result.m_output.find("missing UTC synchronization data"), std::string::npos) << result.m_output;
+}
+
 // A recording of the INS: IMU, two GPS, one DVL and the INS navigation with its status words.
 TEST(TrackscanRecording, DirectModeBindsTheFirstChannelsOfEachKind)
 {
@@ -682,6 +704,54 @@ TEST(TrackscanRecording, DirectModeBindsTheFirstChannelsOfEachKind)
     EXPECT_NE(data.find("{id:'IMU', success:false},"), std::string::npos);
     // The script's escapes keep the label's markup out of the page source.
     EXPECT_EQ(data.find("<sub>"), std::string::npos);
+}
+
+// The IMU check of a recording fails on values no IMU gives (integer counts decoded as the bits of
+// floats: NaNs and subnormals), its status words all clear, and says so; sound values pass it.
+TEST(TrackscanRecording, ImuCheckFailsValuesThatNoImuGives)
+{
+    const struct
+    {
+        const char* why;
+        double fog1;
+        double acc3;
+        bool success;
+    } cases[] = {
+        {"sound", 1.745e-7, 0.049, true},
+        {"not a number", std::nan(""), 0.049, false},
+        {"subnormal", 1.745e-7, static_cast<double>(std::bit_cast<float>(490000)), false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.why);
+        const CSandbox sandbox;
+        {
+            Exporters_Test::CQdfTestFile file(sandbox.F_path("survey.qdf").string());
+            const uint16_t imu = file.F_addChannel<Storage_Qdf_Ins::CQdfImuPacketV3>("IMU");
+            const uint16_t nav = file.F_addChannel<Storage_Qdf_Ins::CQdfInsNavPacketV4>("INS");
+            for (int n = 1; n <= 4; ++n)
+            {
+                const int64_t ticks = n * c_ticksPerSecond;
+                // The second and fourth records hold the case's values, the others sound ones.
+                const bool odd = n % 2 == 1;
+                ASSERT_TRUE(file.F_write(
+                    imu,
+                    {{"date", ticks}, {"fog1", odd ? 1.745e-7 : c.fog1}, {"acc3", odd ? 0.049 : c.acc3}}));
+                ASSERT_TRUE(file.F_write(nav, {{"date", ticks}, {"latitude", 43.0}, {"longitude", 5.0}}));
+            }
+            ASSERT_TRUE(file.F_close());
+        }
+        const _S_result result = sandbox.F_run({"/remote", "survey.qdf", "survey.html"});
+        EXPECT_EQ(result.m_exitCode, 0) << result.m_output;
+        const std::string data = F_reportData(F_read(sandbox.F_path("survey.html")));
+        EXPECT_NE(data.find(std::string("{id:'IMU', success:") + (c.success ? "true" : "false") + "},"),
+                  std::string::npos)
+            << data;
+        const std::string warning = "holds values that no IMU gives (not a number, infinite, beyond 1e4 or "
+                                    "below 1e-38) in 2 of 4 records, the first at file time 2.000 s: the IMU "
+                                    "check fails.";
+        EXPECT_EQ(result.m_output.find(warning) != std::string::npos, !c.success) << result.m_output;
+    }
 }
 
 TEST(TrackscanCommandLine, RefusedLinesPrintTheUsage)

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+
 namespace
 {
 
@@ -159,3 +162,32 @@ TEST_F(ValueEvaluation, AlignmentFlagsMoveOneWay)
 }
 
 } // namespace
+
+// The IMU check's values: whole counts and the increments an IMU gives pass; a NaN, an infinity, a
+// value beyond 1e4 and a subnormal float (the bits of a small integer count read as a float) fail.
+TEST_F(ValueEvaluation, ImuValuesThatNoImuGives)
+{
+    const auto value = [](auto set)
+    {
+        CValue v;
+        set(v);
+        return v;
+    };
+    const struct
+    {
+        const char* why;
+        CValue value;
+        bool measurable;
+    } rows[] = {
+        {"zero", value([](CValue& v) { v.P_setFloat(0.0F); }), true},
+        {"an increment", value([](CValue& v) { v.P_setFloat(-1.745e-7F); }), true},
+        {"1e4", value([](CValue& v) { v.P_setDouble(1.0e4); }), true},
+        {"a whole count", value([](CValue& v) { v.P_setInt(2147483647); }), true},
+        {"not a number", value([](CValue& v) { v.P_setFloat(std::nanf("")); }), false},
+        {"infinite", value([](CValue& v) { v.P_setDouble(-INFINITY); }), false},
+        {"beyond 1e4", value([](CValue& v) { v.P_setFloat(-1.5e4F); }), false},
+        {"the bits of count 36", value([](CValue& v) { v.P_setFloat(std::bit_cast<float>(36)); }), false},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(CTrackscanWorkerThread::F_isMeasurableImuValue(row.value), row.measurable) << row.why;
+}

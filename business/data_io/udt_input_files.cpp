@@ -118,14 +118,20 @@ bool CUdtInputFiles::F_synchronizeUtc(uint32_t maxPacketCount)
             return false;
         Storage_Qdf::CQdfFile* file = F_findOpenFile(identifier);
         CDateTime found;
+        Storage_Qdf_Common::_S_utcSearchReport passed;
         if (file == nullptr ||
-            !Storage_Qdf_Common::F_searchUtcOrigin(*file, maxPacketCount, m_stopTest, found))
+            !Storage_Qdf_Common::F_searchUtcOrigin(*file, maxPacketCount, m_stopTest, found, &passed))
         {
             if (m_stopTest && m_stopTest())
                 return false;
             P_report(E_finding::utcSearchFailed, {dataFile->F_getPath()});
             return false;
         }
+        for (const Storage_Qdf_Common::_S_utcLossWarning& warning :
+             Storage_Qdf_Common::F_describeUtcLosses(dataFile->F_getPath(), maxPacketCount, passed))
+            P_report(static_cast<E_finding>(static_cast<int>(E_finding::utcPacketsDamaged) +
+                                            static_cast<int>(warning.kind)),
+                     warning.inserts);
         if (found.F_isValid())
         {
             if (!dataFile->F_getUtcOrigin().F_isValid() || dataFile->F_getUtcOrigin() == found)

@@ -42,6 +42,11 @@ class CUdtInputFiles
         channelMissing,    // (label, path)
         channelNotFixed,   // (label, path)
         firstFieldNotDate, // (label, path)
+        // The UTC packets the search passed over, in the order of Storage_Qdf_Common::E_utcLossWarning
+        // with its inserts: the file's dates rest on what is left of them, or on none.
+        utcPacketsDamaged,
+        utcPacketsDisagreeing,
+        utcPacketsBeyondReach,
     };
     using TReport = std::function<void(E_finding finding, const std::vector<std::string>& inserts)>;
     using TStopTest = std::function<bool()>;

@@ -66,6 +66,22 @@ std::string F_join(const std::vector<std::string>& characters, std::size_t count
     return text;
 }
 
+// A sensor as the processing view shows it: its kind and its label.
+std::string F_describeSensor(const CAidingSensor& sensor)
+{
+    static const std::map<std::string, std::string> kinds = {{"gps", "GPS"},
+                                                             {"dvl bottom-track", "DVL (bottom track)"},
+                                                             {"dvl water-track", "DVL (water track)"},
+                                                             {"depth sensor", "Depth sensor"},
+                                                             {"range meter", "Range meter"},
+                                                             {"usbl", "USBL"},
+                                                             {"em log", "EM log"},
+                                                             {"dmi", "DMI"}};
+    const auto found = kinds.find(sensor.F_getTypeName());
+    const std::string kind = found != kinds.end() ? found->second : sensor.F_getTypeName();
+    return sensor.F_getLabel().empty() ? kind + " without a label" : kind + " '" + sensor.F_getLabel() + "'";
+}
+
 // Cut to 8 characters, then accented letters and blanks folded.
 std::string F_foldSensorLabel(const std::string& label)
 {
@@ -516,25 +532,60 @@ void CCormalInsProject::P_checkSensorCounts(Business::TRuleViolationList& violat
     }
 }
 
+std::string CCormalInsProject::F_newSensorLabel(const std::string& stem) const
+{
+    // One more number than the sensors, so a free one always exists.
+    for (std::size_t number = 1;; ++number)
+    {
+        const std::string label = stem + std::to_string(number);
+        if (number > m_aidingSensors.size() ||
+            std::none_of(m_aidingSensors.begin(), m_aidingSensors.end(),
+                         [&label](const std::unique_ptr<CAidingSensor>& sensor)
+                         { return sensor->F_getLabel() == label; }))
+            return label;
+    }
+}
+
 bool CCormalInsProject::F_check(const Business::_S_checkOptions& options,
                                 Business::TRuleViolationList& violations) const
 {
+    // The violations a check added name what they belong to.
+    const auto owned = [&violations](std::size_t first, const std::string& owner)
+    {
+        for (std::size_t i = first; i < violations.size(); ++i)
+            violations[i].P_setOwner(owner);
+    };
+    std::size_t first = violations.size();
     bool ok = m_ins->F_check(options, violations);
+    owned(first, "INS");
     for (const std::unique_ptr<CAidingSensor>& sensor : m_aidingSensors)
     {
-        if (F_isSensorEnabled(sensor.get()))
-            ok = sensor->F_check(options, violations) && ok;
+        if (!F_isSensorEnabled(sensor.get()))
+            continue;
+        first = violations.size();
+        ok = sensor->F_check(options, violations) && ok;
+        owned(first, F_describeSensor(*sensor));
     }
     if (m_gyroStabilizedMount)
+    {
+        first = violations.size();
         ok = m_gyroStabilizedMount->F_check(options, violations) && ok;
+        owned(first, "Gyro-stabilized mount");
+    }
     ok = m_vornaParameters->F_check(options, violations) && ok;
     if (F_isHeaveRequested())
+    {
+        first = violations.size();
         ok = m_vornaParameters->F_getHeaveCalculation().F_check(options, violations) && ok;
+        owned(first, "Vehicle center of gravity");
+    }
     ok = m_gnssParameters->F_check(options, violations) && ok;
     for (const std::unique_ptr<COutputParameters>& output : m_outputs)
     {
+        first = violations.size();
         ok = output->F_check(options, violations) && ok;
         P_checkOutputRates(*output, violations, ok);
+        owned(first, "Output '" + output->F_getLabel() + "'");
     }
 
     P_checkSourceUniqueness(violations, ok);

@@ -146,8 +146,13 @@ class CCormalInsProject : public CProject, public Business::ICheckable
     void P_makeUniqueSensorLabel(std::string& label,
                                  const Business_Inertial::CAidingSensor* editedSensor = nullptr) const;
 
+    // The label a sensor added to the project gets: the stem followed by the first number from 1
+    // that no sensor's label has ("gps1", "gps2").
+    std::string F_newSensorLabel(const std::string& stem) const;
+
     // Every rule of the INS, the enabled sensors, the mount, the parameters and the outputs, then
-    // the project's own rules, in one call.
+    // the project's own rules, in one call. Each violation of a sensor, the INS, the mount, the heave
+    // or an output names it as its owner.
     bool F_check(const Business::_S_checkOptions& options,
                  Business::TRuleViolationList& violations) const override;
 

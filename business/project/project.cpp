@@ -9,6 +9,7 @@
 #include "qdf/qdf_field_def.h"
 #include "qdf/qdf_file.h"
 #include "qdf/qdf_records.h"
+#include "qdf/qdf_utc_origin.h"
 
 #include <algorithm>
 #include <cstring>
@@ -265,20 +266,6 @@ uint64_t F_u64(const uint8_t* bytes)
     return value;
 }
 
-uint16_t F_u16(const uint8_t* bytes)
-{
-    return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
-}
-
-float F_f32(const uint8_t* bytes)
-{
-    const uint32_t bits = static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
-                          (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
-    float value = 0.0f;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
 // Whether the packets of the channel begin with a single date, the time tag; false for an unknown
 // channel.
 bool F_isDateTagged(const Storage_Qdf::CQdfFile& file, uint16_t channelId)
@@ -291,22 +278,6 @@ bool F_isDateTagged(const Storage_Qdf::CQdfFile& file, uint16_t channelId)
            first->F_getCount() == 1;
 }
 
-// The UTC date of a UTC packet, by its version and size; false for an unknown layout.
-bool F_readUtcDate(uint32_t version, const _S_packetStart& packet, Tools_DateTime::CDateTime& date)
-{
-    uint32_t offset = 0;
-    if ((version == 1 && packet.payloadSize == 23) || (version == 2 && packet.payloadSize == 31))
-        offset = 13;
-    else if (version == 3 && packet.payloadSize == 22)
-        offset = 12;
-    else
-        return false;
-    const uint8_t* b = packet.bytes + offset;
-    const double seconds = b[4] * 3600.0 + b[5] * 60.0 + static_cast<double>(F_f32(b + 6));
-    date.P_setDateAndSeconds(F_u16(b), b[2], b[3], seconds);
-    return true;
-}
-
 } // namespace
 
 bool CProject::F_getQdfFileUtcRange(const std::string& path, Tools_DateTime::CDateTime& firstUtc,
@@ -316,22 +287,13 @@ bool CProject::F_getQdfFileUtcRange(const std::string& path, Tools_DateTime::CDa
     if (!file.F_open(path, 0) || !file.F_readHeader())
         return false;
 
-    const Storage_Qdf::CQdfChannel* utcChannel = nullptr;
-    for (const Storage_Qdf::CQdfChannel* channel : file.F_getChannels())
-    {
-        if (channel->F_getPacketDefId() == 7)
-        {
-            utcChannel = channel;
-            break;
-        }
-    }
-    if (utcChannel == nullptr)
+    // The origin as every program reads it, checked against the UTC packets after the first.
+    Tools_DateTime::CDateTime origin;
+    if (!Storage_Qdf_Common::F_searchUtcOrigin(file, s_passLength, {}, origin) || !origin.F_isValid())
         return false;
-
     const uint64_t end = file.F_getEndPosition();
     bool haveFirst = false;
     uint64_t firstTag = 0;
-    Tools_DateTime::CDateTime origin;
     uint64_t position = file.F_getPosition();
     _S_packetStart packet;
     for (int count = 0; count < s_passLength; ++count)
@@ -350,15 +312,8 @@ bool CProject::F_getQdfFileUtcRange(const std::string& path, Tools_DateTime::CDa
             firstTag = tag;
             haveFirst = true;
         }
-        if (!origin.F_isValid() && packet.channelId == utcChannel->F_getId())
-        {
-            Tools_DateTime::CDateTime utc;
-            if (!F_readUtcDate(utcChannel->F_getPacketDef().F_getVersion(), packet, utc))
-                return false;
-            origin = utc - Tools_DateTime::CDateTimeSpan(static_cast<int64_t>(F_u64(packet.bytes)));
-        }
     }
-    if (!haveFirst || !origin.F_isValid())
+    if (!haveFirst)
         return false;
 
     if (end == 0 || !file.F_setPosition(end))

@@ -10,6 +10,10 @@ namespace Business
 
 using TRealInput = Business_UserInterface_Text::CNumericalInput<double>;
 
+// A violation of the code on the object for that input, marked missing when the input was left empty.
+void P_addInputViolation(const TRealInput& input, uint32_t code, TRuleViolationList& violations,
+                         const CBusinessObject& object);
+
 // Rules shared by the checks of numerical inputs. Each appends at most one violation of the code
 // on the object and answers whether the rule holds.
 

@@ -12,6 +12,18 @@ CRuleViolation::CRuleViolation(uint32_t code, const CBusinessObject* object, std
 {
 }
 
+std::string CRuleViolation::F_getDescription() const
+{
+    std::string text = m_owner.empty() ? m_message : m_owner + ": " + m_message;
+    if (m_missing)
+    {
+        if (!text.empty() && text.back() == '.')
+            text.pop_back();
+        text += ": no value is given.";
+    }
+    return text;
+}
+
 void P_addRuleViolation(uint32_t code, TRuleViolationList& violations, const CBusinessObject& object)
 {
     P_addRuleViolation(code, violations, object, F_getRuleMessageCatalogue());

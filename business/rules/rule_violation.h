@@ -21,10 +21,22 @@ class CRuleViolation : public CBusinessObject
     const CBusinessObject* F_getObject() const { return m_object; }
     const std::string& F_getMessage() const { return m_message; }
 
+    // The value the rule reads was left empty (not a wrong value).
+    bool F_isMissing() const { return m_missing; }
+    void P_setMissing() { m_missing = true; }
+    // What the object belongs to, as the user knows it ("GPS 'gps1'"); empty when it stands alone.
+    const std::string& F_getOwner() const { return m_owner; }
+    void P_setOwner(std::string owner) { m_owner = std::move(owner); }
+    // The message for the user: the owner, the rule's message and, for an empty value, that it is
+    // empty.
+    std::string F_getDescription() const;
+
   private:
     uint32_t m_code;
     const CBusinessObject* m_object;
     std::string m_message;
+    bool m_missing = false;
+    std::string m_owner;
 };
 
 // Ordered list of violations owned by the caller of a check; checks only append.

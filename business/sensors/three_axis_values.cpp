@@ -1,5 +1,7 @@
 #include "business/sensors/three_axis_values.h"
 
+#include "business/rules/input_rules.h"
+
 namespace Business_Installation
 {
 
@@ -16,7 +18,7 @@ bool CThreeAxisValues::F_check(const Business::_S_checkOptions&,
     {
         if (!m_values[i].F_isValid())
         {
-            Business::P_addRuleViolation(m_codes[i], violations, *this);
+            Business::P_addInputViolation(m_values[i], m_codes[i], violations, *this);
             ok = false;
         }
     }

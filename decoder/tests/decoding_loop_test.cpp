@@ -4,6 +4,7 @@
 #include "capturing_notifier.h"
 #include "decoder/pelkor_decode_worker_thread.h"
 #include "decoder/pelkor_file.h"
+#include "decoder/readable_generators.h"
 #include "telegram_fixtures.h"
 #include "test_files.h"
 
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <vector>
 
@@ -159,6 +161,60 @@ TEST(DecodingLoop, StopDuringTheProtectionSearchStopsTheRunAndWritesNothing)
                           std::to_string(PelkorTest::F_configurationCycle().size()) + "."},
                   {0, "next frame detected, 11 bytes skipped."},
                   {1, "the decoding was stopped: the output files of " + output + " were not written."}}));
+}
+
+// A text output that asks the worker to stop as it is handed the frame given, after the loop's last
+// poll of the stop event when that frame is the last one.
+class CStoppingTextGenerator : public Application_PelkorDecode::CTextGenerator
+{
+  public:
+    CStoppingTextGenerator(const TSettings& settings, TNotification& notifier, CWorker& worker,
+                           std::uint64_t stopAt)
+        : CTextGenerator(settings, notifier), m_worker(worker), m_stopAt(stopAt)
+    {
+    }
+    bool F_parse(const std::uint8_t* frame, std::size_t length, std::uint32_t low,
+                 std::uint32_t high) override
+    {
+        if (++m_frames == m_stopAt)
+            m_worker.P_askToStop();
+        return CTextGenerator::F_parse(frame, length, low, high);
+    }
+
+  private:
+    CWorker& m_worker;
+    std::uint64_t m_stopAt;
+    std::uint64_t m_frames = 0;
+};
+
+// A stop that reaches the worker with the run's last frame, when the loop polls no more, still stops
+// the run: its output is not written and the earlier one stays.
+TEST(DecodingLoop, AStopWithTheLastFrameStopsTheRun)
+{
+    PelkorTest::CTempDirectory folder;
+    PelkorTest::T_bytes log = PelkorTest::F_configurationCycle();
+    PelkorTest::P_append(log, PelkorTest::F_imuLog(0, 0, 500));
+    const std::string output = (folder.F_folder() / "out.txt").string();
+    std::ofstream(output) << "earlier";
+    PelkorTest::CCapturingNotifier notifier;
+    CWorker worker(notifier);
+    Application_PelkorDecode::_S_runParameters parameters;
+    parameters.m_inputs = {folder.F_write("run.log", log)};
+    parameters.m_output = output;
+    parameters.m_format = Application_PelkorDecode::E_formatText;
+    parameters.m_decipher = false;
+    worker.P_setRunParameters(parameters);
+    ASSERT_TRUE(worker.InitInstance());
+    CPelkorFileSet files(&notifier, parameters.m_inputs, 4096, 4096, 200, 10, 5.0);
+    Application_PelkorDecode_Configuration::CPelkorDecodeConfigFile settings;
+    CStoppingTextGenerator generator(settings, notifier, worker, 3 + 500);
+    EXPECT_EQ(worker.F_decodeInto(files, generator), Application_PelkorDecode::E_decodingResult::stopped);
+    std::ifstream kept(output);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()), "earlier");
+    ASSERT_FALSE(notifier.m_messages.empty());
+    EXPECT_EQ(notifier.m_messages.back(),
+              (std::pair<int, std::string>{1, "the decoding was stopped: the output files of " + output +
+                                                  " were not written."}));
 }
 
 TEST(DecodingLoop, DamageAtTheReadAheadEdgesLosesOnlyTheDamagedBytes)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 using namespace PelkorTest;
@@ -161,4 +162,52 @@ TEST_F(FrameDecoder, WithoutProtectedTelegramsFramesPassStraightThrough)
     EXPECT_TRUE(decoder.P_finish());
     EXPECT_TRUE(decoder.F_getTemporaryFiles().empty());
     EXPECT_TRUE(m_notifier.m_messages.empty());
+}
+
+// What a key is judged by: floats as the telegram holds them, the counts of Imu2 0x10 as increments
+// of a thousandth of an arcsecond and 0.1 um/s, beyond 1 rad or 20 m/s no IMU's.
+TEST(DecipheredValues, AreJudgedInTheUnitsTheImuPacketHolds)
+{
+    const auto imu2V10 = [](std::int32_t fog1, std::int32_t acc3)
+    {
+        auto record = F_record<P::_S_insImu2V10>(17, 0x10);
+        record.fog1 = fog1;
+        record.acc3 = acc3;
+        return F_buildFrame(record, E_trailer::unsignedSum);
+    };
+    const auto imuV10 = [](float fog1)
+    {
+        auto record = F_record<P::_S_insImuV10>(12, 0x10);
+        record.fog1 = fog1;
+        return F_buildFrame(record, E_trailer::unsignedSum);
+    };
+    const struct
+    {
+        const char* why;
+        T_bytes frame;
+        bool measurable;
+        float value; // the first value refused, in rad or m/s
+    } rows[] = {
+        // 206 264 806 counts make 1 rad; 200 000 000 counts 20 m/s.
+        {"rotation of 1 rad", imu2V10(206264806, 0), true, 0.0F},
+        {"rotation beyond 1 rad", imu2V10(-206265000, 0), false, -1.0F},
+        {"speed of 20 m/s", imu2V10(0, 200000000), true, 0.0F},
+        {"speed beyond 20 m/s", imu2V10(0, 200000100), false, 20.0F},
+        {"random bits", imu2V10(0x7FC00000, 0), false, 10.39F},
+        {"float within 1e4", imuV10(9999.0F), true, 0.0F},
+        {"float beyond 1e4", imuV10(-1.0e5F), false, -1.0e5F},
+        {"not a number", imuV10(std::nanf("")), false, std::nanf("")},
+    };
+    for (const auto& row : rows)
+    {
+        float value = 0.0F;
+        EXPECT_EQ(F_hasMeasurableValues(row.frame.data(), row.frame.size(), value), row.measurable)
+            << row.why;
+        if (row.measurable)
+            continue;
+        if (std::isnan(row.value))
+            EXPECT_TRUE(std::isnan(value)) << row.why;
+        else
+            EXPECT_NEAR(value, row.value, std::fabs(row.value) * 1e-2) << row.why;
+    }
 }

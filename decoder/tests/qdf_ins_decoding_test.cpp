@@ -61,7 +61,9 @@ T_bytes F_imuOfKind(int kind, std::uint16_t counter, std::uint32_t count)
         auto record = F_record<P::_S_insImu2V10>(17, 0x10);
         record.counter = counter;
         record.date = count;
-        record.fog1 = 0x3E000000; // the bits of 0.125f
+        // Counts of a thousandth of an arcsecond and of 0.1 um/s: pi / 1000 rad and 0.98 m/s.
+        record.fog1 = 648000;
+        record.acc1 = 9800000;
         return F_buildFrame(record, E_trailer::unsignedSum);
     }
     case 4:
@@ -189,12 +191,17 @@ TEST_F(QdfInsDecoding, EveryImuKindIsDatedOnItsFrequencyWithItsFields)
         int kind;
         double frequency;
         std::uint8_t dataType;
+        float fog1;
         float acc1; // of a telegram value 0.98
         bool statusPackets;
     };
     const _S_row rows[] = {
-        {0, 200.0, 0, 0.98f / 200.0f, true}, {1, 100.0, 2, 0.98f, true}, {2, 200.0, 2, 0.0f, false},
-        {3, 100.0, 1, 0.0f, false},          {4, 200.0, 1, 0.0f, false}, {5, 100.0, 1, 0.0f, false},
+        {0, 200.0, 0, 0.125f, 0.98f / 200.0f, true},
+        {1, 100.0, 2, 0.125f, 0.98f, true},
+        {2, 200.0, 2, 0.125f, 0.0f, false},
+        {3, 100.0, 1, static_cast<float>(3.14159265358979 / 1000.0), 0.98f, false},
+        {4, 200.0, 1, 0.125f, 0.0f, false},
+        {5, 100.0, 1, 0.125f, 0.0f, false},
     };
     for (const _S_row& row : rows)
     {
@@ -235,7 +242,7 @@ TEST_F(QdfInsDecoding, EveryImuKindIsDatedOnItsFrequencyWithItsFields)
             EXPECT_EQ(counter, 10 + i);
             EXPECT_EQ(systemType, 13);
             EXPECT_EQ(dataType, row.dataType);
-            EXPECT_EQ(fog1, 0.125f);
+            EXPECT_FLOAT_EQ(fog1, row.fog1);
             EXPECT_FLOAT_EQ(acc1, row.acc1);
         }
         // The kinds with status words write a status packet at the first frame, then whenever the

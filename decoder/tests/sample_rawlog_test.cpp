@@ -20,7 +20,9 @@
 #include <atomic>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <thread>
 #include <unistd.h>
 
@@ -72,6 +74,21 @@ _S_run F_run(const std::vector<std::string>& arguments)
     run.exitCode = process.F_getExitCode();
     return run;
 }
+
+#ifdef SAMPLE_MISSION_PROGRAM
+// A folder holding the sample mission of that many minutes (its mission.qdf, truth.csv and job.xml).
+struct _S_missionFolder
+{
+    explicit _S_missionFolder(const char* minutes)
+    {
+        m_written = F_run({SAMPLE_MISSION_PROGRAM, m_base, minutes}).exitCode == 0;
+    }
+    PelkorTest::CTempDirectory m_folder;
+    std::string m_base = m_folder.F_folder().string();
+    std::string m_mission = m_base + "/mission.qdf";
+    bool m_written = false;
+};
+#endif
 
 // The packets of a channel, read with the catalogue's class.
 template <class T_packet>
@@ -310,6 +327,126 @@ TEST(SampleRawLog, DecodedSampleMissionEqualsTheMission)
                                                         F_value<"altitudeSd", float>(got)}})
                 EXPECT_TRUE(F_sameBits(a, b)) << name << ": " << a << " decoded as " << b;
         });
+#endif
+}
+
+namespace
+{
+
+// The job of the sample mission on another input and output, written beside it.
+void P_writeJob(const std::string& base, const std::string& name, const std::string& input,
+                const std::string& output)
+{
+    std::string job = PelkorTest::F_readFile(base + "/job.xml");
+    for (const auto& [from, to] :
+         {std::pair{std::string("<inputFile path=\"mission.qdf\""), "<inputFile path=\"" + input + "\""},
+          std::pair{std::string("<outputFile id=\"output\" path=\"result.qdf\""),
+                    "<outputFile id=\"output\" path=\"" + output + "\""}})
+    {
+        const std::size_t at = job.find(from);
+        ASSERT_NE(at, std::string::npos) << job;
+        job.replace(at, from.size(), to);
+    }
+    std::ofstream(base + "/" + name) << job;
+}
+
+// The largest horizontal distance between the epochs of the solutions a and b of compare_with_truth's
+// epoch file, and the number of epochs both hold.
+std::pair<double, std::size_t> F_largestDistance(const std::string& epochsPath)
+{
+    std::map<std::string, std::map<std::string, std::pair<double, double>>> solutions;
+    std::istringstream lines(PelkorTest::F_readFile(epochsPath));
+    std::string line;
+    std::getline(lines, line);
+    while (std::getline(lines, line))
+    {
+        std::istringstream fields(line);
+        std::string name, time, north, east;
+        if (std::getline(fields, name, ',') && std::getline(fields, time, ',') &&
+            std::getline(fields, north, ',') && std::getline(fields, east, ','))
+            solutions[name][time] = {std::stod(north), std::stod(east)};
+    }
+    double largest = 0.0;
+    std::size_t common = 0;
+    for (const auto& [time, a] : solutions["a"])
+    {
+        const auto b = solutions["b"].find(time);
+        if (b == solutions["b"].end())
+            continue;
+        ++common;
+        largest = std::max(largest, std::hypot(a.first - b->second.first, a.second - b->second.second));
+    }
+    return {largest, common};
+}
+
+} // namespace
+
+// The Imu2 0x10 log of the sample mission carries the increments as whole counts of a thousandth of
+// an arcsecond and of 0.1 um/s: decoded, each is the mission's within one count and their sums
+// within one count all along (no drift), and the engine processes it as it does the Imu 0x10 log.
+TEST(SampleRawLog, Imu2V10LogHoldsTheMissionsIncrementsAndProcessesAsTheImuV10Log)
+{
+#ifndef SAMPLE_MISSION_PROGRAM
+    GTEST_SKIP() << "the sample mission program is not built";
+#else
+    const _S_missionFolder sample("2");
+    ASSERT_TRUE(sample.m_written);
+    const std::string& base = sample.m_base;
+    const std::string& mission = sample.m_mission;
+    for (const std::string kind : {"imu10", "imu2-10"})
+    {
+        const std::string log = base + "/" + kind + ".log";
+        ASSERT_EQ(F_run({SAMPLE_RAWLOG_PROGRAM, "--imu", kind, mission, log}).exitCode, 0);
+        std::filesystem::create_directories(base + "/" + kind);
+        const _S_run decoded = F_run(
+            {PELKOR_DECODE_PROGRAM, "/f", "qdf", "/decipher", "no", "/o", base + "/" + kind + "/d.qdf", log});
+        ASSERT_EQ(decoded.exitCode, 0) << decoded.output << decoded.error;
+    }
+
+    using Storage_Qdf_Ins::CQdfImuPacketV3;
+    constexpr double c_fogCount = 3.14159265358979 / 648000000.0;
+    constexpr double c_accCount = 1.0e-7;
+    double missionSums[6] = {};
+    double decodedSums[6] = {};
+    double roundings[6] = {}; // the float roundings of the decoded values so far
+    P_comparePackets<CQdfImuPacketV3>(
+        mission, "IMU", base + "/imu2-10/d-ins.qdf", "IMU",
+        [&](const CQdfImuPacketV3& expected, const CQdfImuPacketV3& got, std::size_t i)
+        {
+            const float a[6] = {F_value<"fog1", float>(expected), F_value<"fog2", float>(expected),
+                                F_value<"fog3", float>(expected), F_value<"acc1", float>(expected),
+                                F_value<"acc2", float>(expected), F_value<"acc3", float>(expected)};
+            const float b[6] = {F_value<"fog1", float>(got), F_value<"fog2", float>(got),
+                                F_value<"fog3", float>(got), F_value<"acc1", float>(got),
+                                F_value<"acc2", float>(got), F_value<"acc3", float>(got)};
+            for (std::size_t n = 0; n < 6; ++n)
+            {
+                const double count = (n < 3 ? c_fogCount : c_accCount) * 1.0001;
+                const double spacing = F_floatSpacing(b[n]);
+                EXPECT_LE(std::fabs(static_cast<double>(b[n]) - a[n]), count + spacing) << "value " << n;
+                missionSums[n] += a[n];
+                decodedSums[n] += b[n];
+                roundings[n] += spacing / 2.0;
+                EXPECT_LE(std::fabs(decodedSums[n] - missionSums[n]), count + roundings[n])
+                    << "sum of value " << n << " at packet " << i;
+            }
+        });
+
+#if defined(PELKOR_INS_PROGRAM) && defined(COMPARE_WITH_TRUTH_PROGRAM)
+    for (const std::string kind : {"imu10", "imu2-10"})
+    {
+        P_writeJob(base, kind + "-job.xml", kind + "/d-ins.qdf", kind + "/result.qdf");
+        const _S_run processed = F_run({PELKOR_INS_PROGRAM, base + "/" + kind + "-job.xml"});
+        ASSERT_EQ(processed.exitCode, 0) << processed.output << processed.error;
+    }
+    const _S_run compared = F_run(
+        {COMPARE_WITH_TRUTH_PROGRAM, "--epochs", base + "/epochs.csv", base + "/truth.csv", "310", "400",
+         "410", "a=" + base + "/imu10/result.qdf:demo-nav", "b=" + base + "/imu2-10/result.qdf:demo-nav"});
+    ASSERT_EQ(compared.exitCode, 0) << compared.output << compared.error;
+    const auto [largest, epochs] = F_largestDistance(base + "/epochs.csv");
+    EXPECT_GT(epochs, 1000u) << compared.output;
+    EXPECT_LE(largest, 0.001) << compared.output;
+#endif
 #endif
 }
 

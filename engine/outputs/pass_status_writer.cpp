@@ -199,32 +199,12 @@ void CPassStatusWriter::P_reportReset(std::uint32_t previous, std::uint32_t curr
     std::int32_t cause = VORNA_RESET_NONE;
     if (m_vorna.VORNA_GetResetCause(&cause) != VORNA_STATUS_OK)
         cause = VORNA_RESET_NONE;
-    // The limits apply to the corrections the filter keeps for its uncorrected (strapdown) solution,
-    // not to the errors of the navigation it outputs: passing one re-bases the strapdown solution.
-    const char* text = "cause not given by the filter";
-    switch (cause)
-    {
-    case VORNA_RESET_ALIGNMENT_PHASE:
-        text = "end of an alignment phase";
-        break;
-    case VORNA_RESET_HEADING:
-        text =
-            "routine re-basing: the uncorrected inertial heading had drifted 60\u00b0 from the corrected one";
-        break;
-    case VORNA_RESET_ATTITUDE:
-        text = "routine re-basing: the uncorrected inertial attitude had drifted 60\u00b0 from the corrected "
-               "one";
-        break;
-    case VORNA_RESET_SPEED:
-        text =
-            "routine re-basing: the uncorrected inertial velocity had drifted 10 m/s from the corrected one";
-        break;
-    case VORNA_RESET_POSITION:
-        text = "routine re-basing: the uncorrected inertial position had drifted 5 m from the corrected one";
-        break;
-    default:
-        break;
-    }
+    // The routine re-basings, which may come at every Kalman cycle, are said once a pass with their
+    // count (CMeasurementTally::P_rebased).
+    if (cause >= VORNA_RESET_HEADING && cause <= VORNA_RESET_POSITION)
+        return;
+    const char* text =
+        cause == VORNA_RESET_ALIGNMENT_PHASE ? "end of an alignment phase" : "cause not given by the filter";
     // The filter re-bases its open-loop strapdown solution as a matter of course: information.
     m_notifier.P_onMessage(E_info, F_formatMessage(MessageId::navigationReset, {F_formatTime(time), text}));
 }

@@ -145,8 +145,9 @@ class CPassStatusWriter
     // The names of the saturations of a status word, comma-separated ("speed,acc").
     static std::string F_saturationNames(std::uint32_t word);
 
-    // When the reset bit rises from the previous word to the current one: message 672 with the
-    // filter's cause, at level info.
+    // When the reset bit rises from the previous word to the current one for the end of an alignment
+    // phase (or a cause the filter does not give): message 672, at level info. The routine re-basings
+    // are the pass tally's.
     void P_reportReset(std::uint32_t previous, std::uint32_t current, const TTime& time);
     // When the heading-undecided bit rises from the previous second word to the current one: message
     // 705, at level warning.

@@ -502,13 +502,18 @@ bool CJynImuFwBw::F_applyAltitudeMode()
 bool CJynImuFwBw::F_applyNavigationMode()
 {
     const auto* period = m_navigations.F_findUserPeriod(m_time);
-    if (!period)
+    // Outside the periods the filter keeps its own mode (the ZUPT rule's among them); the record that
+    // leaves a period gives back the mode in force where it began, in either direction.
+    if (!period && !m_inNavigationPeriod)
         return true;
-    const std::int32_t target = period->F_getMode();
     std::int32_t current = 0;
     VORNA_Status status = VORNA_GetNavMode(&current);
     if (status != 0)
         return F_fail(c_navigationGetFailed, status);
+    if (period && !m_inNavigationPeriod)
+        m_outsideNavigationMode = current;
+    m_inNavigationPeriod = period != nullptr;
+    const std::int32_t target = period ? period->F_getMode() : m_outsideNavigationMode;
     if (target != current && (status = VORNA_SetNavMode(target)) != 0)
         return F_fail(c_navigationSetFailed, status);
     return true;

@@ -165,6 +165,9 @@ class CJynImuFwBw
     bool m_calibratedSensorMissing = false;
     std::int32_t m_initialAltitudeMode = 0;
     bool m_compatibility = true;
+    // Whether a navigation-mode period set the filter's mode, and the mode it found there.
+    bool m_inNavigationPeriod = false;
+    std::int32_t m_outsideNavigationMode = 0;
 };
 
 } // namespace Application_PelkorIns

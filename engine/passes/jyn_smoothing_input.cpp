@@ -210,17 +210,18 @@ bool CJynSmoothingInput::F_storeInformation(const CProcessingTime& t0, const CPr
                                             const std::vector<_S_sensorEvent>& events)
 {
     // The keys are kept whole: a cut key would no longer match its synchronised output. The record's
-    // buffer is kept from one sample to the next.
+    // buffer is kept from one sample to the next. Its head gives the size of the rest, which is read back
+    // in one piece.
     const auto count = static_cast<std::uint32_t>(events.size());
-    std::size_t size = 2 * sizeof(std::int64_t) + 2 * sizeof count;
+    std::size_t size = c_informationHeadBytes + sizeof count;
     for (const _S_sensorEvent& event : events)
-        size += sizeof(std::int64_t) + sizeof(std::int32_t) + sizeof(std::uint32_t) + event.m_key.size() +
-                sizeof event.m_userData;
+        size += c_eventHeadBytes + event.m_key.size() + sizeof event.m_userData;
     m_record.resize(size);
     std::uint8_t* at = m_record.data();
     P_put(at, F_ticksOf(t0));
     P_put(at, F_ticksOf(t1));
     P_put(at, count);
+    P_put(at, static_cast<std::uint32_t>(size - c_informationHeadBytes));
     for (const _S_sensorEvent& event : events)
     {
         P_put(at, F_ticksOf(event.m_time));
@@ -327,35 +328,38 @@ bool CJynSmoothingInput::F_readInformation(CProcessingTime& t0, CProcessingTime&
                                            std::vector<_S_sensorEvent>& events)
 {
     events.clear();
-    std::uint8_t head[20];
+    std::uint8_t head[c_informationHeadBytes];
     if (!F_read(m_information, head, sizeof head))
         return false;
     t0 = F_timeOf(F_take<std::int64_t>(head));
     t1 = F_timeOf(F_take<std::int64_t>(head + 8));
     const auto count = F_take<std::uint32_t>(head + 16);
+    const auto bodySize = F_take<std::uint32_t>(head + 20);
+    // No record of a run comes near this; a larger one is a damaged file, not an allocation to try.
+    if (bodySize > c_largestInformationBody || bodySize < sizeof count)
+        return F_fail(MessageId::smoothingFileReadFailed, "damaged event record");
+    m_body.resize(bodySize);
+    if (!F_read(m_information, m_body.data(), bodySize))
+        return false;
+    const std::uint8_t* at = m_body.data();
+    const std::uint8_t* const end = at + bodySize - sizeof count;
     for (std::uint32_t i = 0; i < count; ++i)
     {
-        std::uint8_t entry[16];
-        if (!F_read(m_information, entry, sizeof entry))
-            return false;
-        _S_sensorEvent event;
-        event.m_time = F_timeOf(F_take<std::int64_t>(entry));
-        const auto keyLength = F_take<std::uint32_t>(entry + 12);
-        // No key of a run comes near this; a larger one is a damaged file, not an allocation to try.
-        if (keyLength > 65536)
+        if (end - at < static_cast<std::ptrdiff_t>(c_eventHeadBytes))
             return F_fail(MessageId::smoothingFileReadFailed, "damaged event record");
-        event.m_key.resize(keyLength);
-        std::int32_t userData = 0;
-        if (!F_read(m_information, event.m_key.data(), keyLength) ||
-            !F_read(m_information, &userData, sizeof userData))
-            return false;
-        event.m_userData = userData;
+        _S_sensorEvent event;
+        event.m_time = F_timeOf(F_take<std::int64_t>(at));
+        const auto keyLength = F_take<std::uint32_t>(at + 12);
+        at += c_eventHeadBytes;
+        if (static_cast<std::size_t>(end - at) < keyLength + sizeof(std::int32_t))
+            return F_fail(MessageId::smoothingFileReadFailed, "damaged event record");
+        event.m_key.assign(reinterpret_cast<const char*>(at), keyLength);
+        at += keyLength;
+        event.m_userData = F_take<std::int32_t>(at);
+        at += sizeof(std::int32_t);
         events.push_back(std::move(event));
     }
-    std::uint32_t closing = 0;
-    if (!F_read(m_information, &closing, sizeof closing))
-        return false;
-    if (closing != count)
+    if (at != end || F_take<std::uint32_t>(end) != count)
         return F_fail(MessageId::smoothingFileReadFailed, "the record's counts differ");
     return true;
 }

@@ -113,6 +113,12 @@ class CJynSmoothingInput
     bool m_slotOpen[2] = {false, false};
     double m_slotStart[2][c_covarianceCount] = {};
     std::vector<std::uint8_t> m_record;
+    std::vector<std::uint8_t> m_body; // an information record's events, as read
+    // An information record: its head (two dates, the count of events and the size of the rest), each
+    // event's head (date, data file, key length), and the largest rest a sound record can have.
+    static constexpr std::size_t c_informationHeadBytes = 24;
+    static constexpr std::size_t c_eventHeadBytes = 16;
+    static constexpr std::size_t c_largestInformationBody = std::size_t{64} << 20;
 };
 
 } // namespace Application_PelkorIns

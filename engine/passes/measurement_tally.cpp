@@ -76,6 +76,7 @@ void CMeasurementTally::P_clear()
     m_sensors.clear();
     m_saturatedCycles = 0;
     m_saturations = 0;
+    m_rebasings = {};
     m_warnedUnsound = false;
 }
 
@@ -94,6 +95,7 @@ void CMeasurementTally::P_startPass(const std::string& passName, bool backward)
     m_backward = backward;
     m_saturatedCycles = 0;
     m_saturations = 0;
+    m_rebasings = {};
     for (_S_sensor& sensor : m_sensors)
     {
         std::string name = std::move(sensor.name);
@@ -299,6 +301,7 @@ void CMeasurementTally::P_finishPass()
                              m_saturatedCycles, F_formatTicks(std::min(m_firstSaturated, m_lastSaturated)),
                              F_formatTicks(std::max(m_firstSaturated, m_lastSaturated))}));
     }
+    P_reportRebasings();
     for (const _S_sensor& sensor : m_sensors)
     {
         if (sensor.counts.offered == 0 && sensor.counts.notOffered == 0)
@@ -320,6 +323,37 @@ void CMeasurementTally::P_saturated(const TTime& time, std::uint32_t saturations
         m_firstSaturated = ticks;
     m_lastSaturated = ticks;
     m_saturations |= saturations;
+}
+
+void CMeasurementTally::P_rebased(const TTime& time, std::int32_t cause)
+{
+    if (cause < VORNA_RESET_HEADING || cause > VORNA_RESET_POSITION || !time.F_isUsable())
+        return;
+    _S_rebasings& rebasings = m_rebasings[static_cast<std::size_t>(cause - VORNA_RESET_HEADING)];
+    const std::int64_t ticks = time.F_getElapsedTime().F_getTicks();
+    if (rebasings.cycles++ == 0)
+        rebasings.first = ticks;
+    rebasings.last = ticks;
+}
+
+void CMeasurementTally::P_reportRebasings() const
+{
+    // What drifted past the filter's limit, by cause: the limits of its corrections to the uncorrected
+    // (strapdown) solution.
+    static constexpr const char* s_drifts[4][2] = {
+        {"heading", "60\u00b0"}, {"attitude", "60\u00b0"}, {"velocity", "10 m/s"}, {"position", "1 m"}};
+    for (std::size_t cause = 0; cause < m_rebasings.size(); ++cause)
+    {
+        const _S_rebasings& rebasings = m_rebasings[cause];
+        if (rebasings.cycles == 0)
+            continue;
+        m_notifier.P_onMessage(
+            E_info, F_formatMessage(MessageId::routineRebasings,
+                                    {m_passName, rebasings.cycles,
+                                     F_formatTicks(std::min(rebasings.first, rebasings.last)),
+                                     F_formatTicks(std::max(rebasings.first, rebasings.last)),
+                                     std::string(s_drifts[cause][0]), std::string(s_drifts[cause][1])}));
+    }
 }
 
 void CMeasurementTally::P_reportWithoutVerdict(const _S_sensor& sensor)

@@ -9,6 +9,7 @@
 #include "business/time/processing_time.h"
 #include "foundation/process_interfaces.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -90,6 +91,7 @@ class CMeasurementTally
     // Starts a pass ("forward pass"), its time running backwards or not: the counts and spans of
     // every sensor start again.
     void P_startPass(const std::string& passName, bool backward = false);
+    const std::string& F_getPassName() const { return m_passName; }
     // One measurement of the sensor handed to the filter, of that time.
     void P_offered(std::size_t sensor, const TTime& time = TTime::F_invalid());
     // Measurements of the sensor the pass read and did not offer, from the first time to the last.
@@ -109,6 +111,10 @@ class CMeasurementTally
     // A Kalman cycle at that time whose navigation was saturated, with the filter's saturation bits:
     // said once at the end of the pass, with the span and the number of cycles.
     void P_saturated(const TTime& time, std::uint32_t saturations);
+    // A Kalman cycle at that time that re-based the filter's uncorrected solution for the routine cause
+    // (VORNA_RESET_HEADING to VORNA_RESET_POSITION): said once a cause at the end of the pass, with the
+    // span and the number of cycles.
+    void P_rebased(const TTime& time, std::int32_t cause);
     // Whether a pass since P_clear warned that its solution is not borne out: a span or a pass of
     // mostly rejected measurements, or a saturated navigation.
     bool F_hasWarnedUnsound() const { return m_warnedUnsound; }
@@ -167,6 +173,8 @@ class CMeasurementTally
 
     // The reasons of the measurements of one sensor without a verdict, one message each.
     void P_reportWithoutVerdict(const _S_sensor& sensor);
+    // The routine re-basings of the pass, one message a cause.
+    void P_reportRebasings() const;
 
     TNotification& m_notifier;
     std::string m_passName;
@@ -177,6 +185,14 @@ class CMeasurementTally
     std::uint32_t m_saturations = 0;
     std::int64_t m_firstSaturated = 0;
     std::int64_t m_lastSaturated = 0;
+    // The routine re-basings of the pass by cause (heading, attitude, speed, position).
+    struct _S_rebasings
+    {
+        std::uint32_t cycles = 0;
+        std::int64_t first = 0;
+        std::int64_t last = 0;
+    };
+    std::array<_S_rebasings, 4> m_rebasings{};
     bool m_warnedUnsound = false;
 };
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <memory>
@@ -63,6 +64,92 @@ struct _S_damagedValues
     }
 };
 
+// The first sound records of a channel, by which its first one is judged: the first and the two that
+// follow it with its key.
+struct _S_firstRecords
+{
+    static constexpr std::size_t s_count = 3;
+    std::vector<std::uint64_t> positions;
+    std::vector<double> seconds; // file time
+    std::vector<Application_Readers::CReader::_S_judgedRecord> records;
+
+    void P_add(Application_Readers::CReader& reader, const Storage_Qdf::CQdfFixedSizePacket& packet,
+               std::uint64_t position)
+    {
+        if (positions.size() == s_count || !reader.F_decodePacket(packet))
+            return;
+        Application_Readers::CReader::_S_judgedRecord record = reader.F_getJudgedRecord();
+        Tools_DateTime::CDateTime date;
+        if (record.values.empty() || !packet.F_getDate(date) ||
+            (!records.empty() &&
+             (record.key != records.front().key || record.values.size() != records.front().values.size())))
+            return;
+        positions.push_back(position);
+        seconds.push_back(static_cast<double>(date.F_getTicks()) / 1.0e7);
+        records.push_back(std::move(record));
+    }
+
+    // Whether the first record lies farther from the next one than the vehicle can go (fastest, m/s, for
+    // a position; largest acceleration, m/s², for a speed) in between, beyond ten times their
+    // deviations, while the next one agrees so with the one after it: the largest such gap and the first
+    // record's deviation there.
+    bool F_isFirstDamaged(double fastest, double largestAcceleration, double& gap, double& sd) const
+    {
+        constexpr double deviations = 10.0;
+        constexpr std::size_t needed = 3;
+        if (positions.size() < needed)
+            return false;
+        const double dt01 = seconds[1] - seconds[0];
+        const double dt12 = seconds[2] - seconds[1];
+        if (!(dt01 > 0.0 && dt12 > 0.0))
+            return false;
+        const double rate = std::string(records[0].unit) == "m/s" ? largestAcceleration : fastest;
+        bool damaged = false;
+        gap = 0.0;
+        for (std::size_t c = 0; c < records[0].values.size(); ++c)
+        {
+            const auto& [x0, s0] = records[0].values[c];
+            const auto& [x1, s1] = records[1].values[c];
+            const auto& [x2, s2] = records[2].values[c];
+            const double off = std::fabs(x0 - x1);
+            const bool followersAgree = std::fabs(x2 - x1) <= rate * dt12 + deviations * std::hypot(s1, s2);
+            if (followersAgree && off > rate * dt01 + deviations * std::hypot(s0, s1) && off > gap)
+            {
+                damaged = true;
+                gap = off;
+                sd = s0;
+            }
+        }
+        return damaged;
+    }
+};
+
+// The shortest spacing of the IMU dates so far (ticks), taken where two spacings in a row agree (a
+// damaged date makes two that do not): the IMU period is not known yet, and records beyond the
+// saturation rates over half of it (every record before a spacing is known) are kept for the judgement
+// over that period.
+struct _S_imuSpacing
+{
+    std::int64_t shortest = std::numeric_limits<std::int64_t>::max();
+    std::int64_t previous = 0;
+    std::int64_t previousSpacing = 0;
+    bool havePrevious = false;
+
+    // Half the shortest spacing (s) once the record dated so is counted; 0 while none is known.
+    double F_halfShortest(std::int64_t ticks)
+    {
+        const std::int64_t spacing = havePrevious ? ticks - previous : 0;
+        if (spacing > 0 && 10 * std::llabs(spacing - previousSpacing) <= spacing)
+            shortest = std::min(shortest, spacing);
+        previousSpacing = spacing;
+        previous = ticks;
+        havePrevious = true;
+        return shortest == std::numeric_limits<std::int64_t>::max()
+                   ? 0.0
+                   : 0.5 * static_cast<double>(shortest) / 1.0e7;
+    }
+};
+
 // The filter's saturation rates of an IMU (rad/s, m/s²); none known, no IMU record is judged by them.
 void P_getSaturationRates(double& angularRate, double& specificForce)
 {
@@ -72,8 +159,12 @@ void P_getSaturationRates(double& angularRate, double& specificForce)
 
 } // namespace
 
-bool CPelkorInsWorkerThread::F_checkInputChannels()
+bool CPelkorInsWorkerThread::F_checkInputChannels(int32_t systemType)
 {
+    // What the job's vehicles may do between two records: the system's, the most an aircraft does when
+    // the job leaves the system to the equipment.
+    const double fastest = F_fastestVehicle(systemType);
+    const double largestAcceleration = F_largestAcceleration(systemType);
     struct _S_checked
     {
         Application_Readers::CReader* reader;
@@ -99,15 +190,9 @@ bool CPelkorInsWorkerThread::F_checkInputChannels()
         const std::unique_ptr<Storage_Qdf::CQdfFixedSizePacket> packet = reader->F_createPacket(*channel);
         _S_damagedValues damaged;
         _S_damagedValues beforeOrigin;
+        _S_firstRecords first;
         const bool imu = reader == m_imuReader.get();
-        // The shortest spacing of the IMU dates so far (ticks), taken where two spacings in a row
-        // agree (a damaged date makes two that do not): the IMU period is not known yet, and records
-        // beyond the saturation rates over half of it (every record before a spacing is known) are
-        // kept for the judgement over that period.
-        std::int64_t shortest = std::numeric_limits<std::int64_t>::max();
-        std::int64_t previous = 0;
-        std::int64_t previousSpacing = 0;
-        bool havePrevious = false;
+        _S_imuSpacing spacing;
         payload.resize(size);
         if (reading->F_start())
         {
@@ -131,20 +216,14 @@ bool CPelkorInsWorkerThread::F_checkInputChannels()
                                                    std::numeric_limits<double>::infinity(),
                                                    std::numeric_limits<double>::infinity()});
                     }
-                    else if (imu)
+                    else if (!imu)
+                        first.P_add(*reader, *packet, position);
+                    else
                     {
                         Tools_DateTime::CDateTime date;
                         const std::int64_t ticks =
                             packet->F_getDate(date) ? static_cast<std::int64_t>(date.F_getTicks()) : 0;
-                        const std::int64_t spacing = havePrevious ? ticks - previous : 0;
-                        if (spacing > 0 && 10 * std::llabs(spacing - previousSpacing) <= spacing)
-                            shortest = std::min(shortest, spacing);
-                        previousSpacing = spacing;
-                        previous = ticks;
-                        havePrevious = true;
-                        const double seconds = shortest == std::numeric_limits<std::int64_t>::max()
-                                                   ? 0.0
-                                                   : 0.5 * static_cast<double>(shortest) / 1.0e7;
+                        const double seconds = spacing.F_halfShortest(ticks);
                         const double angle = m_imuReader->F_getAngleNorm();
                         const double speed = m_imuReader->F_getSpeedNorm();
                         if (angle > angularRate * seconds || speed > specificForce * seconds)
@@ -158,6 +237,16 @@ bool CPelkorInsWorkerThread::F_checkInputChannels()
         std::vector<std::uint64_t> leftOut = reading->F_getLeftOutPositions();
         for (const _S_damagedValues* records : {&damaged, &beforeOrigin})
             leftOut.insert(leftOut.end(), records->positions.begin(), records->positions.end());
+        // A first record decides much (the start position, the alignment's first measurements): one that
+        // the records after it belie is left out as damaged.
+        double gap = 0.0;
+        double firstSd = 0.0;
+        if (first.F_isFirstDamaged(fastest, largestAcceleration, gap, firstSd))
+        {
+            leftOut.push_back(first.positions.front());
+            P_warnFirstRecordDamaged(*reader, first.seconds.front(), gap, firstSd,
+                                     first.records.front().unit);
+        }
         std::sort(leftOut.begin(), leftOut.end());
         reader->P_setLeftOutPackets(std::move(leftOut));
         reader->F_goToFirst();
@@ -229,6 +318,24 @@ void CPelkorInsWorkerThread::P_warnLeftOut(std::uint32_t id, const Application_R
     const Tools_DateTime::CDateTimeSpan& offset = reader.F_getTimeOffset();
     P_warnLeftOut(id, F_pathOf(reader), reader.F_getChannel()->F_getName(),
                   offset.F_isValid() ? offset.F_getTicks() : 0, count, first, last, filled);
+}
+
+void CPelkorInsWorkerThread::P_warnFirstRecordDamaged(const Application_Readers::CReader& reader,
+                                                      double seconds, double gap, double sd, const char* unit)
+{
+    const Tools_DateTime::CDateTimeSpan& offset = reader.F_getTimeOffset();
+    const auto number = [unit](double value)
+    {
+        char text[48];
+        std::snprintf(text, sizeof text, value >= 100.0 ? "%.0f %s" : "%.3g %s", value, unit);
+        return std::string(text);
+    };
+    P_sendMessage(E_warning, MessageId::firstRecordDamaged,
+                  {F_pathOf(reader), reader.F_getChannel()->F_getName(),
+                   Storage_Qdf::F_fileSecondsText(static_cast<std::int64_t>(seconds * 1.0e7 + 0.5),
+                                                  offset.F_isValid() ? offset.F_getTicks() : 0),
+                   number(gap), number(sd)});
+    m_inputLost = true;
 }
 
 void CPelkorInsWorkerThread::P_leaveOutImuSpikes(uint32_t frequency)

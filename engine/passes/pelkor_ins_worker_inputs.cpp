@@ -1,6 +1,7 @@
 // The worker's parameter check, its input data files and the water density profiles.
 #include "engine/passes/pelkor_ins_worker_thread.h"
 
+#include "business/sensors/dmi.h"
 #include "business/sensors/dvl.h"
 #include "parameters/parameter_review.h"
 #include "qdf/gnss_processed_file.h"
@@ -144,7 +145,8 @@ void CPelkorInsWorkerThread::P_checkCalibrationPeriods(const TParameters& parame
 {
     using TCalibration = ::Business_Processing_Ins::CCalibrationMode;
     const auto& filter = parameters.F_getFilterParameters();
-    // The filter calibrates the first bottom-track DVL only; the other speed sensors are named.
+    // The filter calibrates the first bottom-track DVL, or else the odometer; the other speed sensors
+    // are named.
     bool bottomTrack = false;
     std::string others;
     for (const auto& held : parameters.F_getAidingSensors())
@@ -155,7 +157,8 @@ void CPelkorInsWorkerThread::P_checkCalibrationPeriods(const TParameters& parame
             !dynamic_cast<const ::Business_Inertial::CSpeedSensor*>(&sensor))
             continue;
         const auto* dvl = dynamic_cast<const ::Business_Inertial::CDvl*>(&sensor);
-        if (dvl && dvl->F_getTrack() != ::Business_Inertial::CDvl::s_trackWater)
+        if ((dvl && dvl->F_getTrack() != ::Business_Inertial::CDvl::s_trackWater) ||
+            dynamic_cast<const ::Business_Inertial::CDmi*>(&sensor))
             bottomTrack = true;
         else
             others +=

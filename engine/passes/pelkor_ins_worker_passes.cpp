@@ -6,8 +6,12 @@
 #include "business/gnss_engine/gnss_engine.h"
 #include "engine/readers/reader_usbl.h"
 #include "engine/sensors/jyn_aiding_sensor.h"
+#include "engine/sensors/jyn_dmi.h"
 #include "engine/sensors/jyn_dvl.h"
+#include "engine/sensors/jyn_gps.h"
+#include "engine/sensors/jyn_usbl.h"
 #include "parameters/ins.h"
+#include "storage_xml/dom/element_readers.h"
 #include "vorna/sensor_codes.h"
 
 #include <algorithm>
@@ -146,6 +150,10 @@ void CPelkorInsWorkerThread::P_judgeMeasurements(const CProcessingTime& time)
     if (statusRead)
         m_measurementTally.P_saturated(time, static_cast<std::uint32_t>(algorithm) &
                                                  CPassStatusWriter::s_saturationMask);
+    std::int32_t resetCause = VORNA_RESET_NONE;
+    if (statusRead && (static_cast<std::uint32_t>(algorithm) & CPassStatusWriter::s_resetBit) != 0 &&
+        F_getVorna().VORNA_GetResetCause(&resetCause) == VORNA_STATUS_OK)
+        m_measurementTally.P_rebased(time, resetCause);
     for (CJynAidingSensor* sensor : F_getAidingSensors())
     {
         const auto found = m_tallyIndex.find(sensor);
@@ -159,6 +167,9 @@ void CPelkorInsWorkerThread::P_judgeMeasurements(const CProcessingTime& time)
             outcomes.push_back(CMeasurementTally::F_outcomeOf({status}, choosingHeading));
         // Whether the filter weighed the horizontal measurements offered since the last cycle (one the
         // main heading hypothesis refused counts: it told against that heading), or the job refused them.
+        // Only a fix is refused by the job (its quality filter, its priorities); a range or a speed that
+        // the alignment leaves for later is not.
+        const bool fix = dynamic_cast<const CJynGps*>(sensor) || dynamic_cast<const CJynUsbl*>(sensor);
         if (m_horizontalOffered.erase(sensor) > 0)
         {
             const std::size_t horizontal = each.empty() ? sensor->F_getDecidingCodes() : each.size();
@@ -170,7 +181,7 @@ void CPelkorInsWorkerThread::P_judgeMeasurements(const CProcessingTime& time)
                 if (weighed == CMeasurementTally::E_outcome::taken ||
                     weighed == CMeasurementTally::E_outcome::rejected)
                     m_horizontalAid.weighed = true;
-                else if (statuses[code] == 6)
+                else if (statuses[code] == 6 && fix)
                     m_horizontalAid.refused = true;
             }
         }
@@ -189,7 +200,21 @@ bool CPelkorInsWorkerThread::F_hasCalibratedSensor() const
         if (const auto* dvl = dynamic_cast<const CJynDvl*>(sensor);
             dvl && dvl->F_getXCode() == vorna_codes::kDv1x)
             return true;
-    return false;
+    return F_getCalibratedOdometer() != nullptr;
+}
+
+CJynDmi* CPelkorInsWorkerThread::F_getCalibratedOdometer() const
+{
+    CJynDmi* odometer = nullptr;
+    for (CJynAidingSensor* sensor : F_getAidingSensors())
+    {
+        if (const auto* dvl = dynamic_cast<const CJynDvl*>(sensor);
+            dvl && dvl->F_getXCode() == vorna_codes::kDv1x)
+            return nullptr;
+        if (!odometer)
+            odometer = dynamic_cast<CJynDmi*>(sensor);
+    }
+    return odometer;
 }
 
 void CPelkorInsWorkerThread::P_armGnssPass()
@@ -217,6 +242,28 @@ void CPelkorInsWorkerThread::P_finishMeasurementTally(const CProcessingTime& pas
     }
     m_measurementTally.P_finishPass();
     m_resultsUnsound = m_resultsUnsound || m_measurementTally.F_hasWarnedUnsound();
+    P_reportUnmadeCalibrations();
+}
+
+void CPelkorInsWorkerThread::P_reportUnmadeCalibrations()
+{
+    // A calibration the job asked for and did not get must not end as complete.
+    for (CJynAidingSensor* sensor : F_getAidingSensors())
+        for (const CJynSpeedSensorCalibration::_S_unmade& unmade : sensor->F_takeUnmadeCalibrations())
+        {
+            std::string label;
+            sensor->P_getLabel(label);
+            const CProcessingTime& first = unmade.m_from < unmade.m_to ? unmade.m_from : unmade.m_to;
+            const CProcessingTime& last = unmade.m_from < unmade.m_to ? unmade.m_to : unmade.m_from;
+            P_sendMessage(E_warning, MessageId::calibrationNotMade,
+                          {sensor->F_getSensor().F_getTypeName() + " '" + label + "'",
+                           m_measurementTally.F_getPassName(),
+                           F_numberText(first.F_getElapsedTime().F_getSeconds()),
+                           F_numberText(last.F_getElapsedTime().F_getSeconds()),
+                           Business::F_codeToText(Storage_Xml::ReaderKeywords::s_calibrationMode,
+                                                  unmade.m_instruction)});
+            m_resultsUnsound = true;
+        }
 }
 
 bool CPelkorInsWorkerThread::F_writePassStatus(std::int32_t pass, const CProcessingTime& t0,
@@ -636,15 +683,7 @@ bool CPelkorInsWorkerThread::F_runForwardSteps(TParameters& parameters, int32_t 
             break;
         }
         P_fetchSigilBuffer(gnss);
-        if (store && !endFlag && counter == 0 && !store->F_storeCovariance())
-        {
-            ok = false;
-            break;
-        }
-        // The state at t0, before the step: the backward pass stores its state at t0 too, after its
-        // step, where the correction of its last Kalman cycle has been applied. The smoothing pass
-        // then merges states of one instant that agree with their slots' covariances.
-        if (store && !endFlag && !store->F_storeStates(t0, t1))
+        if (store && !endFlag && !F_storeForwardStep(*store, counter == 0, t0, t1))
         {
             ok = false;
             break;
@@ -676,23 +715,12 @@ bool CPelkorInsWorkerThread::F_runForwardSteps(TParameters& parameters, int32_t 
         if (kalman)
         {
             lastKalman = t1;
-            if (!F_runForwardKalmanCycle(parameters, densityProfiles, profileChoice, t1, start, end))
+            if (!F_closeForwardSlot(parameters, densityProfiles, profileChoice, t1, start, end, store,
+                                    writing, chosen))
             {
                 ok = false;
                 break;
             }
-            // The covariance the cycle predicted for the slot's end, before its measurements.
-            if (store && !store->F_storeEndCovariance())
-            {
-                ok = false;
-                break;
-            }
-            std::int32_t outcome = 0;
-            double heading = 0.0;
-            double headingSd = 0.0;
-            chosen = !writing && (vorna.VORNA_GetHeadingHypothesisOutcome(&outcome, &heading, &headingSd) !=
-                                      VORNA_STATUS_OK ||
-                                  outcome != 1);
         }
         P_fillSigilWindow(gnss, 0);
         if (writing)
@@ -710,21 +738,62 @@ bool CPelkorInsWorkerThread::F_runForwardSteps(TParameters& parameters, int32_t 
     m_sigilCollector.P_reset();
     if (!writing)
         return F_endGnssPass(gnss) && ok;
+    return F_finishForwardPass(feed, parameters, store, densityProfiles, gnss, ok, aborted, count, t1, start,
+                               end);
+}
+
+bool CPelkorInsWorkerThread::F_storeForwardStep(CJynSmoothingInput& store, bool slotStart,
+                                                const CProcessingTime& t0, const CProcessingTime& t1)
+{
+    if (slotStart && !store.F_storeCovariance())
+        return false;
+    // The state at t0, before the step: the backward pass stores its state at t0 too, after its
+    // step, where the correction of its last Kalman cycle has been applied. The smoothing pass
+    // then merges states of one instant that agree with their slots' covariances.
+    return store.F_storeStates(t0, t1);
+}
+
+bool CPelkorInsWorkerThread::F_closeForwardSlot(TParameters& parameters, bool densityProfiles,
+                                                const _S_densityProfileChoice& profileChoice,
+                                                const CProcessingTime& t1, const CProcessingTime& start,
+                                                const CProcessingTime& end, CJynSmoothingInput* store,
+                                                bool writing, bool& chosen)
+{
+    chosen = false;
+    if (!F_runForwardKalmanCycle(parameters, densityProfiles, profileChoice, t1, start, end))
+        return false;
+    // The covariance the cycle predicted for the slot's end, before its measurements.
+    if (store && !store->F_storeEndCovariance())
+        return false;
+    std::int32_t outcome = 0;
+    double heading = 0.0;
+    double headingSd = 0.0;
+    chosen = !writing && (F_getVorna().VORNA_GetHeadingHypothesisOutcome(&outcome, &heading, &headingSd) !=
+                              VORNA_STATUS_OK ||
+                          outcome != 1);
+    return true;
+}
+
+bool CPelkorInsWorkerThread::F_finishForwardPass(CJynImuFwBw& feed, TParameters& parameters,
+                                                 CJynSmoothingInput* store, bool densityProfiles,
+                                                 _S_gnssPass& gnss, bool ok, bool& aborted,
+                                                 std::uint32_t count, const CProcessingTime& t1,
+                                                 const CProcessingTime& start, const CProcessingTime& end)
+{
     m_dataEnd = feed.F_getDataEnd();
     P_finishMeasurementTally(t1);
 
-    const bool optimized = filter.F_getAlgorithm() == TFilterParameters::s_algorithmOptimized;
+    const bool optimized =
+        parameters.F_getFilterParameters().F_getAlgorithm() == TFilterParameters::s_algorithmOptimized;
     if (ok && !aborted && optimized)
-    {
-        lastKalman = CProcessingTime::F_invalid();
         ok = F_reverseForBackwardPass(feed, parameters, store, densityProfiles, t1);
-    }
     if (!F_endGnssPass(gnss))
         ok = false;
     if (m_forwardFile)
         m_forwardFile->P_flush();
+    // The backward pass starts with no Kalman cycle behind it.
     if (ok && !aborted && optimized)
-        return F_runBackwardPass(feed, parameters, lastKalman, count, aborted, start, end);
+        return F_runBackwardPass(feed, parameters, CProcessingTime::F_invalid(), count, aborted, start, end);
     return ok;
 }
 
@@ -769,8 +838,11 @@ bool CPelkorInsWorkerThread::F_restartWithChosenHeading(TParameters& parameters,
     }
     m_startHeading = heading;
     m_startHeadingSd = std::max(headingSd, c_startHeadingSdFloor);
+    // The filter keeps its navigation mode through an initialisation: a navigation-mode period that
+    // the hypotheses' run went into would otherwise hold from the data's start.
     m_quietMessages = true;
-    ok = F_initializeVorna(parameters, equipmentType, m_vornaStart.m_sensorFrame,
+    ok = VORNA_SetNavMode(m_vornaStart.m_navigationMode) == VORNA_STATUS_OK &&
+         F_initializeVorna(parameters, equipmentType, m_vornaStart.m_sensorFrame,
                            parameters.F_getIns().F_getVehicleType(), m_vornaStart.m_frequency, systemType);
     m_quietMessages = false;
     if (!ok || !m_startHeadingTold)
@@ -854,8 +926,11 @@ bool CPelkorInsWorkerThread::F_reverseForBackwardPass(CJynImuFwBw& feed, TParame
         for (CJynAidingSensor* sensor : F_getAidingSensors())
             if (!sensor->F_switchBuffer(1))
                 ok = false;
-        // The reversal starts the filter afresh: the profiles in force go back to it.
+        // The reversal starts the filter afresh: the profiles in force go back to it, and the
+        // odometer that its displacement calibration works on.
         if (densityProfiles && !F_reloadDensityProfiles(parameters, t1))
+            ok = false;
+        if (CJynDmi* odometer = F_getCalibratedOdometer(); odometer && !odometer->F_makeCalibrated())
             ok = false;
     }
     return ok;

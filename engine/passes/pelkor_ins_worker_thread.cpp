@@ -185,9 +185,6 @@ int CPelkorInsWorkerThread::Run()
     const bool closed = F_closeResultFiles();
     const bool stopped = !succeeded && closed && (run.m_aborted || F_isStopSignalled());
     succeeded = succeeded && closed;
-    // Before the start a stop still needs its report; the elapsed time then counts from the run's begin.
-    if (run.m_started || stopped)
-        P_reportEnd(succeeded, run.m_started ? run.m_startTime : runBegin);
 
     try
     {
@@ -201,6 +198,10 @@ int CPelkorInsWorkerThread::Run()
     // Then another run may write them.
     if (!F_commitResults(succeeded))
         succeeded = false;
+    // Completed only once the results are in place. Before the start a stop still needs its report;
+    // the elapsed time then counts from the run's begin.
+    if (run.m_started || stopped)
+        P_reportEnd(succeeded, run.m_started ? run.m_startTime : runBegin);
     if (stopped)
         P_sendMessage(E_warning, MessageId::processingStopped, {m_parametersFile});
     m_outputLock.P_release();
@@ -284,7 +285,8 @@ bool CPelkorInsWorkerThread::F_runSteps(_S_run& run)
     P_settleUtcOrigin(parameters, run.m_originDefaulted);
     // Readers' time origins and sensor adapters, then what the inputs lost: the damaged records the
     // readers leave out.
-    if (!F_createSensorAdapters(parameters) || !F_checkInputChannels())
+    if (!F_createSensorAdapters(parameters) ||
+        !F_checkInputChannels(parameters.F_getFilterParameters().F_getSystem()))
         return false;
     // IMU frequency and filter version.
     if (!F_detectImuFrequency(parameters, run.m_equipmentType, run.m_sensorFrame, run.m_frequency))
@@ -297,7 +299,8 @@ bool CPelkorInsWorkerThread::F_runSteps(_S_run& run)
     // Filter initialisation.
     m_vornaStart = {run.m_sensorFrame, run.m_frequency};
     if (!F_initializeVorna(parameters, run.m_equipmentType, run.m_sensorFrame,
-                           parameters.F_getIns().F_getVehicleType(), run.m_frequency, run.m_systemType))
+                           parameters.F_getIns().F_getVehicleType(), run.m_frequency, run.m_systemType) ||
+        VORNA_GetNavMode(&m_vornaStart.m_navigationMode) != VORNA_STATUS_OK)
         return false;
     if (!F_hasDefaultZuptStatus(parameters, run.m_equipmentType, run.m_systemType))
         P_warnNoDefaultZupt(run.m_equipmentType, run.m_systemType);

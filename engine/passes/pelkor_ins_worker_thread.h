@@ -34,6 +34,7 @@
 #include "platform/file_lock.h"
 #include "platform/output_file_set.h"
 #include "qdf/qdf_file.h"
+#include "qdf/qdf_utc_origin.h"
 
 #include <atomic>
 #include <chrono>
@@ -49,6 +50,7 @@ namespace Application_PelkorIns
 {
 
 class CPelkorInsManager;
+class CJynDmi;
 
 // Identifier -> path, compared case-sensitively.
 using TPathOverrides = std::map<std::string, std::string>;
@@ -199,12 +201,30 @@ class CPelkorInsWorkerThread : public Tools::CThread
                                        float& geoidalSeparation, std::string& description,
                                        const Business_Processing::CProcessingTime& start,
                                        Business_Processing::CProcessingTime* found, bool gnssProcessing);
+    // The fix found by the last F_findInitialPosition and the next one of its channel, which tell
+    // whether the vehicle moved at the start: positions in degrees, their deviations in metres.
+    struct _S_startFix
+    {
+        double latitude = 0.0, longitude = 0.0;
+        double latitudeSd = 0.0, longitudeSd = 0.0;
+        Business_Processing::CProcessingTime time{Business_Processing::CProcessingTime::E_undefined};
+    };
+    struct _S_startFixes
+    {
+        bool found = false; // both fixes
+        _S_startFix first, next;
+    };
+    const _S_startFixes& F_getStartFixes() const { return m_startFixes; }
 
     // The UTC origin of one open file from its first UTC packet near its start: true with a valid
     // origin when found, true with an invalid one when the file has no usable UTC packet within
     // reach, false on a read error, a malformed packet or a stop request. The file's position is
     // kept.
-    bool F_readUtcOrigin(Storage_Qdf::CQdfFile& file, Tools_DateTime::CDateTime& origin);
+    bool F_readUtcOrigin(Storage_Qdf::CQdfFile& file, Tools_DateTime::CDateTime& origin,
+                         Storage_Qdf_Common::_S_utcSearchReport* report = nullptr);
+    // Warns of the UTC packets of a file that its search passed over (warning 725).
+    void P_warnUtcPacketsLeftOut(const std::string& path,
+                                 const Storage_Qdf_Common::_S_utcSearchReport& report);
     // The records of the one profile of a water-profile database, in the order they were recorded.
     // The database is opened read-only and never created; false when it cannot be opened, has no
     // single profile or no record of it.
@@ -328,8 +348,10 @@ class CPelkorInsWorkerThread : public Tools::CThread
     void P_warnShortImuData(const Business_Processing::CProcessingTime& periodEnd, uint32_t frequency);
     // Reads every channel of the run's readers once through the checked reading of the QDF library:
     // the readers then leave out the records it left out (dated out of time order, of another size),
-    // and what each input file lost is warned. False, without a message, on a stop request.
-    bool F_checkInputChannels();
+    // and what each input file lost is warned; a channel's first record that the records after it belie
+    // by more than the job's vehicles (systemType, the job's) can do is left out too. False, without a
+    // message, on a stop request.
+    bool F_checkInputChannels(int32_t systemType);
     // Once the IMU period is known: leaves out the IMU records of the checked reading whose increments
     // over that period lie beyond the filter's saturation rates, as damaged values, and warns of
     // every IMU record left out for its values.
@@ -344,6 +366,10 @@ class CPelkorInsWorkerThread : public Tools::CThread
                        const std::string& filled);
     void P_warnLeftOut(std::uint32_t id, const Application_Readers::CReader& reader, std::size_t count,
                        std::int64_t first, std::int64_t last, const std::string& filled);
+    // The warning of a channel's first record left out, at that file time (s), for lying that far (in
+    // the unit) from what the records after it give, beyond its deviation.
+    void P_warnFirstRecordDamaged(const Application_Readers::CReader& reader, double seconds, double gap,
+                                  double sd, const char* unit);
     // Warns of each aiding sensor, whatever its kind, read from a channel with no record inside the
     // processing period (empty, or of a file of another mission or day): the run goes on without it.
     void P_warnSensorsWithoutData(const Business_Processing::CProcessingTime& start,
@@ -518,6 +544,19 @@ class CPelkorInsWorkerThread : public Tools::CThread
                                     const Business_Processing::CProcessingTime& start,
                                     const Business_Processing::CProcessingTime& ended);
     // The horizontal deviation of a start position found in the data after their start.
+    // Without a start speed in the job, the speed between the first two fixes when they show that the
+    // vehicle moved at the start of the run (at runStart), with the deviation of their spacing and of
+    // an acceleration the system's vehicles may have meanwhile.
+    void P_setStartSpeedFromFixes(VORNA_InitStructure& init, VORNA_ExtendedInitStructure& extended,
+                                  const Business_Processing::CProcessingTime& runStart,
+                                  const std::string& description);
+    // The largest acceleration (m/s²) and the largest speed (m/s) of the system's vehicles; those of an
+    // aircraft for any system but the maritime, hydrographic and land ones.
+    static double F_largestAcceleration(int32_t systemType);
+    static double F_fastestVehicle(int32_t systemType);
+    // The start of the data a run with that processing start reads: the start itself when given,
+    // else the first IMU record's time.
+    Business_Processing::CProcessingTime F_getDataStart(const Business_Processing::CProcessingTime& start);
     void P_widenLatePosition(const VORNA_InitStructure& init, VORNA_ExtendedInitStructure& extended,
                              const Business_Processing::CProcessingTime& start,
                              const Business_Processing::CProcessingTime& found);
@@ -530,9 +569,14 @@ class CPelkorInsWorkerThread : public Tools::CThread
     bool F_createSmoothingOutput(TParameters& parameters);
     _S_resultFileIdentity F_getResultIdentity(const TParameters& parameters) const;
     std::vector<CJynAidingSensor*> F_getAidingSensors() const;
-    // Whether the run has the one sensor the filter's displacement calibration works on, the first
-    // bottom-track DVL.
+    // Whether the run has a sensor the filter's displacement calibration works on: the first
+    // bottom-track DVL, or else the odometer.
     bool F_hasCalibratedSensor() const;
+    // The odometer the displacement calibration works on: a run's DMI when it has no bottom-track DVL.
+    CJynDmi* F_getCalibratedOdometer() const;
+    // Warns of the calibration periods of the pass that gave no estimate (warning 732), each making
+    // the results unsound.
+    void P_reportUnmadeCalibrations();
     // The passes (engine/passes/pelkor_ins_worker_passes.cpp).
     // Where the forward pass starts: the processing period's start, or the time of the position waited
     // for when that comes later (the filter starts from that position, at its time).
@@ -562,6 +606,18 @@ class CPelkorInsWorkerThread : public Tools::CThread
                             const std::vector<_S_sensorEvent>& events);
     bool F_reverseForBackwardPass(CJynImuFwBw& feed, TParameters& parameters, CJynSmoothingInput* store,
                                   bool densityProfiles, const Business_Processing::CProcessingTime& t1);
+    // The smoothing store of one forward step: the covariance at a slot's start, then the states at t0.
+    bool F_storeForwardStep(CJynSmoothingInput& store, bool slotStart,
+                            const Business_Processing::CProcessingTime& t0,
+                            const Business_Processing::CProcessingTime& t1);
+    // The Kalman cycle that closes a forward slot at t1, with the covariance it predicted stored;
+    // chosen: the run that writes nothing has seen the heading hypotheses end.
+    bool F_closeForwardSlot(TParameters& parameters, bool densityProfiles,
+                            const _S_densityProfileChoice& profileChoice,
+                            const Business_Processing::CProcessingTime& t1,
+                            const Business_Processing::CProcessingTime& start,
+                            const Business_Processing::CProcessingTime& end, CJynSmoothingInput* store,
+                            bool writing, bool& chosen);
     // One IMU step through the feed's record: the modes of the periods, then the filter; the
     // increments negated backwards.
     bool F_integrateRecord(CJynImuFwBw& feed, bool forward);
@@ -613,6 +669,13 @@ class CPelkorInsWorkerThread : public Tools::CThread
     // until the GNSS worker is ready again; false, worded, when the computation failed or did not
     // end. A stopped run does not wait for the engine.
     bool F_endGnssPass(_S_gnssPass& gnss);
+    // The end of the forward pass that writes: its counts, the reversal and the backward pass of the
+    // optimized algorithm, the GNSS engine's end of the pass.
+    bool F_finishForwardPass(CJynImuFwBw& feed, TParameters& parameters, CJynSmoothingInput* store,
+                             bool densityProfiles, _S_gnssPass& gnss, bool ok, bool& aborted,
+                             std::uint32_t count, const Business_Processing::CProcessingTime& t1,
+                             const Business_Processing::CProcessingTime& start,
+                             const Business_Processing::CProcessingTime& end);
 
     // Steps 1 to 25 of the run; false at the first that fails.
     bool F_runSteps(_S_run& run);
@@ -712,6 +775,7 @@ class CPelkorInsWorkerThread : public Tools::CThread
     Business_Processing::CProcessingTime m_dataEnd = Business_Processing::CProcessingTime::F_invalid();
     std::map<const CJynExternalDataFeeder*, std::size_t> m_tallyIndex;
     CVornaInterface* m_vorna = &CVornaInterface::F_getLibrary();
+    _S_startFixes m_startFixes;
     Business_Processing::CProcessingTime m_positionWaitStart{
         Business_Processing::CProcessingTime::E_undefined};
     // Messages other than errors are held back while the start's heading is being found: the pass
@@ -722,6 +786,8 @@ class CPelkorInsWorkerThread : public Tools::CThread
     {
         int32_t m_sensorFrame = 0;
         uint32_t m_frequency = 0;
+        // Its navigation mode, the one in force outside the job's navigation-mode periods.
+        int32_t m_navigationMode = 0;
     } m_vornaStart;
     // The start's heading and its standard deviation (rad) that the fixes told.
     bool m_startHeadingTold = false;

@@ -1,10 +1,11 @@
-// The UTC origin of every input data file: the UTC date-time of the file's date 0, from its first
-// UTC packet near its start.
+// The UTC origin of every input data file: the UTC date-time of the file's date 0, from the UTC
+// packets near its start.
 #include "engine/passes/pelkor_ins_worker_thread.h"
 
-#include "qdf/qdf_channel.h"
-#include "qdf/qdf_common_packets.h"
 #include "qdf/qdf_utc_origin.h"
+
+#include <cstdio>
+#include <string>
 
 namespace Application_PelkorIns
 {
@@ -16,22 +17,29 @@ constexpr const char* c_internalFile = "internal";
 
 } // namespace
 
-bool CPelkorInsWorkerThread::F_readUtcOrigin(Storage_Qdf::CQdfFile& file, Tools_DateTime::CDateTime& origin)
+bool CPelkorInsWorkerThread::F_readUtcOrigin(Storage_Qdf::CQdfFile& file, Tools_DateTime::CDateTime& origin,
+                                             Storage_Qdf_Common::_S_utcSearchReport* report)
 {
-    Storage_Qdf_Common::_S_damagedUtcPackets damaged;
-    if (!Storage_Qdf_Common::F_searchUtcOrigin(
-            file, m_settings->m_general.m_utcSearch.m_maxPacketCount.F_getUInt(),
-            [this] { return F_isStopSignalled(); }, origin, &damaged))
-        return false;
-    // The UTC packets passed over for a damaged time field: the origin is the next packet's.
-    for (const Storage_Qdf::CQdfChannel* channel : file.F_getChannels())
-        if (channel->F_getPacketDefId() == Storage_Qdf_Common::CQdfUtcPacketV3::kPacketDefId)
-        {
-            P_warnLeftOut(MessageId::inputValuesDamaged, file.F_getPath(), channel->F_getName(), 0,
-                          damaged.count, damaged.first, damaged.last, "");
-            break;
-        }
-    return true;
+    return Storage_Qdf_Common::F_searchUtcOrigin(
+        file, m_settings->m_general.m_utcSearch.m_maxPacketCount.F_getUInt(),
+        [this] { return F_isStopSignalled(); }, origin, report);
+}
+
+void CPelkorInsWorkerThread::P_warnUtcPacketsLeftOut(const std::string& path,
+                                                     const Storage_Qdf_Common::_S_utcSearchReport& report)
+{
+    // The origin is the next packet's, or the one the other packets agree on.
+    P_warnLeftOut(MessageId::inputValuesDamaged, path, report.channel, 0, report.damaged.count,
+                  report.damaged.first, report.damaged.last, "");
+    if (report.disagreeing.count == 0)
+        return;
+    char offset[32];
+    std::snprintf(offset, sizeof offset, "%.3f", report.disagreement);
+    P_warnLeftOut(MessageId::inputValuesDamaged, path, report.channel, 0, report.disagreeing.count,
+                  report.disagreeing.first, report.disagreeing.last,
+                  std::string("; the first of them gives the file a UTC origin ") + offset +
+                      " s from the one that " + std::to_string(report.agreeing) +
+                      " of its other UTC packets agree on, which is taken");
 }
 
 bool CPelkorInsWorkerThread::F_isFileUsed(const Business_Processing::CQdfDataFile* dataFile) const
@@ -59,11 +67,15 @@ bool CPelkorInsWorkerThread::F_searchUtcSynchronisation(TParameters& parameters,
             continue;
         Storage_Qdf::CQdfFile* file = F_findOpenInputFile(dataFile);
         Tools_DateTime::CDateTime found;
-        if (!file || !F_readUtcOrigin(*file, found))
+        Storage_Qdf_Common::_S_utcSearchReport report;
+        if (!file || !F_readUtcOrigin(*file, found, &report))
         {
             P_sendMessage(E_error, MessageId::utcSearchFailed, {dataFile->F_getPath()});
             return false;
         }
+        // The UTC packets of a file the run does not read lose it nothing.
+        if (F_isFileUsed(dataFile))
+            P_warnUtcPacketsLeftOut(file->F_getPath(), report);
         const Tools_DateTime::CDateTime& given = dataFile->F_getUtcOrigin();
         if (found.F_isValid())
         {

@@ -10,8 +10,10 @@
 #include "qdf/qdf_channel.h"
 #include "qdf/qdf_ins_packets.h"
 
+#include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
 
 namespace Application_PelkorIns
 {
@@ -129,18 +131,19 @@ std::unique_ptr<_S_positionSource> F_makePositionSource(Storage_Qdf::CQdfChannel
     return source;
 }
 
-// The position of the source's packet by its layout; false when the packet is not of its size.
+// The position of the source's packet by its layout, and its horizontal deviations when asked; false
+// when the packet is not of its size.
 bool F_decodePosition(const _S_positionSource& source, double& latitude, double& longitude, float& altitude,
-                      float& geoidalSeparation)
+                      float& geoidalSeparation, float* latitudeSd = nullptr, float* longitudeSd = nullptr)
 {
     using namespace Storage_Qdf_Ins;
     static constexpr struct
     {
-        uint32_t size, latitude, longitude, third, geoid;
-    } layouts[] = {{CQdfGpsPacketV3::F_getPayloadSize(), 14, 22, 30, 50},
-                   {CQdfGpsPacketV2::F_getPayloadSize(), 15, 23, 31, 0},
-                   {CQdfUsblPacketV2::F_getPayloadSize(), 15, 23, 31, 0},
-                   {CQdfUsblPacketV1::F_getPayloadSize(), 17, 25, 33, 0}};
+        uint32_t size, latitude, longitude, third, geoid, latitudeSd, longitudeSd;
+    } layouts[] = {{CQdfGpsPacketV3::F_getPayloadSize(), 14, 22, 30, 50, 34, 38},
+                   {CQdfGpsPacketV2::F_getPayloadSize(), 15, 23, 31, 0, 35, 39},
+                   {CQdfUsblPacketV2::F_getPayloadSize(), 15, 23, 31, 0, 35, 39},
+                   {CQdfUsblPacketV1::F_getPayloadSize(), 17, 25, 33, 0, 37, 41}};
     const auto& layout = layouts[source.m_layout];
     if (source.m_packet->F_getSize() != layout.size)
         return false;
@@ -150,9 +153,55 @@ bool F_decodePosition(const _S_positionSource& source, double& latitude, double&
     payload.P_get(layout.latitude, latitude).P_get(layout.longitude, longitude).P_get(layout.third, third);
     if (layout.geoid != 0)
         payload.P_get(layout.geoid, geoidalSeparation);
+    if (latitudeSd && longitudeSd)
+        payload.P_get(layout.latitudeSd, *latitudeSd).P_get(layout.longitudeSd, *longitudeSd);
     // The second USBL version gives a depth, counted downwards.
     altitude = source.m_layout == _S_positionSource::usblV2 ? -third : third;
     return payload.F_isComplete();
+}
+
+// The processing time of the source's packet just read: none for a packet left out by the run's
+// reader or whose date cannot be had (dateFailed set), an invalid one when its offset could not be had.
+std::optional<CProcessingTime> F_timeOfPacket(const _S_positionSource& source, bool& dateFailed)
+{
+    dateFailed = false;
+    if (source.m_reader && source.m_reader->F_isLeftOut(source.m_channel->F_getPreviousPacketPosition()))
+        return std::nullopt;
+    Tools_DateTime::CDateTime date;
+    dateFailed = !source.m_packet->F_getDate(date) ||
+                 date.F_getTicks() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
+    if (dateFailed)
+        return std::nullopt;
+    CProcessingTime time(Tools_DateTime::CDateTimeSpan(static_cast<int64_t>(date.F_getTicks())));
+    // An offset that could not be had makes the date unusable, as it does for the reader.
+    if (source.m_hasOffset)
+        time = source.m_offset.F_isValid() ? time + source.m_offset : CProcessingTime::F_invalid();
+    return time;
+}
+
+// The next fix of the source after the time, read on from where the source stands; false without one.
+bool F_readNextFix(_S_positionSource& source, const CProcessingTime& after,
+                   CPelkorInsWorkerThread::_S_startFix& fix)
+{
+    Storage_Qdf::CQdfFixedSizePacket& packet = *source.m_packet;
+    uint32_t read = 0;
+    while (source.m_channel->F_readNextPacket(packet.F_getData(), packet.F_getSize(), read) &&
+           read >= packet.F_getSize())
+    {
+        bool dateFailed = false;
+        const std::optional<CProcessingTime> time = F_timeOfPacket(source, dateFailed);
+        if (!time || !time->F_isUsable() || !(after < *time))
+            continue;
+        float altitude = 0.0F, geoid = 0.0F, latitudeSd = 0.0F, longitudeSd = 0.0F;
+        if (!F_decodePosition(source, fix.latitude, fix.longitude, altitude, geoid, &latitudeSd,
+                              &longitudeSd))
+            return false;
+        fix.latitudeSd = latitudeSd;
+        fix.longitudeSd = longitudeSd;
+        fix.time = *time;
+        return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -172,6 +221,7 @@ bool CPelkorInsWorkerThread::F_findInitialPosition(double& latitude, double& lon
                                                    const CProcessingTime& start, CProcessingTime* found,
                                                    bool gnssProcessing)
 {
+    m_startFixes = _S_startFixes();
     Storage_Qdf::CQdfChannel* liveChannel = m_liveDataReader ? m_liveDataReader->F_getChannel() : nullptr;
     Storage_Qdf::CQdfFile* liveFile = liveChannel ? &liveChannel->F_getFile() : nullptr;
     const uint64_t livePosition = liveFile ? liveFile->F_getPosition() : 0;
@@ -231,24 +281,22 @@ bool CPelkorInsWorkerThread::F_findInitialPosition(double& latitude, double& lon
                 --active;
                 continue;
             }
-            // A record dated out of its channel's time order is no fix of its date.
-            if (source->m_reader &&
-                source->m_reader->F_isLeftOut(source->m_channel->F_getPreviousPacketPosition()))
-                continue;
-            Tools_DateTime::CDateTime date;
-            if (!packet.F_getDate(date) ||
-                date.F_getTicks() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+            // A record left out by the run (out of its channel's time order, damaged) is no fix.
+            bool dateFailed = false;
+            const std::optional<CProcessingTime> dated = F_timeOfPacket(*source, dateFailed);
+            if (dateFailed)
             {
                 failed = true;
                 break;
             }
-            CProcessingTime time(Tools_DateTime::CDateTimeSpan(static_cast<int64_t>(date.F_getTicks())));
-            // An offset that could not be had makes the date unusable, as it does for the reader.
-            if (source->m_hasOffset)
-                time = source->m_offset.F_isValid() ? time + source->m_offset : CProcessingTime::F_invalid();
+            if (!dated)
+                continue;
+            const CProcessingTime& time = *dated;
             if (!(time.F_isUsable() && start.F_isUsable() && time >= start))
                 continue;
-            if (!F_decodePosition(*source, latitude, longitude, altitude, geoidalSeparation))
+            float latitudeSd = 0.0F, longitudeSd = 0.0F;
+            if (!F_decodePosition(*source, latitude, longitude, altitude, geoidalSeparation, &latitudeSd,
+                                  &longitudeSd))
             {
                 failed = true;
                 break;
@@ -257,6 +305,8 @@ bool CPelkorInsWorkerThread::F_findInitialPosition(double& latitude, double& lon
             if (found)
                 *found = time;
             positionFound = true;
+            m_startFixes.first = {latitude, longitude, latitudeSd, longitudeSd, time};
+            m_startFixes.found = F_readNextFix(*source, time, m_startFixes.next);
             break;
         }
     }
@@ -408,27 +458,98 @@ bool CPelkorInsWorkerThread::F_setVornaInitialPosition(TParameters& parameters, 
             m_positionWaitStart = found;
         else if (automatic)
             P_widenLatePosition(init, extended, start, found);
+        TInput north, east, up;
+        if (!conditions.F_getSpeed(north, east, up))
+            P_setStartSpeedFromFixes(init, extended, waitForPosition ? found : F_getDataStart(start),
+                                     description);
     }
     return true;
+}
+
+CProcessingTime CPelkorInsWorkerThread::F_getDataStart(const CProcessingTime& start)
+{
+    if (start.F_isUsable() && start.F_getElapsedTime().F_getTicks() != 0)
+        return start;
+    CProcessingTime first;
+    return F_readFirstImuTime(first) && first.F_isUsable() ? first : start;
+}
+
+void CPelkorInsWorkerThread::P_setStartSpeedFromFixes(VORNA_InitStructure& init,
+                                                      VORNA_ExtendedInitStructure& extended,
+                                                      const CProcessingTime& runStart,
+                                                      const std::string& description)
+{
+    const _S_startFixes& fixes = m_startFixes;
+    if (!fixes.found || !runStart.F_isUsable())
+        return;
+    const auto seconds = [](const CProcessingTime& from, const CProcessingTime& to)
+    {
+        return static_cast<double>(to.F_getElapsedTime().F_getTicks() -
+                                   from.F_getElapsedTime().F_getTicks()) /
+               1.0e7;
+    };
+    const double dt = seconds(fixes.first.time, fixes.next.time);
+    if (!(dt > 0.0))
+        return;
+    constexpr double radius = 6378137.0;
+    const double north = (fixes.next.latitude - fixes.first.latitude) * c_degree * radius;
+    const double east = std::remainder(fixes.next.longitude - fixes.first.longitude, 360.0) * c_degree *
+                        radius * std::cos(fixes.first.latitude * c_degree);
+    const double northSd = std::hypot(fixes.first.latitudeSd, fixes.next.latitudeSd);
+    const double eastSd = std::hypot(fixes.first.longitudeSd, fixes.next.longitudeSd);
+    // Two fixes at rest lie within their deviations and the slowest motion a stillness test tells.
+    constexpr double stillSpeed = 0.1;
+    if (!(std::hypot(north, east) > 3.0 * std::hypot(northSd, eastSd) + stillSpeed * dt))
+        return;
+    // The speed between the fixes is the start's within what the vehicle may have changed of it from the
+    // start of the run to the middle of their interval; fixes that begin long after the start (an outage
+    // at the start of the data) tell nothing of it.
+    const double late = std::max(0.0, seconds(runStart, fixes.first.time));
+    if (late > dt)
+        return;
+    const double lag = late + dt / 2.0;
+    // A metre a second at the least: the alignment that starts on it turns its heading by the speed.
+    constexpr double leastSd = 1.0;
+    const double change = std::max(F_largestAcceleration(init.systemType) * lag, leastSd);
+    init.velocity[0] = north / dt;
+    init.velocity[1] = -east / dt;
+    extended.velocitySd[0] = std::hypot(northSd / dt, change);
+    extended.velocitySd[1] = std::hypot(eastSd / dt, change);
+    char values[3][32], times[2][32];
+    std::snprintf(values[0], sizeof values[0], "%.2f", north / dt);
+    std::snprintf(values[1], sizeof values[1], "%.2f", east / dt);
+    std::snprintf(values[2], sizeof values[2], "%.2f",
+                  std::max(extended.velocitySd[0], extended.velocitySd[1]));
+    std::snprintf(times[0], sizeof times[0], "%.3f",
+                  fixes.first.time.F_getElapsedTime().F_getTicks() / 1.0e7);
+    std::snprintf(times[1], sizeof times[1], "%.3f", fixes.next.time.F_getElapsedTime().F_getTicks() / 1.0e7);
+    P_sendMessage(E_info, MessageId::startSpeedFromFixes,
+                  {std::string(values[0]), std::string(values[1]), std::string(values[2]), description,
+                   std::string(times[0]), std::string(times[1])});
+}
+
+double CPelkorInsWorkerThread::F_fastestVehicle(int32_t systemType)
+{
+    return systemType == TFilter::s_systemMaritime || systemType == TFilter::s_systemHydrographic ? 20.0
+           : systemType == TFilter::s_systemLand                                                  ? 50.0
+                                                                                                  : 300.0;
+}
+
+double CPelkorInsWorkerThread::F_largestAcceleration(int32_t systemType)
+{
+    // m/s²: a ship's, a land vehicle's, an aircraft's.
+    return systemType == TFilter::s_systemMaritime || systemType == TFilter::s_systemHydrographic ? 0.5
+           : systemType == TFilter::s_systemLand                                                  ? 5.0
+                                                                                                  : 20.0;
 }
 
 void CPelkorInsWorkerThread::P_widenLatePosition(const VORNA_InitStructure& init,
                                                  VORNA_ExtendedInitStructure& extended,
                                                  const CProcessingTime& start, const CProcessingTime& found)
 {
-    // The fastest vehicle of each system, m/s: a bound on the way it may have gone before its first fix.
-    const double fastest =
-        init.systemType == TFilter::s_systemMaritime || init.systemType == TFilter::s_systemHydrographic
-            ? 20.0
-        : init.systemType == TFilter::s_systemLand ? 50.0
-                                                   : 300.0;
-    CProcessingTime dataStart = start;
-    if (!start.F_isUsable() || start.F_getElapsedTime().F_getTicks() == 0)
-    {
-        CProcessingTime first;
-        if (F_readFirstImuTime(first) && first.F_isUsable())
-            dataStart = first;
-    }
+    // The fastest vehicle of the system: a bound on the way it may have gone before its first fix.
+    const double fastest = F_fastestVehicle(init.systemType);
+    const CProcessingTime dataStart = F_getDataStart(start);
     if (!found.F_isUsable() || !dataStart.F_isUsable())
         return;
     const double late = static_cast<double>(found.F_getElapsedTime().F_getTicks() -
@@ -686,6 +807,8 @@ bool CPelkorInsWorkerThread::F_configureVornaSensors(TParameters& parameters, in
 
     // The adapters word their own failures.
     const bool mount = parameters.F_getGyroStabilizedMount() != nullptr;
+    if (CJynDmi* odometer = F_getCalibratedOdometer())
+        odometer->P_setCalibrated(true);
     for (const auto& adapter : m_sensorAdapters)
     {
         if (!adapter->F_configure(mount))

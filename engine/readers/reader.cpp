@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -11,6 +12,17 @@
 
 namespace Application_Readers
 {
+
+CReader::_S_judgedRecord CReader::F_judgedPosition(double latitude, double longitude, double latitudeSd,
+                                                   double longitudeSd)
+{
+    constexpr double radius = 6378137.0;
+    constexpr double degree = 0.0174532925199433;
+    return {0,
+            {{latitude * degree * radius, latitudeSd},
+             {longitude * degree * radius * std::cos(latitude * degree), longitudeSd}},
+            "m"};
+}
 
 using Business_Processing::CProcessingTime;
 using Tools_DateTime::CDateTimeSpan;

@@ -50,6 +50,25 @@ class CReader
     // a number, beyond any such sensor's range) that no frame check can tell. The reading before the
     // passes leaves out a record that does not. May decode the packet into the reader's record.
     virtual bool F_holdsSoundValues(const Storage_Qdf::CQdfFixedSizePacket& /*packet*/) { return true; }
+    // The values of the record that F_holdsSoundValues decoded by which the reading before the passes
+    // judges a channel's first record against the records that follow (metres for positions, m/s for
+    // speeds), each with the standard deviation its record gives; the key of the records they compare
+    // with (a beacon's). Empty for a kind not judged so.
+    struct _S_judgedValue
+    {
+        double value = 0.0;
+        double sd = 0.0;
+    };
+    struct _S_judgedRecord
+    {
+        std::uint32_t key = 0;
+        std::vector<_S_judgedValue> values;
+        const char* unit = "m";
+    };
+    virtual _S_judgedRecord F_getJudgedRecord() const { return {}; }
+    // The judged values of a position in degrees with its deviations in metres: north and east.
+    static _S_judgedRecord F_judgedPosition(double latitude, double longitude, double latitudeSd,
+                                            double longitudeSd);
 
     // Binds the reader to the channel of the source. An optional reader given no channel or no
     // source stays unbound and answers true; any other reader then fails. Fails, changing

@@ -24,6 +24,7 @@ class CReaderDepthSensor : public Application_Readers::CKindReader<CReaderDepthS
     bool F_decodePacket(const Storage_Qdf::CQdfFixedSizePacket& packet) override;
     // A mode the filter knows, a depth within the oceans', a deviation of at least 0, a pressure.
     bool F_holdsSoundValues(const Storage_Qdf::CQdfFixedSizePacket& packet) override;
+    _S_judgedRecord F_getJudgedRecord() const override { return {0, {{m_data.depth, m_data.depthSd}}, "m"}; }
     const _S_depthData& F_getData() const { return m_data; }
 
   private:

@@ -70,9 +70,11 @@ bool CReaderDmi::F_holdsSoundValues(const Storage_Qdf::CQdfFixedSizePacket& pack
         float displacementSd = 0.0F;
         const std::int32_t mode = F_lowBitsMode(payload.F_byte(12));
         payload.P_get(13, pulses).P_get(17, period).P_get(21, displacementSd);
+        const double speed = static_cast<double>(pulses) / static_cast<double>(period) * m_metresPerUnit;
         return !payload.F_isComplete() || CSoundValues()
                                               .P_mode(mode)
-                                              .P_positive(period, c_largestPeriod)
+                                              .P_period(period)
+                                              .P_value(speed, c_largestSpeed)
                                               .P_sd(displacementSd)
                                               .F_isSound();
     }
@@ -80,7 +82,7 @@ bool CReaderDmi::F_holdsSoundValues(const Storage_Qdf::CQdfFixedSizePacket& pack
         return true;
     return CSoundValues()
         .P_mode(m_data.operatingMode)
-        .P_value(m_data.measurement)
+        .P_value(m_data.measurement * m_metresPerUnit, c_largestSpeed)
         .P_sd(m_data.measurementSd)
         .F_isSound();
 }

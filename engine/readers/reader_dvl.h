@@ -25,6 +25,13 @@ class CReaderDvl : public Application_Readers::CKindReader<CReaderDvl>
     bool F_decodePacket(const Storage_Qdf::CQdfFixedSizePacket& packet) override;
     // Modes the filter knows, speeds within a vehicle's, deviations of at least 0.
     bool F_holdsSoundValues(const Storage_Qdf::CQdfFixedSizePacket& packet) override;
+    _S_judgedRecord F_getJudgedRecord() const override
+    {
+        _S_judgedRecord record{0, {}, "m/s"};
+        for (std::size_t axis = 0; axis < 3; ++axis)
+            record.values.push_back({m_data.speed[axis], m_data.speedSd[axis]});
+        return record;
+    }
     const _S_dvlData& F_getData() const { return m_data; }
 
   private:

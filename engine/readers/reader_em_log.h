@@ -22,6 +22,10 @@ class CReaderEmLog : public Application_Readers::CKindReader<CReaderEmLog>
     bool F_decodePacket(const Storage_Qdf::CQdfFixedSizePacket& packet) override;
     // A mode the filter knows, a speed within a vehicle's, a deviation of at least 0.
     bool F_holdsSoundValues(const Storage_Qdf::CQdfFixedSizePacket& packet) override;
+    _S_judgedRecord F_getJudgedRecord() const override
+    {
+        return {0, {{m_data.speed, m_data.speedSd}}, "m/s"};
+    }
     const _S_emLogData& F_getData() const { return m_data; }
 
   private:

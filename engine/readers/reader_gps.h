@@ -34,6 +34,10 @@ class CReaderGps : public Application_Readers::CKindReader<CReaderGps>
     // Modes the filter knows, a position on the globe below the satellites, deviations of at least 0
     // and a covariance that they bound.
     bool F_holdsSoundValues(const Storage_Qdf::CQdfFixedSizePacket& packet) override;
+    _S_judgedRecord F_getJudgedRecord() const override
+    {
+        return F_judgedPosition(m_data.latitude, m_data.longitude, m_data.latitudeSd, m_data.longitudeSd);
+    }
     static bool F_isSoundFix(const _S_gpsData& fix);
     virtual const _S_gpsData& F_getData() const { return m_data; }
 

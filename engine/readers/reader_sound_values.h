@@ -19,6 +19,7 @@ inline constexpr double c_largestAltitude = 1.0e6; // m, for satellite positions
 inline constexpr double c_largestRange = 1.0e6;    // m
 inline constexpr double c_largestLatency = 3600.0; // s
 inline constexpr double c_largestPeriod = 3600.0;  // s, between two samples
+inline constexpr double c_shortestPeriod = 1.0e-6; // s, a megahertz, far beyond any sensor's rate
 inline constexpr double c_largestAngle = 360.0;    // degrees
 inline constexpr double c_largestFloat = static_cast<double>(std::numeric_limits<float>::max());
 
@@ -43,6 +44,12 @@ class CSoundValues
     CSoundValues& P_positive(double value, double largest = c_largestFloat)
     {
         m_sound = m_sound && value > 0.0 && value <= largest;
+        return *this;
+    }
+    // A sampling period, within [c_shortestPeriod, c_largestPeriod].
+    CSoundValues& P_period(double period)
+    {
+        m_sound = m_sound && period >= c_shortestPeriod && period <= c_largestPeriod;
         return *this;
     }
     // A position on the globe, degrees.

@@ -37,6 +37,14 @@ class CReaderUsbl : public Application_Readers::CKindReader<CReaderUsbl>
     // Modes the filter knows, a position on the globe within the oceans' depth, deviations of at
     // least 0 and a covariance that they bound.
     bool F_holdsSoundValues(const Storage_Qdf::CQdfFixedSizePacket& packet) override;
+    // A beacon's positions are judged against that beacon's.
+    _S_judgedRecord F_getJudgedRecord() const override
+    {
+        _S_judgedRecord record =
+            F_judgedPosition(m_data.latitude, m_data.longitude, m_data.latitudeSd, m_data.longitudeSd);
+        record.key = m_data.beaconId;
+        return record;
+    }
     bool F_readNext(Business_Processing::CProcessingTime& time) override;
     bool F_readPrevious(Business_Processing::CProcessingTime& time) override;
     // True on a channel of one transponder; on a channel of several, true once the transponder

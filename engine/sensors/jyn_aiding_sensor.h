@@ -6,6 +6,7 @@
 #include "business/time/processing_time.h"
 #include "engine/readers/jyn_buffered_input.h"
 #include "engine/sensors/jyn_external_data_feeder.h"
+#include "engine/sensors/jyn_speed_sensor_calibration.h"
 #include "engine/shell/user_period_manager.h"
 #include "foundation/process_interfaces.h"
 #include "qdf/qdf_channel.h"
@@ -83,6 +84,9 @@ class CJynAidingSensor : public CJynExternalDataFeeder
     {
         return false;
     }
+    // The calibration periods of the pass that gave no estimate of the sensor's installation, for a
+    // sensor whose calibration the filter makes.
+    virtual std::vector<CJynSpeedSensorCalibration::_S_unmade> F_takeUnmadeCalibrations() { return {}; }
     bool F_loadMinimumSd();
     // The user periods of the sensor's parameters, each given to the codes its axis tag names: for a
     // single code every tag; for a position and an altitude the horizontal (1) or vertical (2) tag,

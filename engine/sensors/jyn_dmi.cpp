@@ -1,6 +1,9 @@
 #include "engine/sensors/jyn_dmi.h"
 
+#include "engine/shell/pelkor_ins_messages.h"
 #include "qdf/qdf_vorna_packets.h"
+
+#include <cmath>
 
 namespace Application_PelkorIns
 {
@@ -8,16 +11,22 @@ namespace Application_PelkorIns
 CJynDmi::CJynDmi(TNotification& notifier, Application_Readers_Ins::CReaderDmi& reader,
                  const Business_Inertial::CDmi& sensor, bool passBuffer)
     : CJynSimpleAidingSensor(notifier, sensor, passBuffer), m_reader(reader), m_sensor(sensor),
-      m_instance(F_takeAdapterInstance(E_adapterCounter::dmi))
+      m_instance(F_takeAdapterInstance(E_adapterCounter::dmi)), m_calibration(notifier, true)
 {
+    // The reading before the passes judges a record's speed in metres.
+    const auto& scaleFactor = sensor.F_getScaleFactor();
+    if (scaleFactor.F_isValid() && std::isfinite(scaleFactor.F_getValue()))
+        reader.P_setMetresPerUnit(std::fabs(1.0 + scaleFactor.F_getValue()));
 }
 
 bool CJynDmi::F_writeCalibration(Storage_Qdf::CQdfChannel& channel,
-                                 const Business_Processing::CProcessingTime&, bool)
+                                 const Business_Processing::CProcessingTime& time, bool backward)
 {
-    return channel.F_getPacketDefId() ==
-               Storage_Qdf_Vorna::CQdfVornaSpeedSensorCalibrationPacketV1::kPacketDefId &&
-           F_getSensorCode() == F_sensorCode("odo1");
+    if (channel.F_getPacketDefId() !=
+            Storage_Qdf_Vorna::CQdfVornaSpeedSensorCalibrationPacketV1::kPacketDefId ||
+        F_getSensorCode() != F_sensorCode("odo1"))
+        return false;
+    return !m_calibrated || m_calibration.F_write(channel, time, backward);
 }
 
 bool CJynDmi::F_writeForwardCalibration(Storage_Qdf::CQdfChannel& channel,
@@ -42,7 +51,18 @@ bool CJynDmi::F_configure(bool gyroMount)
         !F_installSpeedParameters(code, m_sensor.F_getMisalignment(), m_sensor.F_getScaleFactor()) ||
         !F_installMountingLocation(code, gyroMount))
         return false;
-    return F_loadMinimumSd();
+    return (!m_calibrated || F_makeCalibrated()) && F_loadMinimumSd();
+}
+
+bool CJynDmi::F_makeCalibrated()
+{
+    // The instruction in force, given again with the odometer's code, makes it the calibrated sensor;
+    // the periods set the instruction itself record by record.
+    std::int32_t instruction = 0;
+    VORNA_Status status = VORNA_GetDisplacementSsrCalibInstruction(&instruction);
+    if (status == 0)
+        status = VORNA_SetSpeedSsrParam(F_sensorCode("odo1"), nullptr, &instruction);
+    return status == 0 || F_failWithSensor(MessageId::sensorSpeedParametersFailed, status);
 }
 
 bool CJynDmi::F_feedCurrent(std::int32_t direction, const Business_Processing::CProcessingTime& reference,

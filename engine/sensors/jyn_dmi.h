@@ -3,6 +3,7 @@
 #include "business/sensors/dmi.h"
 #include "engine/readers/reader_dmi.h"
 #include "engine/sensors/jyn_simple_aiding_sensor.h"
+#include "engine/sensors/jyn_speed_sensor_calibration.h"
 
 namespace Application_PelkorIns
 {
@@ -21,9 +22,17 @@ class CJynDmi : public CJynSimpleAidingSensor
                        std::int32_t& userDatum) override;
     void P_getLabel(std::string& label) const override { P_makeLabel(label, "dmi-%u", m_instance); }
     std::uint32_t F_getInstance() const { return m_instance; }
-    // The speed-sensor calibration channel (packet id 110) is the DMI's, but stays empty: the filter
-    // calibrates the first bottom-track DVL only, and has no estimate of the odometer's installation
-    // (what it would give reads as a scale factor of 0 known to 0).
+    // The odometer is the sensor the displacement calibration works on (the run has no bottom-track
+    // DVL): its configuration tells the filter so, and its calibration channel (packet id 110) gets the
+    // filter's estimates of its scale factor and misalignment. Otherwise the channel stays empty: the
+    // filter has no estimate of it.
+    void P_setCalibrated(bool calibrated) { m_calibrated = calibrated; }
+    // Tells the filter so, again after an initialisation that forgot it (the backward pass's).
+    bool F_makeCalibrated();
+    std::vector<CJynSpeedSensorCalibration::_S_unmade> F_takeUnmadeCalibrations() override
+    {
+        return m_calibration.F_takeUnmade();
+    }
     bool F_writeForwardCalibration(Storage_Qdf::CQdfChannel& channel,
                                    const Business_Processing::CProcessingTime& time) override;
     bool F_writeBackwardCalibration(Storage_Qdf::CQdfChannel& channel,
@@ -36,6 +45,8 @@ class CJynDmi : public CJynSimpleAidingSensor
     Application_Readers_Ins::CReaderDmi& m_reader;
     const Business_Inertial::CDmi& m_sensor;
     std::uint32_t m_instance;
+    bool m_calibrated = false;
+    CJynSpeedSensorCalibration m_calibration;
 };
 
 } // namespace Application_PelkorIns

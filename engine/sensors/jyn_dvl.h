@@ -30,6 +30,10 @@ class CJynDvl : public CJyn3dSpdAidingSensor
     bool F_isWaterTrack() const { return m_waterTrack; }
     std::uint32_t F_getInstance() const { return m_instance; }
     CJynSpeedSensorCalibration& F_getCalibration() { return m_calibration; }
+    std::vector<CJynSpeedSensorCalibration::_S_unmade> F_takeUnmadeCalibrations() override
+    {
+        return m_calibration.F_takeUnmade();
+    }
 
   private:
     bool F_writeCalibration(Storage_Qdf::CQdfChannel& channel,

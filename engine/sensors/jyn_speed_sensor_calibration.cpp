@@ -5,6 +5,9 @@
 #include "engine/shell/pelkor_ins_messages.h"
 #include "qdf/qdf_vorna_packets.h"
 
+#include <cmath>
+#include <utility>
+
 namespace Application_PelkorIns
 {
 
@@ -48,6 +51,7 @@ bool CJynSpeedSensorCalibration::F_write(Storage_Qdf::CQdfChannel& channel,
     state.m_pitchSd = estimates[4];
     state.m_scaleFactorSd = estimates[5];
     state.m_time = time;
+    P_followSpan(state);
     if (!m_previous)
         return true;
 
@@ -97,6 +101,36 @@ bool CJynSpeedSensorCalibration::F_write(Storage_Qdf::CQdfChannel& channel,
         return false;
     }
     return true;
+}
+
+void CJynSpeedSensorCalibration::P_followSpan(const _S_state& state)
+{
+    const bool calibrating = state.m_instruction >= 1 && state.m_instruction <= 3;
+    if (m_inSpan && (!calibrating || state.m_instruction != m_span.m_instruction))
+    {
+        if (!m_spanEstimated)
+            m_unmade.push_back(m_span);
+        m_inSpan = false;
+    }
+    if (!calibrating)
+        return;
+    if (!m_inSpan)
+    {
+        m_inSpan = true;
+        m_spanEstimated = false;
+        m_span = {state.m_time, state.m_time, state.m_instruction};
+    }
+    m_span.m_to = state.m_time;
+    m_spanEstimated =
+        m_spanEstimated || (std::isfinite(state.m_scaleFactorSd) && state.m_scaleFactorSd > 0.0);
+}
+
+std::vector<CJynSpeedSensorCalibration::_S_unmade> CJynSpeedSensorCalibration::F_takeUnmade()
+{
+    if (m_inSpan && !m_spanEstimated)
+        m_unmade.push_back(m_span);
+    m_inSpan = false;
+    return std::exchange(m_unmade, {});
 }
 
 } // namespace Application_PelkorIns

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace Application_PelkorIns
 {
@@ -46,12 +47,31 @@ class CJynSpeedSensorCalibration
     // The status byte of a state: the mode shifted left by 3, with the instruction.
     static std::uint8_t F_getStatusByte(const _S_state& state);
 
+    // A span of the packets written under one calibrating instruction ("auto", "coarse" or "fine")
+    // in which the filter gave no estimate (no scale factor with a deviation): the calibration asked
+    // for was not made there.
+    struct _S_unmade
+    {
+        Business_Processing::CProcessingTime m_from;
+        Business_Processing::CProcessingTime m_to;
+        std::int32_t m_instruction = 0;
+    };
+    // The spans without an estimate since the last call, the span in force closed.
+    std::vector<_S_unmade> F_takeUnmade();
+
   private:
+    void P_followSpan(const _S_state& state);
+
     TNotification& m_notifier;
     bool m_dmi;
     CVornaInterface* m_vorna = &CVornaInterface::F_getLibrary();
     std::unique_ptr<_S_state> m_previous;
     std::unique_ptr<_S_state> m_current;
+    // The calibrating span in force, when one is, and whether it gave an estimate.
+    bool m_inSpan = false;
+    bool m_spanEstimated = false;
+    _S_unmade m_span;
+    std::vector<_S_unmade> m_unmade;
 };
 
 } // namespace Application_PelkorIns

@@ -323,18 +323,34 @@ constexpr Application::_S_messageText s_texts[] = {
     {728, "%1: the filter's navigation was saturated (%2) in %3!u! Kalman cycles, from %4 to %5: the pass's "
           "solution left the limits of the filter's model there and is not borne out. Its start (position, "
           "heading) or the IMU data (a damaged value within the sensor's range) may be wrong."},
-    {729, "the calibration period from %1 s to %2 s ('%3'): the filter calibrates only the first "
-          "bottom-track DVL, which the job has not, and cannot calibrate %4. The period is left out: every "
-          "sensor stays in the navigation with the installation its parameters give."},
+    {729,
+     "the calibration period from %1 s to %2 s ('%3'): the filter calibrates the first bottom-track "
+     "DVL, or else the odometer, of which the job has neither, and cannot calibrate %4. The period is left "
+     "out: every sensor stays in the navigation with the installation its parameters give."},
     {730,
      "the navigation mode '%1' of the parameters is not one the navigation filter runs (None, Traveling, "
      "Firing, Firing on the move, Aero). Nothing is processed."},
     {731, "the input file %1 holds %3 of its channel %2 dated before the file's origin, from %4 s to %5 s, "
           "for which no processing time stands: left out of the run%6."},
+    {732,
+     "%1, %2: the calibration period from %3 s to %4 s ('%5') gave no estimate of the sensor's scale "
+     "factor and misalignment (a 'fine' period waits for the filter's heading to be known within 0.1 deg; "
+     "'coarse' and 'auto' for displacements longer than their own uncertainty): the sensor keeps the "
+     "installation its parameters give, and was left out of the navigation while the period asked."},
     {740, "the folder of the run's working files %1 cannot hold them: %2. Set TMPDIR to a folder where "
           "files can be written."},
     {741, "the transponder code %1 of the %2 '%3' names no beacon of its channel %4 of the file %5: there is "
           "no fix of it to process. Check the code, or disable the sensor."},
+    {760, "    %1: %2!u! navigation resets from %3 to %4 (routine re-basing: the uncorrected inertial %5 had "
+          "drifted %6 from the corrected one): each time the filter folds its corrections into its "
+          "uncorrected inertial position, altitude, velocity, attitude and IMU biases, which leaves the "
+          "corrected navigation where it was."},
+    {761, "the first record of the channel %2 of the input file %1, at %3 s, lies %4 from what the records "
+          "that follow it give, far beyond its standard deviation of %5 (a damaged value within its "
+          "sensor's range): it is left out of the run, which starts from those that follow."},
+    {762,
+     "initial speed automatically set ( north %1 m/s, east %2 m/s, standard deviation %3 m/s, sensor %4, "
+     "fixes at %5 s and %6 s ): the vehicle was moving at the start."},
     {8000, "Invalid path"},
     {8001, "Wrong label"},
 };

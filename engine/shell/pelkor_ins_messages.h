@@ -170,10 +170,14 @@ constexpr uint32_t latePositionWidened = 726;
 constexpr uint32_t passMostlyNotTaken = 727;
 constexpr uint32_t passSaturated = 728;
 constexpr uint32_t calibrationWithoutDvl = 729;
+constexpr uint32_t calibrationNotMade = 732;
 constexpr uint32_t navigationModeUnsupported = 730;
 constexpr uint32_t inputDatedBeforeOrigin = 731;
 constexpr uint32_t temporaryFolderUnusable = 740;
 constexpr uint32_t transponderWithoutFix = 741;
+constexpr uint32_t routineRebasings = 760;
+constexpr uint32_t firstRecordDamaged = 761;
+constexpr uint32_t startSpeedFromFixes = 762;
 } // namespace MessageId
 
 } // namespace Application_PelkorIns

@@ -314,63 +314,139 @@ TEST(AidingSensorMissions, AnOdometerWithTheCarModelZuptAsTheGuiWritesItHoldsThe
     EXPECT_LT(settings.passes[2].largestInside, zuptAlone.passes[2].largestInside);
 }
 
-// The filter calibrates the first bottom-track DVL alone. An odometer's "fine" period (and "auto" or
-// "coarse" alike) took the odometer out of the forward pass for an estimate never made, and wrote
-// calibration packets of a scale factor 0 known to 0: the period is now left out with a warning, the
-// run is the one without it, and the odometer's calibration channel stays empty. "check" takes the
-// fixes out for its period, as it asks, and the counts say they were not used.
-TEST(AidingSensorMissions, AnOdometerCalibrationPeriodLeavesTheOdometerInTheNavigation)
+// An odometer whose pulses stand for 1 % more metres than its job gives them, on land: a "fine" period
+// once the filter's heading is known within 0.1 deg (from 420 s), and a "coarse" one from the start of
+// the motion, each calibrate the odometer as the filter's displacement calibration does, its estimates
+// on its calibration channel with their deviations, the scale factor within 3 of them of the data's
+// where each pass ends its calibration (the period's end forward, its start backward). A "fine" period
+// from the start of the motion waits for that heading all through it and gives no estimate: warned,
+// exit code 4. "check" takes the fixes out for its period, as it asks, and the counts say so.
+// Before, each period was left out with a warning (729) and the run ended with 0, the calibration
+// channel empty.
+TEST(AidingSensorMissions, TheOdometersCalibrationFindsItsScaleFactor)
 {
     Engine_Sample::_S_missionSettings mission = Engine_Sample::F_tacticalSettings();
     mission.restSeconds = 300.0;
     mission.motionSeconds = 360.0;
     mission.outages = {{480.0, 120.0}};
     mission.sensors = {"dmi"};
-    const auto period = [](const std::string& mode)
+    mission.dmiScaleError = 0.01;
+    const double truth = Engine_Sample::F_dmiTrueScaleFactor(mission);
+    const auto period = [](const std::string& mode, int from, int to)
     {
-        return [mode](std::string& job)
+        return [=](std::string& job)
         {
             Engine_Test::P_replace(job, "  </insProcessing>",
-                                   "    <calibDptSensor mode=\"" + mode +
-                                       "\" from=\"300\" to=\"600\"/>\n  </insProcessing>");
+                                   "    <calibDptSensor mode=\"" + mode + "\" from=\"" +
+                                       std::to_string(from) + "\" to=\"" + std::to_string(to) +
+                                       "\"/>\n  </insProcessing>");
         };
     };
-    int calibrationPackets[2] = {-2, -2};
-    const auto countPackets = [&](const Engine_Test::CTemporaryFolder& folder)
+    const struct
     {
-        for (int pass = 0; pass < 2; ++pass)
-            calibrationPackets[pass] =
-                Engine_Test::F_countPackets(folder.F_path(c_passFiles[pass]), "ODO-cal");
-    };
-    const _S_run without = F_run(mission, "odometer without a period");
-    const _S_run fine = F_run(mission, "odometer, fine period", period("fine"), countPackets);
-    const _S_run check = F_run(mission, "odometer, check period", period("check"));
-
-    const std::string warning = "warning : the calibration period from 300 s to 600 s ('fine'): the filter "
-                                "calibrates only the first bottom-track DVL, which the job has not, and "
-                                "cannot calibrate dmi 'ODO'.";
-    EXPECT_NE(std::find_if(fine.messages.begin(), fine.messages.end(),
-                           [&](const std::string& line) { return line.rfind(warning, 0) == 0; }),
-              fine.messages.end())
-        << ::testing::PrintToString(fine.messages);
-    // Measured, forward: 680 of 1 800 odometer measurements taken and 6.91 / 12.7 m inside a 200 s
-    // outage with the period, against 1 762 and 0.212 / 0.341 m without; now the same.
-    for (int pass = 0; pass < 3; ++pass)
+        const char* mode;
+        int from, to;
+    } c_calibrations[] = {{"fine", 420, 660}, {"coarse", 300, 600}};
+    for (const auto& calibration : c_calibrations)
     {
-        SCOPED_TRACE(c_passNames[pass]);
-        EXPECT_EQ(fine.passes[pass].rms, without.passes[pass].rms);
-        EXPECT_EQ(fine.passes[pass].largestInside, without.passes[pass].largestInside);
+        SCOPED_TRACE(calibration.mode);
+        const auto inspect = [&](const Engine_Test::CTemporaryFolder& folder)
+        {
+            for (const bool backward : {false, true})
+            {
+                SCOPED_TRACE(backward ? "backward" : "forward");
+                // The pass's last packet with an estimate.
+                double last = backward ? 1e9 : -1e9;
+                float scale = 0.0F, scaleSd = 0.0F, heading = 0.0F, headingSd = 0.0F;
+                const int packets = Engine_Test::F_visitChannelPackets<
+                    Storage_Qdf_Vorna::CQdfVornaSpeedSensorCalibrationPacketV1>(
+                    folder.F_path(backward ? "result-bw.qdf" : "result-fw.qdf"), "ODO-cal",
+                    [&](const Storage_Qdf_Vorna::CQdfVornaSpeedSensorCalibrationPacketV1& packet)
+                    {
+                        Tools_DateTime::CDateTimeSpan date;
+                        float sd = 0.0F;
+                        ASSERT_TRUE(packet.F_getDate(date) && packet.F_get<"scaleFactorSd">(sd));
+                        const double t = static_cast<double>(date.F_getTicks()) / 1.0e7;
+                        if (!(sd > 0.0F) || !std::isfinite(sd) || t < calibration.from ||
+                            t >= calibration.to || (backward ? t > last : t < last))
+                            return;
+                        last = t;
+                        ASSERT_TRUE(packet.F_get<"scaleFactor">(scale) && packet.F_get<"heading">(heading) &&
+                                    packet.F_get<"headingSd">(headingSd));
+                        scaleSd = sd;
+                    });
+                ASSERT_GT(packets, 0);
+                std::printf("%s, %s: scale factor %.7f (SD %.7f, data's %.7f), heading %.3f deg (SD %.3f, "
+                            "true 1.5)\n",
+                            calibration.mode, backward ? "backward" : "forward", scale, scaleSd, truth,
+                            heading, headingSd);
+                EXPECT_NEAR(last, backward ? calibration.from : calibration.to, 1.0);
+                EXPECT_TRUE(std::isfinite(headingSd) && headingSd > 0.0F);
+                EXPECT_LT(std::fabs(scale - truth), 3.0 * scaleSd);
+                // The filter's refinement tells the data's scale factor from the job's; the displacements
+                // alone do not, within their deviation.
+                if (std::string(calibration.mode) == "fine")
+                {
+                    EXPECT_LT(scaleSd,
+                              0.2 * std::fabs(truth - Engine_Sample::F_dmiInstallation().scaleFactor));
+                }
+            }
+        };
+        F_run(mission, std::string("odometer, ") + calibration.mode + " period",
+              period(calibration.mode, calibration.from, calibration.to), inspect);
     }
+
+    const _S_run notMade = F_run(mission, "odometer, fine period before the fine alignment",
+                                 period("fine", 300, 600), nullptr, 4);
+    const std::string warning =
+        "warning : dmi 'ODO', forward pass: the calibration period from 300 s to 599.9 s "
+        "('fine') gave no estimate of the sensor's scale factor and misalignment";
+    EXPECT_NE(std::find_if(notMade.messages.begin(), notMade.messages.end(),
+                           [&](const std::string& line) { return line.rfind(warning, 0) == 0; }),
+              notMade.messages.end())
+        << ::testing::PrintToString(notMade.messages);
+
+    const _S_run without = F_run(mission, "odometer without a period");
+    const _S_run check = F_run(mission, "odometer, check period", period("check", 300, 600));
     for (const char* pass : {"forward pass", "backward pass"})
     {
         SCOPED_TRACE(pass);
-        EXPECT_EQ(F_counts(fine, "dmi 'ODO'", pass).taken, F_counts(without, "dmi 'ODO'", pass).taken);
+        // "check" does not change the odometer's counts. Each reset of the navigation emptied the history
+        // from which an odometer measurement reads the second before it, and a pass without fixes resets
+        // every few seconds: the forward pass lost 33 of its 660 measurements so, and on a half-hour
+        // mission 77 without the period and 157 with a check period of 1 100 s.
+        const Engine_Test::_S_measurementCounts checked = F_counts(check, "dmi 'ODO'", pass);
+        const Engine_Test::_S_measurementCounts plain = F_counts(without, "dmi 'ODO'", pass);
+        EXPECT_EQ(checked.taken, plain.taken);
+        EXPECT_EQ(checked.notUsed, plain.notUsed);
         // The fixes of the check period, from 300 s to the outage at 480 s, are not used.
         EXPECT_LT(F_counts(without, "gps 'GNSS'", pass).notUsed, 5u);
         EXPECT_GE(F_counts(check, "gps 'GNSS'", pass).notUsed, 175u);
     }
-    EXPECT_EQ(calibrationPackets[0], 0);
-    EXPECT_EQ(calibrationPackets[1], 0);
+}
+
+// A "check" period of 1 100 s from the end of the rest, on a tactical land vehicle with an odometer: the
+// forward pass coasts through it from its gyrocompass heading, 13 deg off and claimed to 4 deg (40 m RMS,
+// 136 m at most, many times its deviation), the backward pass from the fixes of the motion after it (0.5
+// m). Their combination, which the forward covariance let pass, was 3.0 m RMS off the truth.
+TEST(AidingSensorMissions, ACheckPeriodLeavesTheSmoothedSolutionWithTheBetterPass)
+{
+    Engine_Sample::_S_missionSettings mission = Engine_Sample::F_tacticalSettings();
+    mission.outages = {{900.0, 200.0}};
+    mission.sensors = {"dmi"};
+    const _S_run without = F_run(mission, "odometer, no period");
+    const _S_run check = F_run(mission, "odometer, check period from 300 to 1400 s",
+                               [](std::string& job)
+                               {
+                                   Engine_Test::P_replace(job, "  </insProcessing>",
+                                                          "    <calibDptSensor mode=\"check\" from=\"300\" "
+                                                          "to=\"1400\"/>\n  </insProcessing>");
+                               });
+    EXPECT_LE(check.passes[2].rms, 1.5 * check.passes[1].rms);
+    const Engine_Test::_S_measurementCounts checked = F_counts(check, "dmi 'ODO'", "forward pass");
+    const Engine_Test::_S_measurementCounts plain = F_counts(without, "dmi 'ODO'", "forward pass");
+    EXPECT_EQ(checked.taken, plain.taken);
+    EXPECT_EQ(checked.notUsed, plain.notUsed);
 }
 
 // A DVL whose job gives it no misalignment and no scale factor, calibrated "fine" over the motion of
@@ -581,8 +657,9 @@ TEST(AidingSensorMissions, ACoarseCalibrationPublishesTheDeviationsOfItsEstimate
                 return;
             }
             ++estimates;
-            // A relative deviation below 1: angles known to better than a radian.
-            EXPECT_LT(values[1], 1.0);
+            // A relative deviation below 1 (the scale factor's is 1 + the scale factor times it):
+            // angles known to better than a radian.
+            EXPECT_LT(values[1], std::fabs(1.0F + values[0]));
             EXPECT_LT(values[3], 57.3);
             EXPECT_LT(values[5], 57.3);
             headingSd = values[3];

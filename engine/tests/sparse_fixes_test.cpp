@@ -389,6 +389,8 @@ TEST(SparseFixes, TheSmoothedSolutionFollowsTheBetterPassAfterALateFirstFix)
     const _S_case cases[] = {{"first fix at 420 s, fixes every 30 s", 420.0, 30.0, 480.0},
                              {"first fix at 600 s, fixes every 30 s", 600.0, 30.0, 480.0},
                              {"first fix at 600 s, a fix a second", 600.0, 1.0, 1500.0},
+                             {"first fix at 1200 s, fixes every 10 s", 1200.0, 10.0, 1500.0},
+                             {"first fix at 1500 s, a fix a second", 1500.0, 1.0, 1500.0},
                              {"first fix at 1500 s, fixes every 30 s", 1500.0, 30.0, 1500.0}};
     for (const _S_case& c : cases)
     {
@@ -446,6 +448,31 @@ TEST(SparseFixes, TheSmoothedSolutionFollowsTheBetterPassAfterALateFirstFix)
         std::printf("%s, result.qdf: worst %.2f deviations before the first fix, at %.1f s\n", c.name,
                     worstBefore, worstBeforeAt);
         EXPECT_LT(worstBefore, 10.0) << "at " << worstBeforeAt << " s";
+        // There the forward pass knows nothing of the position (tens of kilometres off, with a deviation
+        // of tens of kilometres): the smoothed solution is the backward pass's. Through the forward
+        // pass's azimuth offset and vertical channel it lay 10.3 to 12.5 m RMS off, the backward pass
+        // 6.1 to 7.0 m (first fix at 1 500 s).
+        double rmsBefore[3] = {};
+        for (int pass = 1; pass < 3; ++pass)
+        {
+            double squares = 0.0;
+            int epochs = 0;
+            P_visitNavigation(mission, folder.F_path(files[pass]), 0.0,
+                              [&](const Storage_Qdf_Vorna::CQdfVornaNavigationPacketV2& packet, double t,
+                                  const Engine_Sample::_S_truth& truth)
+                              {
+                                  if (t >= c.firstFix)
+                                      return;
+                                  const double error = F_horizontalError(packet, truth);
+                                  squares += error * error;
+                                  ++epochs;
+                              });
+            ASSERT_GT(epochs, 0);
+            rmsBefore[pass] = std::sqrt(squares / epochs);
+        }
+        std::printf("%s: horizontal RMS before the first fix, backward %.3f m, smoothed %.3f m\n", c.name,
+                    rmsBefore[1], rmsBefore[2]);
+        EXPECT_LE(rmsBefore[2], 1.2 * rmsBefore[1]);
     }
 }
 

@@ -28,7 +28,9 @@ inline std::string F_run(const std::vector<std::string>& arguments)
 struct _S_epochError
 {
     std::string solution;
+    double time = 0.0;                        // s
     double north = 0.0, east = 0.0, up = 0.0; // m
+    double northSd = 0.0, eastSd = 0.0;       // m, the packet's own
 };
 
 // Runs compare_with_truth on the solutions (NAME=FILE.qdf:CHANNEL) from FROM seconds, no outage, and
@@ -51,13 +53,17 @@ inline std::vector<_S_epochError> F_epochErrors(const CTemporaryFolder& folder, 
         std::string cell;
         _S_epochError error;
         std::getline(fields, error.solution, ',');
-        double values[4] = {}; // time, north, east, up
+        // time, north, east, up, heading, speed north, speed east, north SD, east SD
+        double values[9] = {};
         for (double& value : values)
             if (std::getline(fields, cell, ','))
                 value = std::stod(cell);
+        error.time = values[0];
         error.north = values[1];
         error.east = values[2];
         error.up = values[3];
+        error.northSd = values[7];
+        error.eastSd = values[8];
         all.push_back(error);
     }
     return all;

@@ -2,7 +2,6 @@
 
 #include "qdf/qdf_channel.h"
 #include "qdf/qdf_common_packets.h"
-#include "qdf/qdf_utc_origin.h"
 
 #include <algorithm>
 #include <limits>
@@ -16,6 +15,7 @@ CUtcOriginSearch::E_result CUtcOriginSearch::F_search(Storage_Qdf::CQdfFile& fil
 {
     m_origin = Tools_DateTime::CDateTime();
     m_version = 0;
+    m_report = Storage_Qdf_Common::_S_utcSearchReport();
     const Storage_Qdf::CQdfChannel* utcChannel = nullptr;
     for (const Storage_Qdf::CQdfChannel* channel : file.F_getChannels())
         if (channel->F_getPacketDefId() == Storage_Qdf_Common::CQdfUtcPacketV3::kPacketDefId)
@@ -28,10 +28,10 @@ CUtcOriginSearch::E_result CUtcOriginSearch::F_search(Storage_Qdf::CQdfFile& fil
     m_version = utcChannel->F_getPacketDef().F_getVersion();
     if (m_version != Storage_Qdf_Common::CQdfUtcPacketV3::kVersion)
         return E_result::unsupportedVersion;
-    const auto limit = static_cast<std::uint32_t>(
+    m_limit = static_cast<std::uint32_t>(
         std::clamp<std::int64_t>(maxPacketCount, 0, std::numeric_limits<std::uint32_t>::max()));
     Tools_DateTime::CDateTime origin;
-    if (!Storage_Qdf_Common::F_searchUtcOrigin(file, limit, stopRequested, origin))
+    if (!Storage_Qdf_Common::F_searchUtcOrigin(file, m_limit, stopRequested, origin, &m_report))
         return stopRequested && stopRequested() ? E_result::stopped : E_result::badUtcPacket;
     if (!origin.F_isValid())
         return E_result::none;
@@ -45,13 +45,22 @@ bool F_findUtcOrigin(Storage_Qdf::CQdfFile& file, const Tools_DateTime::CDateTim
                      Tools_DateTime::CDateTime& origin, E_exportResult& result)
 {
     constexpr int c_info = 0;
+    constexpr int c_warning = 1;
     constexpr int c_error = 2;
     origin = given;
     if (origin.F_isValid())
         return true;
     const std::int32_t limit = maxPacketCount.F_getInt();
     CUtcOriginSearch search;
-    switch (search.F_search(file, limit, stopRequested))
+    const CUtcOriginSearch::E_result found = search.F_search(file, limit, stopRequested);
+    for (const Storage_Qdf_Common::_S_utcLossWarning& warning :
+         Storage_Qdf_Common::F_describeUtcLosses(file.F_getPath(), search.F_getLimit(), search.F_getReport()))
+    {
+        report.m_send(c_warning, report.m_utcLosses + static_cast<std::uint32_t>(warning.kind),
+                      std::vector<Platform::CMessageArg>(warning.inserts.begin(), warning.inserts.end()));
+        result = E_exportResult::incomplete;
+    }
+    switch (found)
     {
     case CUtcOriginSearch::E_result::found:
         origin = search.F_getOrigin();

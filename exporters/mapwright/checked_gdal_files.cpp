@@ -6,6 +6,7 @@
 #include <cpl_string.h>
 #include <cpl_vsi.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <map>
 #include <memory>
@@ -76,6 +77,8 @@ struct _S_handle
 {
     VSILFILE* file;
     std::string path;
+    // The end of the furthest write answered as done: a file shorter at its close lost bytes.
+    vsi_l_offset writtenEnd = 0;
 };
 
 _S_handle* F_handleOf(void* file)
@@ -134,9 +137,13 @@ bool F_isZero(int result)
 
 size_t F_write(void* file, const void* buffer, size_t size, size_t count)
 {
-    return F_checked(
-        *F_handleOf(file), [&](VSILFILE* handle) { return VSIFWriteL(buffer, size, count, handle); },
-        [count](size_t written) { return written == count; });
+    _S_handle& handle = *F_handleOf(file);
+    const vsi_l_offset start = VSIFTellL(handle.file);
+    const size_t written = F_checked(
+        handle, [&](VSILFILE* opened) { return VSIFWriteL(buffer, size, count, opened); },
+        [count](size_t done) { return done == count; });
+    handle.writtenEnd = std::max<vsi_l_offset>(handle.writtenEnd, start + written * size);
+    return written;
 }
 
 int F_flush(void* file)
@@ -146,15 +153,28 @@ int F_flush(void* file)
 
 int F_truncate(void* file, vsi_l_offset size)
 {
-    return F_checked(
-        *F_handleOf(file), [size](VSILFILE* handle) { return VSIFTruncateL(handle, size); }, &F_isZero);
+    _S_handle& handle = *F_handleOf(file);
+    const int truncated = F_checked(
+        handle, [size](VSILFILE* opened) { return VSIFTruncateL(opened, size); }, &F_isZero);
+    if (truncated == 0)
+        handle.writtenEnd = std::min(handle.writtenEnd, size);
+    return truncated;
 }
 
 int F_close(void* file)
 {
     // Closing writes what the handle still buffers: a full disk may show only here.
     std::unique_ptr<_S_handle> handle(F_handleOf(file));
-    return F_checked(*handle, &VSIFCloseL, &F_isZero);
+    const int closed = F_checked(*handle, &VSIFCloseL, &F_isZero);
+    // A disk that answered writes as done without keeping them leaves the file short of them.
+    VSIStatBufL status;
+    if (closed == 0 && handle->writtenEnd > 0 && VSIStatL(handle->path.c_str(), &status) == 0 &&
+        VSI_ISREG(status.st_mode) && static_cast<vsi_l_offset>(status.st_size) < handle->writtenEnd)
+    {
+        _S_watchedFolders::F_get().P_record(handle->path, EIO);
+        return -1;
+    }
+    return closed;
 }
 
 int F_stat(void*, const char* name, VSIStatBufL* buffer, int flags)

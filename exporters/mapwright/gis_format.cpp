@@ -65,7 +65,10 @@ CGisFormat::CGisFormat(GDALDriver& driver) : m_name(driver.GetDescription())
     m_archive = m_name == "ODS" || m_name == "XLSX";
     m_coordinateFields = m_name == "ODS" || m_name == "XLSX";
     m_coordinateColumns = m_name == "CSV";
-    m_numbersFeatures = m_name == "MapInfo File" || m_coordinateFields;
+    // FileGDB takes only FIDs from 1, which it gives itself as ogr2ogr has it give them.
+    m_numbersFeatures = m_name == "MapInfo File" || m_name == "OpenFileGDB" || m_coordinateFields;
+    // The netCDF library opens and writes the file by its name.
+    m_plainPath = m_name == "netCDF";
 }
 
 std::vector<std::string> CGisFormat::F_getDataSetOptions() const
@@ -115,6 +118,33 @@ _S_gisDifference F_differenceOf(const TGisPoint& written, const TGisPoint& read)
     const double plan = c_earthRadius * c_degree * std::hypot(east, read[1] - written[1]);
     const double height = std::fabs(read[2] - written[2]);
     return {std::isfinite(plan) ? plan : infinite, std::isfinite(height) ? height : infinite};
+}
+
+std::string F_attributeDifference(const _S_gisAttributes& written, const _S_gisAttributes& read)
+{
+    const auto quoted = [](const std::optional<std::string>& text)
+    { return text ? "\"" + *text + "\"" : std::string("nothing"); };
+    if (written.id && read.id != written.id)
+        return "\"Id\" reads " + (read.id ? std::to_string(*read.id) : std::string("nothing")) + " for " +
+               std::to_string(*written.id);
+    // A format may keep an empty text as no value.
+    if (written.dateTime && read.dateTime.value_or("") != *written.dateTime)
+        return "\"DateTime\" reads " + quoted(read.dateTime) + " for " + quoted(written.dateTime);
+    for (std::size_t n = 0; n < written.reals.size(); ++n)
+    {
+        if (!written.reals[n])
+            continue;
+        const double value = *written.reals[n];
+        // The formats keep 15 significant digits or more, or 15 decimals (a dBASE file's): a value
+        // differs from its text by less than this.
+        const double allowed = std::max(1e-15, 1e-14 * std::fabs(value));
+        if (read.reals[n] && std::fabs(*read.reals[n] - value) <= allowed)
+            continue;
+        return "\"" + std::string(_S_gisAttributes::c_realFields[n]) + "\" reads " +
+               (read.reals[n] ? F_number(*read.reals[n]) : std::string("nothing")) + " for " +
+               F_number(value);
+    }
+    return {};
 }
 
 } // namespace Application_Mapwright

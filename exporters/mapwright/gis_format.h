@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,24 @@ namespace Application_Mapwright
 
 // A trajectory's point as the export writes it: longitude, latitude (degrees), height (metres).
 using TGisPoint = std::array<double, 3>;
+
+// The attributes of a point, each in its field of the layer: as the export writes them, or as a
+// feature read back holds them; one that is not there (a field the layer lacks, a value unset) is
+// none.
+struct _S_gisAttributes
+{
+    // The field of each real, in order.
+    static constexpr std::array<const char*, 4> c_realFields = {"StdDevX", "StdDevY", "StdDevZ", "CovXY"};
+
+    std::optional<std::int64_t> id;
+    std::optional<std::string> dateTime;
+    std::array<std::optional<double>, 4> reals;
+};
+
+// What differs between the attributes written and those read back: empty when the reading keeps every
+// attribute written ("DateTime" reads "2021-01-15T09:30:15.600" for "2021-01-15T09:30:15.500").
+// Reals may differ by the rounding of the format's decimal text.
+std::string F_attributeDifference(const _S_gisAttributes& written, const _S_gisAttributes& read);
 
 // The extent of the points of an export, in degrees.
 struct _S_gisBounds
@@ -40,8 +60,8 @@ class CGisFormat
     bool F_needsBounds() const { return m_needsBounds; }
     // The fields the layer takes after the attributes: "X", "Y", "Z", or "Z" alone, or none.
     std::vector<const char*> F_getCoordinateFields() const;
-    // The format numbers its records itself (MapInfo from 1, the spreadsheets by their rows) and
-    // refuses or misplaces a feature number of 0: its features are handed over without one.
+    // The format numbers its records itself (MapInfo and FileGDB from 1, the spreadsheets by their rows)
+    // and refuses or misplaces a feature number of 0: its features are handed over without one.
     bool F_numbersFeatures() const { return m_numbersFeatures; }
     // The data set's creation options ("NAME=VALUE").
     std::vector<std::string> F_getDataSetOptions() const;
@@ -53,6 +73,9 @@ class CGisFormat
     bool F_hasHeightField() const { return m_heightField; }
     // GDAL writes the format as an archive, parsing its path for archive names.
     bool F_isArchive() const { return m_archive; }
+    // The format's library writes the file itself, not through GDAL's file access whatever the driver
+    // declares: it is given the plain path.
+    bool F_writesPlainPath() const { return m_plainPath; }
     // Coordinates the format keeps in fields "X", "Y", "Z" only, or as columns of a text table.
     bool F_hasCoordinateFields() const { return m_coordinateFields; }
     bool F_hasCoordinateColumns() const { return m_coordinateColumns; }
@@ -66,6 +89,7 @@ class CGisFormat
     bool m_coordinateColumns = false;
     bool m_numbersFeatures = false;
     bool m_archive = false;
+    bool m_plainPath = false;
 };
 
 // The difference between a point written and the point read back, in metres: in plan (on the

@@ -7,9 +7,12 @@
 #include <ogr_spatialref.h>
 #include <ogrsf_frmts.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -75,6 +78,10 @@ bool CGisReadBack::F_nextFeature()
         m_x = definition->GetFieldIndex("X");
         m_y = definition->GetFieldIndex("Y");
         m_z = definition->GetFieldIndex("Z");
+        m_id = definition->GetFieldIndex("Id");
+        m_dateTime = definition->GetFieldIndex("DateTime");
+        for (std::size_t n = 0; n < m_reals.size(); ++n)
+            m_reals[n] = definition->GetFieldIndex(_S_gisAttributes::c_realFields[n]);
         m_latitudeFirst = F_isLatitudeFirst(layer->GetSpatialRef());
         layer->ResetReading();
     }
@@ -96,10 +103,44 @@ bool CGisReadBack::F_isLatitudeFirst(const OGRSpatialReference* reference)
     return orientation == OAO_North || orientation == OAO_South;
 }
 
-bool CGisReadBack::F_next(TGisPoint& point)
+std::optional<std::string> CGisReadBack::F_dateTimeOf(int field) const
+{
+    if (field < 0 || !m_feature->IsFieldSetAndNotNull(field))
+        return std::nullopt;
+    const OGRFieldType type = m_feature->GetFieldDefnRef(field)->GetType();
+    if (type != OFTDateTime && type != OFTDate)
+        return std::string(m_feature->GetFieldAsString(field));
+    // A format that keeps dates as dates gives them back in its own form: written again as the
+    // export writes them, to the millisecond.
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, zone = 0;
+    float second = 0.0F;
+    if (!m_feature->GetFieldAsDateTime(field, &year, &month, &day, &hour, &minute, &second, &zone))
+        return std::nullopt;
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%06.3f", year, month, day, hour, minute,
+                  static_cast<double>(second));
+    return std::string(text);
+}
+
+void CGisReadBack::P_forgetUnread(_S_gisAttributes& attributes) const
+{
+    // A reader that shows some of the attributes' fields shows them all: one missing was lost.
+    if (m_id < 0 && m_dateTime < 0 &&
+        std::all_of(m_reals.begin(), m_reals.end(), [](int field) { return field < 0; }))
+        attributes = {};
+}
+
+bool CGisReadBack::F_next(TGisPoint& point, _S_gisAttributes& attributes)
 {
     if (!F_nextFeature())
         return false;
+    attributes = {};
+    if (m_id >= 0 && m_feature->IsFieldSetAndNotNull(m_id))
+        attributes.id = m_feature->GetFieldAsInteger64(m_id);
+    attributes.dateTime = F_dateTimeOf(m_dateTime);
+    for (std::size_t n = 0; n < m_reals.size(); ++n)
+        if (m_reals[n] >= 0 && m_feature->IsFieldSetAndNotNull(m_reals[n]))
+            attributes.reals[n] = m_feature->GetFieldAsDouble(m_reals[n]);
     const double none = std::numeric_limits<double>::quiet_NaN();
     point = {none, none, none};
     const OGRGeometry* geometry = m_feature->GetGeometryRef();

@@ -2,6 +2,7 @@
 
 #include "console/message_catalogue.h"
 #include "qdf/qdf_checked_channel_reader.h"
+#include "qdf/qdf_utc_origin.h"
 
 namespace Application_Mapwright
 {
@@ -61,10 +62,15 @@ constexpr Application::_S_messageText s_texts[] = {
     {45, "the output file %1 is being written by another run%2: it is not replaced."},
     {46, "the output file %1 cannot be reserved for this run (%2): a run on the same output at the same time "
          "could mix its files with these."},
+    {47, "the format %1 does not keep the attributes: of %2!I64u! points written, %3!I64u! read back with "
+         "other attributes, the first at %4."},
     {60, Storage_Qdf::F_lossWarningText(Storage_Qdf::E_qdfLossWarning::cutShort)},
     {61, Storage_Qdf::F_lossWarningText(Storage_Qdf::E_qdfLossWarning::damaged)},
     {62, Storage_Qdf::F_lossWarningText(Storage_Qdf::E_qdfLossWarning::damagedElsewhere)},
     {63, Storage_Qdf::F_lossWarningText(Storage_Qdf::E_qdfLossWarning::cutBeforeFirstPacket)},
+    {64, Storage_Qdf_Common::F_utcLossWarningText(Storage_Qdf_Common::E_utcLossWarning::damaged)},
+    {65, Storage_Qdf_Common::F_utcLossWarningText(Storage_Qdf_Common::E_utcLossWarning::disagreeing)},
+    {66, Storage_Qdf_Common::F_utcLossWarningText(Storage_Qdf_Common::E_utcLossWarning::beyondReach)},
     {100, "Mapwright"},
 };
 static_assert(Application::F_hasDistinctIds(s_texts));

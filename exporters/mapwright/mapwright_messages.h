@@ -64,7 +64,11 @@ constexpr std::uint32_t readBackShort = 43;
 constexpr std::uint32_t noRecord = 44;
 constexpr std::uint32_t outputBusy = 45;
 constexpr std::uint32_t outputNotReserved = 46;
+constexpr std::uint32_t readBackOtherAttributes = 47;
 constexpr std::uint32_t inputLosses = 60;
+// 64 to 66: the warnings on the UTC packets passed over, in the order of
+// Storage_Qdf_Common::E_utcLossWarning.
+constexpr std::uint32_t utcLosses = 64;
 constexpr std::uint32_t programName = 100;
 } // namespace MessageId
 

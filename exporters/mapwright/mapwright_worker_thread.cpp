@@ -60,6 +60,18 @@ bool F_endsWithNoCase(const std::string& text, const std::string& end)
            Application_Exporters::F_equalsNoCase(text.substr(text.size() - end.size()), end);
 }
 
+// GDAL's form of a list of options: the texts' addresses, then a null; valid while options live.
+std::vector<char*> F_optionList(const std::vector<std::string>& options)
+{
+    std::vector<char*> list;
+    for (const std::string& option : options)
+        list.push_back(const_cast<char*>(option.c_str()));
+    list.push_back(nullptr);
+    return list;
+}
+
+} // namespace
+
 // Keeps GDAL's reports of this thread off the console and remembers the first failure, so that
 // an export that GDAL could not write is reported as failed.
 class CGdalErrors
@@ -73,38 +85,44 @@ class CGdalErrors
     bool F_hasFailed() const { return m_failed; }
     // The first failure's text; empty when none.
     const std::string& F_getText() const { return m_text; }
+    // Why GDAL refused what it was asked: the first failure's text, else the first warning's (a driver
+    // that refuses may only warn), on one line without its final full stop; empty when GDAL said nothing.
+    std::string F_getReason() const
+    {
+        std::string reason = m_failed ? m_text : m_warning;
+        for (char& c : reason)
+            if (static_cast<unsigned char>(c) < 0x20)
+                c = ' ';
+        while (!reason.empty() && (reason.back() == ' ' || reason.back() == '.'))
+            reason.pop_back();
+        return reason;
+    }
     void P_clear()
     {
         m_failed = false;
         m_text.clear();
+        m_warning.clear();
     }
 
   private:
     static void CPL_STDCALL P_handle(CPLErr level, CPLErrorNum, const char* text)
     {
         auto* self = static_cast<CGdalErrors*>(CPLGetErrorHandlerUserData());
-        if (self && (level == CE_Failure || level == CE_Fatal) && !self->m_failed)
+        if (!self)
+            return;
+        if ((level == CE_Failure || level == CE_Fatal) && !self->m_failed)
         {
             self->m_failed = true;
             self->m_text = text ? text : "";
         }
+        else if (level == CE_Warning && self->m_warning.empty())
+            self->m_warning = text ? text : "";
     }
 
     bool m_failed = false;
     std::string m_text;
+    std::string m_warning;
 };
-
-// GDAL's form of a list of options: the texts' addresses, then a null; valid while options live.
-std::vector<char*> F_optionList(const std::vector<std::string>& options)
-{
-    std::vector<char*> list;
-    for (const std::string& option : options)
-        list.push_back(const_cast<char*>(option.c_str()));
-    list.push_back(nullptr);
-    return list;
-}
-
-} // namespace
 
 CMapwrightWorkerThread::CMapwrightWorkerThread(Communication_Interface::IExporterNotification& notifier)
     : CExporterWorkerThread(notifier),
@@ -231,6 +249,7 @@ bool CMapwrightWorkerThread::F_findUtcOrigin(Storage_Qdf::CQdfFile& file, E_expo
 {
     const Application_Exporters::_S_utcOriginReport report{
         MessageId::utcVersionUnsupported, MessageId::packetCheckFailed, MessageId::utcNotFound,
+        MessageId::utcLosses,
         [this](int level, std::uint32_t id, const std::vector<Platform::CMessageArg>& inserts)
         { P_send(level, id, inserts); }};
     return Application_Exporters::F_findUtcOrigin(
@@ -257,8 +276,9 @@ std::vector<std::string> CMapwrightWorkerThread::F_earlierOutputs() const
 }
 
 OGRLayer* CMapwrightWorkerThread::F_createLayer(GDALDataset& dataSource, const CGisFormat& format,
-                                                const _S_gisBounds& bounds)
+                                                const _S_gisBounds& bounds, CGdalErrors& gdalErrors)
 {
+    gdalErrors.P_clear();
     Business_Positioning::CSpatialReference wgs84("WGS 84", Business_Positioning::E_epsg, "4326");
     OGRSpatialReference reference;
     const bool hasReference = wgs84.F_exportToOgr(reference);
@@ -271,6 +291,12 @@ OGRLayer* CMapwrightWorkerThread::F_createLayer(GDALDataset& dataSource, const C
                                              F_optionList(options).data());
     if (!layer)
     {
+        // GDAL's reason first, as the system's reason of a failure comes before its message.
+        std::string reason = gdalErrors.F_getReason();
+        if (reason.empty() && !dataSource.TestCapability(ODsCCreateLayer))
+            reason = "the driver " + format.F_getName() + " creates no layer of a name of its user's";
+        if (!reason.empty())
+            P_sendMessage(c_error, reason + ".");
         P_send(c_error, MessageId::layerCreateFailed);
         return nullptr;
     }
@@ -322,44 +348,14 @@ E_exportResult CMapwrightWorkerThread::F_exportFiles()
     const std::string& input = m_parameters.inputPath;
     const std::string& output = m_parameters.outputPath;
     Storage_Qdf::CQdfFile file;
-    errno = 0;
-    if (!file.F_open(input, 0))
-    {
-        P_send(c_error, MessageId::inputOpenFailed, {input, Platform::F_systemErrorText(errno)});
-        return E_exportResult::failed;
-    }
-    if (!file.F_readHeader())
-    {
-        P_send(c_error, MessageId::inputHeaderFailed, {input});
-        return E_exportResult::failed;
-    }
-    if (!F_selectChannel(file))
-        return E_exportResult::failed;
     E_exportResult result = E_exportResult::failed;
-    if (!F_findUtcOrigin(file, result))
+    if (!F_openInput(file, result))
         return result;
-
-    std::vector<std::string> replaced = F_earlierOutputs();
-    if (std::find(replaced.begin(), replaced.end(), output) == replaced.end())
-        replaced.push_back(output);
-    // A data set for a device or a FIFO is written in the temporary folder: a killed run's is left there.
-    std::error_code typeError;
-    const fs::file_status status = fs::status(output, typeError);
-    std::vector<std::string> temporaryFolders;
-    if (fs::exists(status) && !fs::is_regular_file(status) && !fs::is_directory(status))
-        temporaryFolders.push_back(Platform::F_getTemporaryFolder());
-    if (!Platform::F_prepareOutputs(
-            replaced, {input, m_settingsPath}, temporaryFolders,
-            {MessageId::outputIsInput, MessageId::outputIsFolder, MessageId::staleTemporariesRemoved},
-            [this](int level, std::uint32_t id, const Platform::TMessageArgs& inserts)
-            { P_send(level, id, inserts); }))
-        return E_exportResult::failed;
+    // Dates taken from what is left of the UTC packets, or from none of them.
+    const bool utcLost = result == E_exportResult::incomplete;
     // A shapefile's parts are one set: another run on the same output meanwhile is refused.
     Platform::CFileLock lock;
-    if (!Application_Exporters::F_reserveOutput(
-            lock, output, MessageId::outputBusy, MessageId::outputNotReserved,
-            [this](int level, std::uint32_t id, const std::vector<Platform::CMessageArg>& inserts)
-            { P_send(level, id, inserts); }))
+    if (!F_prepareOutput(lock))
         return E_exportResult::failed;
 
     GDALDriver* driver = CGisFormat::F_findDriver(m_parameters.format);
@@ -397,26 +393,30 @@ E_exportResult CMapwrightWorkerThread::F_exportFiles()
         return fs::path(path).filename() == writtenName ? output
                                                         : Platform::CTemporaryFile::F_finalPathOf(path);
     };
-    const std::string dataSetPath =
-        format.F_isArchive() ? checkedFiles.F_aliasPath(writtenName)
-                             : CCheckedGdalFiles::F_checkedPath(
-                                   fs::absolute(folder.F_getTemporaryPath()).lexically_normal().string());
+    const std::string plainPath = fs::absolute(folder.F_getTemporaryPath()).lexically_normal().string();
+    const std::string dataSetPath = format.F_isArchive() ? checkedFiles.F_aliasPath(writtenName)
+                                    : format.F_writesPlainPath()
+                                        ? plainPath
+                                        : CCheckedGdalFiles::F_checkedPath(plainPath);
     const std::vector<std::string> options = format.F_getDataSetOptions();
     GDALDataset* dataSource =
         driver->Create(dataSetPath.c_str(), 0, 0, 0, GDT_Unknown, F_optionList(options).data());
     if (!dataSource)
     {
+        const std::string reason = gdalErrors.F_getReason();
         P_send(c_error, MessageId::outputCreateFailed,
-               {output, gdalErrors.F_hasFailed() ? gdalErrors.F_getText() : std::string("unknown error")});
+               {output, reason.empty() ? std::string("unknown error") : reason});
         return E_exportResult::failed;
     }
-    if (OGRLayer* layer = F_createLayer(*dataSource, format, bounds))
+    if (OGRLayer* layer = F_createLayer(*dataSource, format, bounds, gdalErrors))
     {
         result = F_writeFeatures(file, *layer, format);
         result = Application_Exporters::F_reportExportLosses(
             result, *m_reader, input, m_parameters.selection.timeOffset, MessageId::inputLosses,
             [this](int level, std::uint32_t id, const std::vector<Platform::CMessageArg>& inserts)
             { P_send(level, id, inserts); });
+        if (utcLost && result == E_exportResult::succeeded)
+            result = E_exportResult::incomplete;
     }
     // Closing completes the files; what GDAL could not write then is a failure too.
     gdalErrors.P_clear();
@@ -444,44 +444,88 @@ E_exportResult CMapwrightWorkerThread::F_exportFiles()
         if (checked != E_exportResult::succeeded)
             result = checked;
     }
+    if (Application_Exporters::F_hasOutput(result) && !F_commitOutput(folder, writtenName))
+        return E_exportResult::failed;
+    return result;
+}
 
-    if (Application_Exporters::F_hasOutput(result))
+bool CMapwrightWorkerThread::F_openInput(Storage_Qdf::CQdfFile& file, E_exportResult& result)
+{
+    const std::string& input = m_parameters.inputPath;
+    result = E_exportResult::failed;
+    errno = 0;
+    if (!file.F_open(input, 0))
     {
-        // The new files replace the earlier ones of their names; an earlier file that the new data
-        // set does not have goes once the new ones are in place.
-        std::error_code renaming;
-        if (writtenName != finalName)
-            fs::rename(fs::path(folder.F_getPath()) / writtenName, folder.F_getTemporaryPath(), renaming);
-        if (renaming)
+        P_send(c_error, MessageId::inputOpenFailed, {input, Platform::F_systemErrorText(errno)});
+        return false;
+    }
+    if (!file.F_readHeader())
+    {
+        P_send(c_error, MessageId::inputHeaderFailed, {input});
+        return false;
+    }
+    return F_selectChannel(file) && F_findUtcOrigin(file, result);
+}
+
+bool CMapwrightWorkerThread::F_prepareOutput(Platform::CFileLock& lock)
+{
+    const std::string& output = m_parameters.outputPath;
+    std::vector<std::string> replaced = F_earlierOutputs();
+    if (std::find(replaced.begin(), replaced.end(), output) == replaced.end())
+        replaced.push_back(output);
+    // A data set for a device or a FIFO is written in the temporary folder: a killed run's is left there.
+    std::error_code typeError;
+    const fs::file_status status = fs::status(output, typeError);
+    std::vector<std::string> temporaryFolders;
+    if (fs::exists(status) && !fs::is_regular_file(status) && !fs::is_directory(status))
+        temporaryFolders.push_back(Platform::F_getTemporaryFolder());
+    const auto send = [this](int level, std::uint32_t id, const std::vector<Platform::CMessageArg>& inserts)
+    { P_send(level, id, inserts); };
+    return Platform::F_prepareOutputs(
+               replaced, {m_parameters.inputPath, m_settingsPath}, temporaryFolders,
+               {MessageId::outputIsInput, MessageId::outputIsFolder, MessageId::staleTemporariesRemoved},
+               send) &&
+           Application_Exporters::F_reserveOutput(lock, output, MessageId::outputBusy,
+                                                  MessageId::outputNotReserved, send);
+}
+
+bool CMapwrightWorkerThread::F_commitOutput(Platform::CTemporaryFile& folder, const std::string& writtenName)
+{
+    const std::string& output = m_parameters.outputPath;
+    // The new files replace the earlier ones of their names; an earlier file that the new data set does
+    // not have goes once the new ones are in place.
+    std::error_code renaming;
+    if (writtenName != fs::path(folder.F_getTemporaryPath()).filename().string())
+        fs::rename(fs::path(folder.F_getPath()) / writtenName, folder.F_getTemporaryPath(), renaming);
+    if (renaming)
+    {
+        P_send(c_error, MessageId::outputCommitFailed, {output, renaming.message()});
+        return false;
+    }
+    std::vector<std::string> written;
+    std::error_code listing;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder.F_getPath(), listing))
+        written.push_back(entry.path().filename().string());
+    std::string error;
+    if (!folder.F_commit(error))
+    {
+        P_send(c_error, MessageId::outputCommitFailed, {output, error});
+        return false;
+    }
+    for (const std::string& path : F_earlierOutputs())
+    {
+        std::error_code removal;
+        // A device or a pipe of an earlier output's name is no file of this program's.
+        if (std::find(written.begin(), written.end(), fs::path(path).filename().string()) != written.end() ||
+            !fs::is_regular_file(fs::symlink_status(path, removal)))
+            continue;
+        if (!fs::remove(path, removal) && removal)
         {
-            P_send(c_error, MessageId::outputCommitFailed, {output, renaming.message()});
-            return E_exportResult::failed;
-        }
-        std::vector<std::string> written;
-        std::error_code listing;
-        for (const fs::directory_entry& entry : fs::directory_iterator(folder.F_getPath(), listing))
-            written.push_back(entry.path().filename().string());
-        if (!folder.F_commit(error))
-        {
-            P_send(c_error, MessageId::outputCommitFailed, {output, error});
-            return E_exportResult::failed;
-        }
-        for (const std::string& path : F_earlierOutputs())
-        {
-            std::error_code removal;
-            // A device or a pipe of an earlier output's name is no file of this program's.
-            if (std::find(written.begin(), written.end(), fs::path(path).filename().string()) !=
-                    written.end() ||
-                !fs::is_regular_file(fs::symlink_status(path, removal)))
-                continue;
-            if (!fs::remove(path, removal) && removal)
-            {
-                P_sendMessage(c_error, path + ": " + removal.message());
-                P_send(c_error, MessageId::outputLocked);
-            }
+            P_sendMessage(c_error, path + ": " + removal.message());
+            P_send(c_error, MessageId::outputLocked);
         }
     }
-    return result;
+    return true;
 }
 
 E_exportResult CMapwrightWorkerThread::F_visitPoints(Storage_Qdf::CQdfFile& file, bool report,
@@ -609,6 +653,32 @@ bool CMapwrightWorkerThread::F_findBounds(Storage_Qdf::CQdfFile& file, _S_gisBou
     return Application_Exporters::F_hasOutput(result);
 }
 
+_S_gisAttributes CMapwrightWorkerThread::F_attributesOf(const std::vector<std::uint8_t>& payload,
+                                                        const Tools_DateTime::CDateTimeSpan& date,
+                                                        std::uint64_t featureNumber) const
+{
+    _S_gisAttributes attributes;
+    if (!m_canCreateFields)
+        return attributes;
+    attributes.id = static_cast<std::int64_t>(featureNumber);
+    attributes.dateTime.emplace();
+    if (m_utcOrigin.F_isValid() && date.F_isValid())
+    {
+        const Tools_DateTime::CDateTime utcDate = m_utcOrigin + date;
+        if (utcDate.F_isValid())
+            attributes.dateTime = Application_Exporters::F_formatIsoDate(utcDate);
+    }
+    if (m_fields.hasStandardDeviations)
+    {
+        attributes.reals[0] = m_fields.sdX.F_read(payload);
+        attributes.reals[1] = m_fields.sdY.F_read(payload);
+        attributes.reals[2] = m_fields.sdZ.F_read(payload);
+    }
+    if (m_fields.hasCovariance)
+        attributes.reals[3] = m_fields.covariance.F_read(payload);
+    return attributes;
+}
+
 E_exportResult CMapwrightWorkerThread::F_writeFeatures(Storage_Qdf::CQdfFile& file, OGRLayer& layer,
                                                        const CGisFormat& format)
 {
@@ -623,26 +693,17 @@ E_exportResult CMapwrightWorkerThread::F_writeFeatures(Storage_Qdf::CQdfFile& fi
             const TGisPoint& point)
         {
             const std::uint64_t featureNumber = m_pointCount;
-            std::string dateText;
-            if (m_utcOrigin.F_isValid() && date.F_isValid())
-            {
-                const Tools_DateTime::CDateTime utcDate = m_utcOrigin + date;
-                if (utcDate.F_isValid())
-                    dateText = Application_Exporters::F_formatIsoDate(utcDate);
-            }
+            const _S_gisAttributes attributes = F_attributesOf(payload, date, featureNumber);
             feature->SetFID(m_driverNumbersFeatures ? OGRNullFID : static_cast<GIntBig>(featureNumber));
             if (m_canCreateFields)
             {
-                feature->SetField(0, static_cast<int>(featureNumber));
-                feature->SetField(1, dateText.c_str());
+                feature->SetField(0, static_cast<int>(*attributes.id));
+                feature->SetField(1, attributes.dateTime->c_str());
                 if (m_fields.hasStandardDeviations)
-                {
-                    feature->SetField(2, m_fields.sdX.F_read(payload));
-                    feature->SetField(3, m_fields.sdY.F_read(payload));
-                    feature->SetField(4, m_fields.sdZ.F_read(payload));
-                }
+                    for (int n = 0; n < 3; ++n)
+                        feature->SetField(2 + n, *attributes.reals[static_cast<std::size_t>(n)]);
                 if (m_fields.hasCovariance)
-                    feature->SetField(covarianceIndex, m_fields.covariance.F_read(payload));
+                    feature->SetField(covarianceIndex, *attributes.reals[3]);
                 // The coordinates the format's geometry does not keep: the three, or the height.
                 for (std::size_t i = 0; i < coordinateFields; ++i)
                     feature->SetField(m_coordinateFieldIndex + static_cast<int>(i),
@@ -674,24 +735,34 @@ E_exportResult CMapwrightWorkerThread::F_checkReadBack(Storage_Qdf::CQdfFile& fi
         P_send(c_error, MessageId::readBackFailed, {m_parameters.format, error});
         return E_exportResult::failed;
     }
-    // The channel is read again beside the data set: the same points in the same order.
+    // The channel is read again beside the data set: the same points in the same order, with the same
+    // attributes.
     _S_gisDifference largest;
     std::uint64_t read = 0;
+    std::uint64_t otherAttributes = 0;
+    std::string firstOther;
     TGisPoint point{};
+    _S_gisAttributes attributes;
     const E_exportResult result = F_visitPoints(
         file, false,
-        [&](const std::vector<std::uint8_t>&, const Tools_DateTime::CDateTimeSpan&, const TGisPoint& written)
+        [&](const std::vector<std::uint8_t>& payload, const Tools_DateTime::CDateTimeSpan& date,
+            const TGisPoint& written)
         {
-            if (!reader.F_next(point))
+            if (!reader.F_next(point, attributes))
                 return true;
-            ++read;
             const _S_gisDifference difference = F_differenceOf(written, point);
             largest = {std::max(largest.plan, difference.plan), std::max(largest.height, difference.height)};
+            _S_gisAttributes expected = F_attributesOf(payload, date, read);
+            reader.P_forgetUnread(expected);
+            const std::string other = F_attributeDifference(expected, attributes);
+            if (!other.empty() && otherAttributes++ == 0)
+                firstOther = "point " + std::to_string(read) + ": " + other;
+            ++read;
             return true;
         });
     if (result == E_exportResult::stopped)
         return result;
-    while (reader.F_next(point))
+    while (reader.F_next(point, attributes))
         ++read;
     if (read != m_pointCount)
     {
@@ -702,8 +773,15 @@ E_exportResult CMapwrightWorkerThread::F_checkReadBack(Storage_Qdf::CQdfFile& fi
     }
     // A millimetre in plan and in height.
     constexpr double c_allowed = 1e-3;
-    if (largest.plan <= c_allowed && largest.height <= c_allowed)
+    if (largest.plan <= c_allowed && largest.height <= c_allowed && otherAttributes == 0)
         return E_exportResult::succeeded;
+    if (largest.plan <= c_allowed && largest.height <= c_allowed)
+    {
+        P_send(c_error, MessageId::readBackOtherAttributes,
+               {m_parameters.format, static_cast<unsigned long long>(m_pointCount),
+                static_cast<unsigned long long>(otherAttributes), firstOther});
+        return E_exportResult::failed;
+    }
     const auto metres = [](double value)
     {
         char text[32];

@@ -19,8 +19,16 @@
 class GDALDataset;
 class OGRLayer;
 
+namespace Platform
+{
+class CFileLock;
+class CTemporaryFile;
+} // namespace Platform
+
 namespace Application_Mapwright
 {
+
+class CGdalErrors;
 
 // The fields of the selected channel that the export reads.
 struct _S_mapwrightFields
@@ -77,8 +85,23 @@ class CMapwrightWorkerThread : public Application_Exporters::CExporterWorkerThre
     bool F_findUtcOrigin(Storage_Qdf::CQdfFile& file, E_exportResult& result);
     // The files that an earlier output of this path left, which the new one replaces.
     std::vector<std::string> F_earlierOutputs() const;
-    // Creates the layer and its fields in the data source; false after an error message.
-    OGRLayer* F_createLayer(GDALDataset& dataSource, const CGisFormat& format, const _S_gisBounds& bounds);
+    // The input opened, its channel selected and its UTC origin found; false with the result when the
+    // export cannot go on.
+    bool F_openInput(Storage_Qdf::CQdfFile& file, E_exportResult& result);
+    // The checks of the output's path (and its earlier files') and the output reserved for the run;
+    // false after an error message.
+    bool F_prepareOutput(Platform::CFileLock& lock);
+    // Gives the data set written in the folder (its main file named writtenName) its place, then
+    // removes the earlier output's files it does not replace; false after an error message.
+    bool F_commitOutput(Platform::CTemporaryFile& folder, const std::string& writtenName);
+    // Creates the layer and its fields in the data source; none after an error message, GDAL's reason
+    // (from gdalErrors) first.
+    OGRLayer* F_createLayer(GDALDataset& dataSource, const CGisFormat& format, const _S_gisBounds& bounds,
+                            CGdalErrors& gdalErrors);
+    // The attributes of the point of the packet as the export writes them, featureNumber its "Id".
+    _S_gisAttributes F_attributesOf(const std::vector<std::uint8_t>& payload,
+                                    const Tools_DateTime::CDateTimeSpan& date,
+                                    std::uint64_t featureNumber) const;
     // One point of the export: its packet's payload, its shifted date and its position.
     using TPointVisitor =
         std::function<bool(const std::vector<std::uint8_t>& payload,

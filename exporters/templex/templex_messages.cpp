@@ -2,6 +2,7 @@
 
 #include "console/message_catalogue.h"
 #include "qdf/qdf_checked_channel_reader.h"
+#include "qdf/qdf_utc_origin.h"
 
 namespace Application_Templex
 {
@@ -69,6 +70,9 @@ constexpr Application::_S_messageText s_texts[] = {
     {61, Storage_Qdf::F_lossWarningText(Storage_Qdf::E_qdfLossWarning::damaged)},
     {62, Storage_Qdf::F_lossWarningText(Storage_Qdf::E_qdfLossWarning::damagedElsewhere)},
     {63, Storage_Qdf::F_lossWarningText(Storage_Qdf::E_qdfLossWarning::cutBeforeFirstPacket)},
+    {64, Storage_Qdf_Common::F_utcLossWarningText(Storage_Qdf_Common::E_utcLossWarning::damaged)},
+    {65, Storage_Qdf_Common::F_utcLossWarningText(Storage_Qdf_Common::E_utcLossWarning::disagreeing)},
+    {66, Storage_Qdf_Common::F_utcLossWarningText(Storage_Qdf_Common::E_utcLossWarning::beyondReach)},
 };
 static_assert(Application::F_hasDistinctIds(s_texts));
 

@@ -70,6 +70,9 @@ constexpr uint32_t noRecord = 44;
 constexpr uint32_t recordsSkipped = 45;
 // 60 to 63: the warnings on lost input data, in the order of Storage_Qdf::E_qdfLossWarning.
 constexpr uint32_t inputLosses = 60;
+// 64 to 66: the warnings on the UTC packets passed over, in the order of
+// Storage_Qdf_Common::E_utcLossWarning.
+constexpr uint32_t utcLosses = 64;
 constexpr uint32_t outputIsFolder = 50;
 constexpr uint32_t staleTemporariesRemoved = 51;
 } // namespace MessageId

@@ -126,9 +126,13 @@ struct CTemplexWorkerThread::_S_export
                       {E_error, MessageId::openFailed},          {E_error, MessageId::headerFailed},
                       {E_error, MessageId::utcSearchFailed},     {E_info, MessageId::utcOriginDiffers},
                       {E_warning, MessageId::utcOriginMissing},  {E_error, MessageId::channelMissing},
-                      {E_error, MessageId::channelNotFixed},     {E_error, MessageId::firstFieldNotDate}};
+                      {E_error, MessageId::channelNotFixed},     {E_error, MessageId::firstFieldNotDate},
+                      {E_warning, MessageId::utcLosses},         {E_warning, MessageId::utcLosses + 1},
+                      {E_warning, MessageId::utcLosses + 2}};
                   const auto& [level, id] = c_messages[static_cast<int>(finding)];
                   worker.P_send(level, id, TMessageInserts(inserts.begin(), inserts.end()));
+                  if (finding >= TFinding::utcPacketsDamaged)
+                      worker.m_incomplete = true;
               },
               [&worker] { return worker.F_isStopRequested(); })
     {

@@ -63,6 +63,9 @@ constexpr std::uint32_t noRecord = 42;
 constexpr std::uint32_t outputBusy = 43;
 constexpr std::uint32_t outputNotReserved = 44;
 constexpr std::uint32_t inputLosses = 60;
+// 64 to 66: the warnings on the UTC packets passed over, in the order of
+// Storage_Qdf_Common::E_utcLossWarning.
+constexpr std::uint32_t utcLosses = 64;
 constexpr std::uint32_t programName = 100;
 } // namespace MessageId
 

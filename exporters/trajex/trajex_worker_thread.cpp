@@ -237,6 +237,7 @@ bool CTrajexWorkerThread::F_findUtcOrigin(Storage_Qdf::CQdfFile& file, E_exportR
 {
     const Application_Exporters::_S_utcOriginReport report{
         MessageId::utcVersionUnsupported, MessageId::packetCheckFailed, MessageId::utcNotFound,
+        MessageId::utcLosses,
         [this](int level, std::uint32_t id, const std::vector<Platform::CMessageArg>& inserts)
         { P_send(level, id, inserts); }};
     return Application_Exporters::F_findUtcOrigin(
@@ -282,6 +283,8 @@ E_exportResult CTrajexWorkerThread::F_exportFiles()
     E_exportResult result = E_exportResult::failed;
     if (!F_findUtcOrigin(file, result))
         return result;
+    // Dates taken from what is left of the UTC packets, or from none of them.
+    const bool utcLost = result == E_exportResult::incomplete;
 
     const std::string accuracyPath = Storage_Sbet::F_accuracyPath(output, m_parameters.accuracyNaming);
     const std::vector<std::string> outputs =
@@ -340,6 +343,8 @@ E_exportResult CTrajexWorkerThread::F_exportFiles()
         result, reader, input, m_parameters.selection.timeOffset, MessageId::inputLosses,
         [this](int level, std::uint32_t id, const std::vector<Platform::CMessageArg>& inserts)
         { P_send(level, id, inserts); });
+    if (utcLost && result == E_exportResult::succeeded)
+        result = E_exportResult::incomplete;
 
     if (Application_Exporters::F_hasOutput(result))
     {

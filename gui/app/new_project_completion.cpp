@@ -313,14 +313,20 @@ void CNewProjectCompletion::P_bindSynchronizedOutputDataSources(CCormalInsProjec
     }
 }
 
+void CNewProjectCompletion::P_fillElevationMask(CCormalInsProject& project, double defaultMask)
+{
+    auto& gnss = project.F_getGnssParameters();
+    const auto& mask = gnss.F_getElevationMask();
+    if (mask.F_isBlank())
+        gnss.P_setElevationMask(std::remove_cvref_t<decltype(mask)>(defaultMask));
+}
+
 void CNewProjectCompletion::P_prepareGnssProcessing(CCormalInsProject& project, const std::string& roverFile)
 {
     auto& gnss = project.F_getGnssParameters();
     gnss.P_setEnabled(!roverFile.empty());
     gnss.P_setRoverDataFile(roverFile);
-    const auto& mask = gnss.F_getElevationMask();
-    if (mask.F_isBlank())
-        gnss.P_setElevationMask(std::remove_cvref_t<decltype(mask)>(m_settings.elevationMask));
+    P_fillElevationMask(project, m_settings.elevationMask);
     if (gnss.F_getCommands().empty() && !m_settings.commandsFile.empty())
         gnss.P_setCommands(F_readCommands(m_settings.commandsFile));
     if (!gnss.F_isEnabled())

@@ -63,6 +63,8 @@ class CNewProjectCompletion
     static std::unique_ptr<Business_Project::CCormalInsProject> F_createBlankProject();
     // The project path of a name and a folder.
     static std::string F_getProjectFilePath(const std::string& folder, const std::string& name);
+    // A GNSS elevation mask left empty takes the settings' default (degrees).
+    static void P_fillElevationMask(Business_Project::CCormalInsProject& project, double defaultMask);
 
   private:
     void P_bindSensorDataSources(Business_Project::CCormalInsProject& project,

@@ -9,6 +9,7 @@
 #include "gui/app/cormal_ins_application.h"
 #include "gui/app/imu_settings_detection.h"
 #include "gui/app/load_qkv_report.h"
+#include "gui/app/new_project_completion.h"
 #include "gui/app/qor_messages.h"
 #include "gui/app/qor_new_from_xml_parameters_file_dlg.h"
 #include "gui/app/qor_new_project_wizard.h"
@@ -19,6 +20,7 @@
 #include "gui/app/water_profile_summary_query.h"
 #include "gui/framework/dialogs/message_box_title.h"
 #include "gui/framework/panel_output.h"
+#include "gui/framework/settings_lists.h"
 #include "gui/framework/tool_programs.h"
 #include "platform/format_message.h"
 #include "storage_xml/files/qkv_report_file.h"
@@ -336,6 +338,11 @@ bool CQorDocument::F_newFromParametersFile(const std::string& parametersPath)
         return false;
     }
     project->P_setSpatialReference(c_defaultSpatialReferenceName, c_proj4Syntax, c_defaultSpatialReference);
+    // A file without GNSS processing leaves its mask empty: the settings' default, as in the wizard.
+    if (const CCormalInsApplication* application = F_getApplication();
+        application != nullptr && application->F_getCormalInsSettings() != nullptr)
+        CNewProjectCompletion::P_fillElevationMask(
+            *project, application->F_getCormalInsSettings()->gnssProcessing->elevationMask->F_getDouble());
     CQorNewFromXmlParametersFileDlg dialog(parametersPath, *project, m_mainFrame);
     if (!F_runParametersDialog(dialog))
         return false;
@@ -791,7 +798,7 @@ bool CQorDocument::F_checkProject()
     if (m_mainFrame != nullptr)
         m_mainFrame->P_showOutputPane(false);
     for (const Business::CRuleViolation& violation : violations)
-        P_appendOutput(violation.F_getMessage() + "\n");
+        P_appendOutput(violation.F_getDescription() + "\n");
     P_showMessage(c_parametersNotValid);
     return false;
 }
@@ -1125,9 +1132,12 @@ bool CQorDocument::F_importGenericText(const std::string& definitionPath, std::s
 
 bool CQorDocument::F_askYesNo(const std::string& text)
 {
-    return QMessageBox::warning(
-               QApplication::activeWindow(), QString::fromLatin1(Application_Base::c_messageBoxTitle),
-               QString::fromStdString(text), QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    // The user may answer the question for good ("Don't ask this question again.").
+    using Application_Base::CMessageBoxDialog;
+    return Application_Base::F_messageBox(QApplication::activeWindow(), text,
+                                          CMessageBoxDialog::MB_YESNO | CMessageBoxDialog::MB_ICONQUESTION |
+                                              CMessageBoxDialog::MB_DONT_ASK_AGAIN) ==
+           CMessageBoxDialog::IDYES;
 }
 
 bool CQorDocument::F_onProcessingCommand(int command)

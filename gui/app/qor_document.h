@@ -223,7 +223,8 @@ class CQorDocument : public Application_Base::CBaseDocument
     E_answer F_askYesNoCancel(const std::string& text) override;
     // The save-changes question, with Save, Discard and Cancel.
     virtual E_saveAnswer F_askSaveChanges(const std::string& text);
-    // A Yes/No question with the warning icon; true for Yes.
+    // A Yes/No question the user may answer for good (its answer kept in the hidden messages); true
+    // for Yes.
     virtual bool F_askYesNo(const std::string& text);
     // A file to open, empty when the user cancelled.
     virtual std::string F_chooseOpenPath(const std::string& title, const std::string& filter);

@@ -10,6 +10,7 @@
 #include "gui/app/qor_program_hooks.h"
 #include "gui/app/view_processing/gnss_file_filters.h"
 #include "gui/framework/base_application.h"
+#include "gui/framework/base_document.h"
 #include "gui/framework/folder_dialog.h"
 #include "gui/framework/property_grid_items.h"
 #include "platform/format_message.h"
@@ -49,9 +50,6 @@ constexpr const char* c_textNotAFolder = "The path %1 is not a folder";
 constexpr const char* c_textInvalidPath = "Invalid path";
 constexpr const char* c_textUnknownType = "The type of the file %1 is unknown";
 constexpr const char* c_textOnlyRawLogs = "Only multiple raw post-processing files are supported";
-constexpr const char* c_textConvertFirst =
-    "You must convert this file (%1) to the Qdf data file format before "
-    "using it. Do you want to start the conversion?";
 constexpr const char* c_textConversionUnavailable =
     "The conversion of this file is not available in this program yet; convert it to a Qdf data file first.";
 constexpr const char* c_textUnrecognized =
@@ -357,7 +355,8 @@ bool CQorNewProjectWizard::F_build()
         // The conversion ends the press: the user checks its outcome and presses OK again.
         const bool known =
             mainKind == Storage::E_dollarFramedFile || mainKind == Storage::E_insTelegramLogFile;
-        if (!F_askOkCancel(known ? Platform::F_formatMessage(c_textConvertFirst, {m_inputs.insFiles.front()})
+        if (!F_askOkCancel(known ? Platform::F_formatMessage(Application_Base::c_textConvertToQdf,
+                                                             {m_inputs.insFiles.front()})
                                  : std::string(c_textUnrecognized)))
             return false;
         if (mainKind == Storage::E_insTelegramLogFile)

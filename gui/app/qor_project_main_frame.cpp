@@ -1430,6 +1430,8 @@ void CQorProjectMainFrame::P_releaseProject()
     if (m_document != nullptr)
         F_detachPanels(*m_document);
     m_shownProject = nullptr;
+    // The outcome of the last run or export told of the project that goes.
+    P_endOutcome();
 }
 
 std::string CQorProjectMainFrame::F_getUserGuidePath() const

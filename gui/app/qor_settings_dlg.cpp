@@ -116,8 +116,8 @@ void CQorSettingsDlg::F_buildGrid()
     S_row& gnss = P_addSection("GNSS processing");
     P_addEdit(gnss, "Default elevation mask (\u00b0)",
               F_fixed(m_settings.gnssProcessing->elevationMask->F_getDouble()));
-    m_commandsFileAtBuild = F_absolute(m_settings.gnssProcessing->commandsFileName->F_getString());
-    P_addEdit(gnss, "Default DAZOV commands file name", m_commandsFileAtBuild);
+    P_addEdit(gnss, "Default DAZOV commands file name",
+              F_absolute(m_settings.gnssProcessing->commandsFileName->F_getString()));
 
     // The unit and the decimals of each data kind, applied to the application's adaptors.
     // A row per data kind: shown closed, so that the dialog fits the screen.
@@ -142,16 +142,6 @@ void CQorSettingsDlg::F_buildGrid()
     }
 }
 
-void CQorSettingsDlg::P_mark(S_row& row)
-{
-    for (S_row* marked = &row; marked != nullptr; marked = marked->parent)
-    {
-        marked->rejected = true;
-        if (marked->item != nullptr)
-            marked->item->setForeground(0, QColor(120, 0, 0));
-    }
-}
-
 bool CQorSettingsDlg::F_validate()
 {
     bool valid = CBaseSettingsDlg::F_validate();
@@ -159,25 +149,23 @@ bool CQorSettingsDlg::F_validate()
     if (S_row* rate = F_findRow(c_outputRate);
         rate != nullptr && (!F_parse(rate->text, value) || value <= 0.0))
     {
-        P_mark(*rate);
+        P_markRejected(*rate, "the value must be a number of seconds greater than 0");
         valid = false;
     }
     if (S_row* mask = F_findRow(c_elevationMask);
         mask != nullptr && (!F_parse(mask->text, value) || value > 90.0))
     {
-        P_mark(*mask);
+        P_markRejected(*mask, "the value must be a number of degrees not greater than 90");
         valid = false;
     }
-    // The name the settings held passes as it stands: the default names a file that an installation
-    // need not have (a GNSS processing then runs without default commands), and refusing it would
-    // refuse every other edit of the dialog. A name the user typed must name a file.
-    if (S_row* commands = F_findRow(c_commandsFile);
-        commands != nullptr && !commands->text.empty() && commands->text != m_commandsFileAtBuild)
+    // A name, the default's included, must name a file; an empty name reads no default commands.
+    if (S_row* commands = F_findRow(c_commandsFile); commands != nullptr && !commands->text.empty())
     {
+        const std::string path = F_absolute(commands->text);
         std::error_code code;
-        if (!fs::is_regular_file(F_absolute(commands->text), code))
+        if (!fs::is_regular_file(path, code))
         {
-            P_mark(*commands);
+            P_markRejected(*commands, "the file " + path + " does not exist (leave the name empty for none)");
             valid = false;
         }
     }
@@ -188,7 +176,8 @@ bool CQorSettingsDlg::F_validate()
         if (S_row* row = F_findRow(path + "Decimals");
             row != nullptr && !F_parseDecimals(row->text, decimals))
         {
-            P_mark(*row);
+            P_markRejected(*row,
+                           "the value must be a whole number from 0 to " + std::to_string(c_maxDecimals));
             valid = false;
         }
     }

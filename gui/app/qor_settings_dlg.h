@@ -45,11 +45,8 @@ class CQorSettingsDlg : public Application_Base_Settings::CBaseSettingsDlg
 
   private:
     std::string F_absolute(const std::string& path) const;
-    void P_mark(S_row& row);
 
     Application_CormalIns_Configuration::CCormalInsConfigFile& m_settings;
     std::string m_programFolder;
-    // The commands file the settings named when the dialog was built, made absolute.
-    std::string m_commandsFileAtBuild;
 };
 } // namespace Application_CormalIns_Settings

@@ -64,10 +64,13 @@ template <class TValues> void P_setBlank(TValues& values)
     values.P_setXv3(F_blank());
 }
 
-// The new sensor with enabled processing parameters, appended to the project.
-template <class TSensor> TSensor* F_addSensor(Business_Project::CCormalInsProject& project)
+// The new sensor with enabled processing parameters, appended to the project; it is labelled with the
+// stem and the first free number, as the projects made from a configuration are ("gps1").
+template <class TSensor>
+TSensor* F_addSensor(Business_Project::CCormalInsProject& project, const std::string& label)
 {
     auto sensor = std::make_unique<TSensor>();
+    sensor->P_setLabel(label);
     TSensor* added = sensor.get();
     auto parameters = std::make_unique<Business_Processing_Ins::CAidingSensorParameters>(added);
     project.P_addAidingSensor(std::move(sensor));
@@ -119,7 +122,8 @@ bool CAddGps::F_do()
     Business_Project::CCormalInsProject* project = F_getProject();
     if (project == nullptr)
         return false;
-    Business_Inertial::CGps* sensor = F_addSensor<Business_Inertial::CGps>(*project);
+    Business_Inertial::CGps* sensor =
+        F_addSensor<Business_Inertial::CGps>(*project, project->F_newSensorLabel("gps"));
     P_setBlank(sensor->F_getLeverArm());
     return F_commit(E_hintAidingSensorAdded, sensor);
 }
@@ -129,7 +133,8 @@ bool CAddDepthSensor::F_do()
     Business_Project::CCormalInsProject* project = F_getProject();
     if (project == nullptr)
         return false;
-    Business_Inertial::CDepthSensor* sensor = F_addSensor<Business_Inertial::CDepthSensor>(*project);
+    Business_Inertial::CDepthSensor* sensor =
+        F_addSensor<Business_Inertial::CDepthSensor>(*project, project->F_newSensorLabel("depth"));
     P_setBlank(sensor->F_getLeverArm());
     return F_commit(E_hintAidingSensorAdded, sensor);
 }
@@ -139,7 +144,8 @@ bool CAddRangeMeter::F_do()
     Business_Project::CCormalInsProject* project = F_getProject();
     if (project == nullptr)
         return false;
-    Business_Inertial::CRangeMeter* sensor = F_addSensor<Business_Inertial::CRangeMeter>(*project);
+    Business_Inertial::CRangeMeter* sensor =
+        F_addSensor<Business_Inertial::CRangeMeter>(*project, project->F_newSensorLabel("range"));
     P_setBlank(sensor->F_getLeverArm());
     return F_commit(E_hintAidingSensorAdded, sensor);
 }
@@ -149,7 +155,8 @@ bool CAddUsbl::F_do()
     Business_Project::CCormalInsProject* project = F_getProject();
     if (project == nullptr)
         return false;
-    Business_Inertial::CUsbl* sensor = F_addSensor<Business_Inertial::CUsbl>(*project);
+    Business_Inertial::CUsbl* sensor =
+        F_addSensor<Business_Inertial::CUsbl>(*project, project->F_newSensorLabel("usbl"));
     P_setBlank(sensor->F_getLeverArm());
     sensor->P_setTransponderCode(std::string());
     return F_commit(E_hintAidingSensorAdded, sensor);
@@ -160,7 +167,8 @@ bool CAddEmLog::F_do()
     Business_Project::CCormalInsProject* project = F_getProject();
     if (project == nullptr)
         return false;
-    Business_Inertial::CEmLog* sensor = F_addSensor<Business_Inertial::CEmLog>(*project);
+    Business_Inertial::CEmLog* sensor =
+        F_addSensor<Business_Inertial::CEmLog>(*project, project->F_newSensorLabel("em-log"));
     P_setSpeedSensorBlank(*sensor);
     sensor->P_setBias(F_blank());
     return F_commit(E_hintAidingSensorAdded, sensor);
@@ -171,7 +179,8 @@ bool CAddDmi::F_do()
     Business_Project::CCormalInsProject* project = F_getProject();
     if (project == nullptr)
         return false;
-    Business_Inertial::CDmi* sensor = F_addSensor<Business_Inertial::CDmi>(*project);
+    Business_Inertial::CDmi* sensor =
+        F_addSensor<Business_Inertial::CDmi>(*project, project->F_newSensorLabel("dmi"));
     P_setSpeedSensorBlank(*sensor);
     return F_commit(E_hintAidingSensorAdded, sensor);
 }
@@ -182,10 +191,12 @@ bool CAddDvl::F_do()
     if (project == nullptr)
         return false;
     Business_Inertial::CDvl* tracks[2] = {};
+    // The two halves of one DVL share its label.
+    const std::string label = project->F_newSensorLabel("dvl");
     for (const int32_t track :
          {Business_Inertial::CDvl::s_trackBottom, Business_Inertial::CDvl::s_trackWater})
     {
-        Business_Inertial::CDvl* sensor = F_addSensor<Business_Inertial::CDvl>(*project);
+        Business_Inertial::CDvl* sensor = F_addSensor<Business_Inertial::CDvl>(*project, label);
         sensor->P_setTrack(track);
         P_setSpeedSensorBlank(*sensor);
         P_setBlank(sensor->F_getSpeedBias());

@@ -116,6 +116,7 @@ CChildDlg::CChildDlg(QWidget* parent) : QDialog(parent)
 
     auto* layout = new QVBoxLayout(this);
     auto* area = m_area = new QScrollArea(this);
+    area->setObjectName(QStringLiteral("propertyArea"));
     area->setWidgetResizable(true);
     auto* groups = new QWidget(area);
     m_groups = new QVBoxLayout(groups);
@@ -197,15 +198,23 @@ void CChildDlg::P_fitToContent()
     if (groups == nullptr)
         return;
     const QSize content = groups->sizeHint() + QSize(2 * m_area->frameWidth(), 2 * m_area->frameWidth());
-    // Room is left for the window's frame, the Start row and the desktop's panels.
     const QRect screen =
         this->screen() != nullptr ? this->screen()->availableGeometry() : QRect(0, 0, 1024, 600);
+    // The window manager's frame: as it is once shown, a title bar's worth before.
+    const int frame = isVisible() ? frameGeometry().height() - height()
+                                  : style()->pixelMetric(QStyle::PM_TitleBarHeight) + 8;
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    // The area takes what the screen leaves beside the frame and the Start and option rows.
+    m_area->setMinimumSize(0, 0);
+    const int others = sizeHint().height() - m_area->sizeHint().height();
     m_area->setMinimumSize(std::min(content.width() + scrollBar, screen.width() * 9 / 10),
-                           std::min(content.height(), screen.height() * 3 / 4));
-    const QSize wanted = sizeHint().expandedTo(size()).boundedTo(screen.size());
+                           std::min(content.height(), screen.height() - frame - others));
+    const QSize wanted =
+        sizeHint().expandedTo(size()).boundedTo(QSize(screen.width(), screen.height() - frame));
     if (wanted != size())
         resize(wanted);
+    // The user may make the dialog smaller again: the area scrolls then.
+    m_area->setMinimumSize(0, 0);
 }
 
 bool CChildDlg::F_refuse(QWidget* item, const QString& text)
@@ -255,7 +264,13 @@ void CChildDlg::P_start()
 void CChildDlg::P_stop()
 {
     if (!m_runner.F_isActive())
+    {
+        // The child ended before the timer saw it: the end is handled now, and says that the run
+        // had ended before the stop.
+        ++m_stopCount;
+        P_onProcessEnd();
         return;
+    }
     const auto now = std::chrono::steady_clock::now();
     if (m_stopCount == 0)
         m_firstStop = now;
@@ -308,6 +323,9 @@ void CChildDlg::P_onProcessEnd()
         m_earlier.P_release();
     else
         P_restoreEarlierOutputs();
+    // A Stop given while the dialog showed the run going, that the run did not meet before its end.
+    if (m_stopCount > 0 && (m_lastEnd->F_succeeded() || m_lastEnd->F_incomplete()))
+        P_inform(c_endedBeforeStop);
     P_onRunEnd(*m_lastEnd);
     if (m_closeAtEnd->isChecked())
         accept();

@@ -71,6 +71,10 @@ class CChildDlg : public QDialog
     Q_OBJECT
 
   public:
+    // Said when a run that the user asked to stop went to its end all the same.
+    static constexpr const char* c_endedBeforeStop =
+        "The run had ended before the stop reached it: it went to its end and its output is written.";
+
     explicit CChildDlg(QWidget* parent = nullptr);
     // A child still running is stopped (ended when it does not stop) and its receivers joined; the
     // earlier outputs are put back as after any run that did not end with its outputs.

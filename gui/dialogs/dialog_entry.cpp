@@ -185,6 +185,7 @@ std::vector<S_exportDataFile> F_exportDataFiles(const Business_Project::CProject
             channel.displayName = layer->F_getDisplayName();
             channel.fields = F_fields(*layer);
             channel.timeOffset = dataFile->F_getChannelTimeOffset(channel.name).F_getSeconds();
+            channel.layer = layer.get();
             file.channels.push_back(std::move(channel));
         }
         // The dialogs offer the files of the project's channels: a file whose channels did not read

@@ -1,6 +1,9 @@
 #include "gui/dialogs/export_dialogs.h"
 
+#include "business/data_model/data_layer.h"
 #include "gui/framework/base_cnf_general.h"
+#include "gui/framework/dialogs/qdf_data_file_chooser_dlg.h"
+#include "gui/framework/grid/hg_field_control.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -613,31 +616,32 @@ void CExportUdtDlg::P_browseTemplate()
     P_onTemplateChanged();
 }
 
-void CExportUdtDlg::P_fillChannels(QComboBox* channels, std::size_t file,
-                                   const std::vector<std::string>& select)
+void CExportUdtDlg::P_fillChannels(Tools_Controls_HierarchicalGrid::CHGFieldControl* channels,
+                                   std::optional<std::size_t> file, const std::vector<std::string>& select)
 {
-    const QSignalBlocker blocker(channels);
-    channels->clear();
+    auto* item =
+        dynamic_cast<Application_Base::CMFCPropertyGridPropertyDataLayer*>(channels->F_getFieldItem());
+    item->P_removeAllLayers();
     const auto& files = F_dataFiles();
-    if (file < files.size())
-        for (const S_exportChannel& channel : files[file].channels)
-            channels->addItem(QString::fromStdString(channel.displayName));
+    if (file && *file < files.size())
+        for (const S_exportChannel& channel : files[*file].channels)
+            item->F_addLayer(channel.layer);
     // The first of the wished channels that the file holds.
     int selected = -1;
     for (const std::string& name : select)
     {
-        if (name.empty() || file >= files.size())
-            continue;
-        const auto& listed = files[file].channels;
-        const auto found = std::find_if(listed.begin(), listed.end(),
-                                        [&](const S_exportChannel& channel) { return channel.name == name; });
-        if (found != listed.end())
+        const auto& layers = item->F_getLayers();
+        const auto found = std::find_if(layers.begin(), layers.end(),
+                                        [&](const Business_DataModel::CDataLayer* layer)
+                                        { return !name.empty() && layer->F_getName() == name; });
+        if (found != layers.end())
         {
-            selected = static_cast<int>(found - listed.begin());
+            selected = static_cast<int>(found - layers.begin());
             break;
         }
     }
-    channels->setCurrentIndex(selected);
+    item->F_setCurSel(selected);
+    channels->P_reopenEditor();
 }
 
 void CExportUdtDlg::P_buildTemplateItems()
@@ -660,26 +664,23 @@ void CExportUdtDlg::P_buildTemplateItems()
         auto* group =
             new QGroupBox(QString("Data source '%1'").arg(QString::fromStdString(dataSource->F_getId())));
         auto* form = new QFormLayout(group);
-        auto* file = new QComboBox;
-        for (const S_exportDataFile& dataFile : files)
-            file->addItem(QString::fromStdString(dataFile.path));
-        file->setCurrentIndex(source < files.size() ? static_cast<int>(source) : -1);
-        auto* channel = new QComboBox;
-        form->addRow("File", file);
-        form->addRow("Channel", channel);
-        layout->addWidget(group);
         const std::string label = dataSource->F_getDefaultLabel();
+        Tools_Controls_HierarchicalGrid::CHGFieldControl* file =
+            F_addDataFileRow(form, "File", "", files, source, {});
+        auto* channel = new Tools_Controls_HierarchicalGrid::CHGFieldControl(
+            new Application_Base::CMFCPropertyGridPropertyDataLayer("Channel"));
+        form->addRow("Channel", channel);
+        // Another file offers its own channels, the template's default one selected.
+        connect(file, &Tools_Controls_HierarchicalGrid::CHGFieldControl::valueChanged, this,
+                [this, file, channel, label]
+                { P_fillChannels(channel, F_chosenDataFile(file, F_dataFiles()), {label}); });
+        layout->addWidget(group);
         // The first data source takes the channel the dialog was opened on, or else, as every other
         // one, the template's default channel.
         P_fillChannels(channel, source,
                        first ? std::vector<std::string>{m_firstChannel, label}
                              : std::vector<std::string>{label});
         first = false;
-        connect(file, &QComboBox::currentIndexChanged, this,
-                [this, channel, label](int index) {
-                    P_fillChannels(
-                        channel, index < 0 ? F_dataFiles().size() : static_cast<std::size_t>(index), {label});
-                });
         m_sourceItems.emplace_back(file, channel);
     }
     QFormLayout* parameters = nullptr;
@@ -710,15 +711,17 @@ bool CExportUdtDlg::F_validate()
         const auto& dataSources = m_template->loaded->F_getDataSources();
         for (std::size_t i = 0; i < m_sourceItems.size() && i < dataSources.size(); ++i)
         {
-            const int file = m_sourceItems[i].first->currentIndex();
-            const int channel = m_sourceItems[i].second->currentIndex();
-            if (file < 0 || channel < 0 || static_cast<std::size_t>(file) >= files.size() ||
-                static_cast<std::size_t>(channel) >= files[static_cast<std::size_t>(file)].channels.size())
+            const std::optional<std::size_t> file = F_chosenDataFile(m_sourceItems[i].first, files);
+            const auto* channels = dynamic_cast<const Application_Base::CMFCPropertyGridPropertyDataLayer*>(
+                m_sourceItems[i].second->F_getFieldItem());
+            const Business_DataModel::CDataLayer* layer = channels->F_getSelectedLayer();
+            const S_exportChannel* chosen = nullptr;
+            for (std::size_t c = 0; file && layer != nullptr && c < files[*file].channels.size(); ++c)
+                if (files[*file].channels[c].layer == layer)
+                    chosen = &files[*file].channels[c];
+            if (chosen == nullptr)
                 return F_refuse(m_sourceItems[i].second, "You must select a channel for each data source.");
-            const S_exportChannel& chosen =
-                files[static_cast<std::size_t>(file)].channels[static_cast<std::size_t>(channel)];
-            m_bindings.push_back(
-                {dataSources[i]->F_getId(), static_cast<std::size_t>(file), chosen.name, chosen.timeOffset});
+            m_bindings.push_back({dataSources[i]->F_getId(), *file, chosen->name, chosen->timeOffset});
         }
         m_parameters.clear();
         const auto& parameters = m_template->loaded->F_getParameters();

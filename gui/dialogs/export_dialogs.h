@@ -170,7 +170,9 @@ class CExportUdtDlg : public CExportDlg
     // Opens a file dialog on the template's folder, or on the program's sample templates.
     QToolButton* F_browseItem() const { return m_browseItem; }
     // Per data source, in template order: its File and Channel items.
-    const std::vector<std::pair<QComboBox*, QComboBox*>>& F_sourceItems() const { return m_sourceItems; }
+    using T_sourceItems = std::pair<Tools_Controls_HierarchicalGrid::CHGFieldControl*,
+                                    Tools_Controls_HierarchicalGrid::CHGFieldControl*>;
+    const std::vector<T_sourceItems>& F_sourceItems() const { return m_sourceItems; }
     const std::vector<QLineEdit*>& F_parameterItems() const { return m_parameterItems; }
     // Reads the template the Template item names and rebuilds the items.
     void P_onTemplateChanged();
@@ -189,7 +191,8 @@ class CExportUdtDlg : public CExportDlg
     void P_buildTemplateItems();
     void P_browseTemplate();
     // Lists the file's channels and selects the first of the named ones that is listed.
-    void P_fillChannels(QComboBox* channels, std::size_t file, const std::vector<std::string>& select);
+    void P_fillChannels(Tools_Controls_HierarchicalGrid::CHGFieldControl* channels,
+                        std::optional<std::size_t> file, const std::vector<std::string>& select);
     std::string F_recommendedExtension() const;
 
     std::string m_firstChannel;
@@ -198,7 +201,7 @@ class CExportUdtDlg : public CExportDlg
     QLineEdit* m_templateItem = nullptr;
     QToolButton* m_browseItem = nullptr;
     QWidget* m_templateItems = nullptr;
-    std::vector<std::pair<QComboBox*, QComboBox*>> m_sourceItems;
+    std::vector<T_sourceItems> m_sourceItems;
     std::vector<QLineEdit*> m_parameterItems;
     std::vector<S_udtBinding> m_bindings;
     std::vector<std::pair<std::string, std::string>> m_parameters;

@@ -2,10 +2,11 @@
 
 #include "business/project/qdf_data_file.h"
 #include "gui/framework/desktop_open.h"
+#include "gui/framework/dialogs/qdf_data_file_chooser_dlg.h"
+#include "gui/framework/grid/hg_field_control.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QDesktopServices>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -66,6 +67,44 @@ std::string F_positionLabel(const std::vector<S_exportField>& fields, std::size_
            fields[latitude + 2].label;
 }
 
+Tools_Controls_HierarchicalGrid::CHGFieldControl* F_addDataFileRow(QFormLayout* form, const QString& label,
+                                                                   const QString& description,
+                                                                   const std::vector<S_exportDataFile>& files,
+                                                                   std::optional<std::size_t> select,
+                                                                   const std::function<void()>& told)
+{
+    auto* item = new Application_Base::CMFCPropertyGridPropertyQdfDataFile(label.toStdString());
+    for (const S_exportDataFile& file : files)
+        item->F_addDataFile(file.source);
+    if (select && *select < files.size())
+        item->F_selectDataFile(files[*select].source);
+    auto* row = new Tools_Controls_HierarchicalGrid::CHGFieldControl(item);
+    row->setToolTip(description);
+    form->addRow(label, row);
+    if (told)
+        QObject::connect(row, &Tools_Controls_HierarchicalGrid::CHGFieldControl::valueChanged, row, told);
+    return row;
+}
+
+Application_Base::CMFCPropertyGridPropertyQdfDataFile*
+F_dataFileItem(const Tools_Controls_HierarchicalGrid::CHGFieldControl* row)
+{
+    return row != nullptr
+               ? dynamic_cast<Application_Base::CMFCPropertyGridPropertyQdfDataFile*>(row->F_getFieldItem())
+               : nullptr;
+}
+
+std::optional<std::size_t> F_chosenDataFile(const Tools_Controls_HierarchicalGrid::CHGFieldControl* row,
+                                            const std::vector<S_exportDataFile>& files)
+{
+    const auto* item = F_dataFileItem(row);
+    const Business_Processing::CQdfDataFile* chosen = item != nullptr ? item->F_getSelection() : nullptr;
+    for (std::size_t i = 0; chosen != nullptr && i < files.size(); ++i)
+        if (files[i].source == chosen)
+            return i;
+    return std::nullopt;
+}
+
 CExportDlg::CExportDlg(std::vector<S_exportDataFile> dataFiles, std::size_t dataFile,
                        std::string defaultExtension, QWidget* parent)
     : CChildDlg(parent), m_dataFiles(std::move(dataFiles)), m_dataFile(dataFile),
@@ -94,6 +133,9 @@ void CExportDlg::P_open()
     P_initialize();
     P_fillProperties();
     P_endGroups();
+    // The kept size may be smaller than the kind's groups need: they show whole, as far as the
+    // screen allows.
+    P_fitToContent();
 }
 
 void CExportDlg::P_initialize()
@@ -130,24 +172,18 @@ std::string CExportDlg::F_getDefaultTarget(const std::string& sourcePath)
 void CExportDlg::P_fillProperties()
 {
     QFormLayout* general = F_addGroup("General", "");
-    m_source = new QComboBox;
-    m_source->setEditable(false);
-    m_source->setToolTip("File containing the data to be exported.");
-    for (const S_exportDataFile& file : m_dataFiles)
-        m_source->addItem(QString::fromStdString(file.path));
-    m_source->setCurrentIndex(m_dataFile < m_dataFiles.size() ? static_cast<int>(m_dataFile) : -1);
-    general->addRow("Source", m_source);
+    m_source = F_addDataFileRow(
+        general, "Source", "File containing the data to be exported.", m_dataFiles, m_dataFile,
+        [this]
+        {
+            m_dataFile = F_chosenDataFile(m_source, m_dataFiles).value_or(m_dataFiles.size());
+            if (const S_exportDataFile* file = F_dataFile())
+                m_target->setText(QString::fromStdString(F_getDefaultTarget(file->path)));
+            P_onSourceChanged();
+        });
     m_target = new QLineEdit(QString::fromStdString(m_targetPath));
     m_target->setToolTip("Destination file.");
     general->addRow("Target", m_target);
-    connect(m_source, &QComboBox::currentIndexChanged, this,
-            [this](int index)
-            {
-                m_dataFile = index < 0 ? m_dataFiles.size() : static_cast<std::size_t>(index);
-                if (const S_exportDataFile* file = F_dataFile())
-                    m_target->setText(QString::fromStdString(F_getDefaultTarget(file->path)));
-                P_onSourceChanged();
-            });
 
     QFormLayout* period = F_addGroup("Period", "Restrict export to a defined period.");
     m_from = new QLineEdit(F_showProcessingTime(m_adaptors, m_fromTime));
@@ -168,8 +204,10 @@ std::string CExportDlg::F_program(T_programKey key) const
 
 bool CExportDlg::F_validate()
 {
-    if (F_dataFile() == nullptr)
+    const std::optional<std::size_t> source = F_chosenDataFile(m_source, m_dataFiles);
+    if (!source)
         return F_refuse(m_source, "Source file must be specified.");
+    m_dataFile = *source;
     const std::string target = m_target->text().trimmed().toStdString();
     if (target.empty())
         return F_refuse(m_target, "Target file must be specified.");

@@ -14,7 +14,6 @@
 #include <vector>
 
 class QCheckBox;
-class QComboBox;
 class QFormLayout;
 class QGroupBox;
 class QLineEdit;
@@ -27,6 +26,14 @@ namespace Application_Base_Configuration
 {
 class CBaseCnfProcess;
 }
+namespace Application_Base
+{
+class CMFCPropertyGridPropertyQdfDataFile;
+}
+namespace Business_DataModel
+{
+class CDataLayer;
+}
 namespace Business_Processing
 {
 class CQdfDataFile;
@@ -34,6 +41,10 @@ class CQdfDataFile;
 namespace Business_Project
 {
 class CAdaptorLibrary;
+}
+namespace Tools_Controls_HierarchicalGrid
+{
+class CHGFieldControl;
 }
 
 namespace Application_Base_Export
@@ -76,6 +87,9 @@ struct S_exportChannel
     std::vector<S_exportField> fields;
     // The channel's time offset in its data file, seconds.
     double timeOffset = 0.0;
+    // The project's data-model layer of the channel, which the channel choices of a data source
+    // offer.
+    const Business_DataModel::CDataLayer* layer = nullptr;
 };
 
 // A data file of the project with its channels.
@@ -87,10 +101,25 @@ struct S_exportDataFile
     double timeOffset = 0.0;
     // The file's UTC origin, yyyy-mm-ddThh:mm:ss.sss; empty when it has none.
     std::string utcOrigin;
-    // The project's data file, which converts processing times to the file's own time; without it
-    // a period bound is taken as a time of the file itself.
+    // The project's data file, which the source choices offer and which converts processing times
+    // to the file's own time. A file without it is not offered.
     const Business_Processing::CQdfDataFile* source = nullptr;
 };
+
+// A data-file choice of a dialog as a form row: the project's data files of the records, chosen
+// with the data-file chooser, the record at select (when given) selected; told (when set) is called
+// when the user chooses another file. The row's control is returned; the form owns it.
+Tools_Controls_HierarchicalGrid::CHGFieldControl* F_addDataFileRow(QFormLayout* form, const QString& label,
+                                                                   const QString& description,
+                                                                   const std::vector<S_exportDataFile>& files,
+                                                                   std::optional<std::size_t> select,
+                                                                   const std::function<void()>& told);
+// The data-file item of such a row.
+Application_Base::CMFCPropertyGridPropertyQdfDataFile*
+F_dataFileItem(const Tools_Controls_HierarchicalGrid::CHGFieldControl* row);
+// The record of the row's selection; none without one.
+std::optional<std::size_t> F_chosenDataFile(const Tools_Controls_HierarchicalGrid::CHGFieldControl* row,
+                                            const std::vector<S_exportDataFile>& files);
 
 // The frame of the dialogs that export one data file through an exporter run as a child: General
 // (source, target) and Period groups, the kind's own group, Start/Stop, progress, and the two end
@@ -125,7 +154,7 @@ class CExportDlg : public CChildDlg
     void P_setAdaptorLibrary(const Business_Project::CAdaptorLibrary* library) { m_adaptors = library; }
 
     // The items, for the owner and the tests.
-    QComboBox* F_sourceItem() const { return m_source; }
+    Tools_Controls_HierarchicalGrid::CHGFieldControl* F_sourceItem() const { return m_source; }
     QLineEdit* F_targetItem() const { return m_target; }
     QLineEdit* F_fromItem() const { return m_from; }
     QLineEdit* F_toItem() const { return m_to; }
@@ -178,7 +207,7 @@ class CExportDlg : public CChildDlg
     const Application_Base_Configuration::CBaseCnfProcess* m_process = nullptr;
     const Business_Project::CAdaptorLibrary* m_adaptors = nullptr;
 
-    QComboBox* m_source = nullptr;
+    Tools_Controls_HierarchicalGrid::CHGFieldControl* m_source = nullptr;
     QLineEdit* m_target = nullptr;
     QLineEdit* m_from = nullptr;
     QLineEdit* m_to = nullptr;

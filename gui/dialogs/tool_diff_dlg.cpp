@@ -1,6 +1,7 @@
 #include "gui/dialogs/tool_diff_dlg.h"
 
 #include "gui/framework/base_cnf_general.h"
+#include "gui/framework/grid/hg_field_control.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -62,11 +63,12 @@ void CToolTwoSidesDlg::P_fillChannels(S_side& side, const std::string& select)
 {
     const QSignalBlocker blocker(side.channelItem);
     side.channelItem->clear();
-    const int file = side.fileItem->currentIndex();
-    if (file < 0)
+    const std::optional<std::size_t> file =
+        Application_Base_Export::F_chosenDataFile(side.fileItem, m_dataFiles);
+    if (!file)
         return;
     int selected = -1;
-    for (const auto& channel : m_dataFiles[static_cast<std::size_t>(file)].channels)
+    for (const auto& channel : m_dataFiles[*file].channels)
     {
         if (channel.name == select && selected < 0)
             selected = side.channelItem->count();
@@ -91,16 +93,12 @@ QFormLayout* CToolTwoSidesDlg::F_addSideGroup(S_side& side, const char* title)
 {
     QFormLayout* form = F_addGroup(
         title, QString("Information about the %1 part of the comparison").arg(QString(title).toLower()));
-    side.fileItem = new QComboBox;
-    side.fileItem->setToolTip("File to collect data from");
-    for (const S_exportDataFile& file : m_dataFiles)
-        side.fileItem->addItem(QString::fromStdString(file.path));
-    side.fileItem->setCurrentIndex(side.file ? static_cast<int>(*side.file) : -1);
-    form->addRow("File name", side.fileItem);
+    side.fileItem =
+        Application_Base_Export::F_addDataFileRow(form, "File name", "File to collect data from", m_dataFiles,
+                                                  side.file, [this, &side] { P_onFileChosen(side); });
     side.channelItem = new QComboBox;
     side.channelItem->setToolTip("Channel to collect data from");
     form->addRow("Channel", side.channelItem);
-    connect(side.fileItem, &QComboBox::currentIndexChanged, this, [this, &side] { P_onFileChosen(side); });
     return form;
 }
 
@@ -113,10 +111,11 @@ void CToolTwoSidesDlg::P_onFileChosen(S_side& side)
 
 bool CToolTwoSidesDlg::F_validateSide(S_side& side)
 {
-    const int file = side.fileItem->currentIndex();
-    if (file < 0)
+    const std::optional<std::size_t> file =
+        Application_Base_Export::F_chosenDataFile(side.fileItem, m_dataFiles);
+    if (!file)
         return F_refuse(side.fileItem, "Please select a data file.");
-    side.file = static_cast<std::size_t>(file);
+    side.file = file;
     const int channel = side.channelItem->currentIndex();
     if (channel < 0)
         return F_refuse(side.channelItem, "Please select a channel.");
@@ -275,12 +274,12 @@ void CToolNavDiffDlg::P_fillFields(S_side& side)
     side.fields.clear();
     side.fieldItem->addItem("Automatic");
     side.fieldItem->setCurrentIndex(0);
-    const int file = side.fileItem->currentIndex();
+    const std::optional<std::size_t> file =
+        Application_Base_Export::F_chosenDataFile(side.fileItem, m_dataFiles);
     const int channel = side.channelItem->currentIndex();
-    if (file < 0 || channel < 0)
+    if (!file || channel < 0)
         return;
-    const auto& fields =
-        m_dataFiles[static_cast<std::size_t>(file)].channels[static_cast<std::size_t>(channel)].fields;
+    const auto& fields = m_dataFiles[*file].channels[static_cast<std::size_t>(channel)].fields;
     const std::vector<std::size_t> candidates = Application_Base_Export::F_positionCandidates(fields);
     // A single triple is what "Automatic" finds anyway.
     if (candidates.size() < 2)

@@ -20,7 +20,10 @@ class CToolTwoSidesDlg : public CToolDlg
   public:
     QLineEdit* F_targetItem() const { return m_targetItem; }
     QComboBox* F_joinItem() const { return m_joinItem; }
-    QComboBox* F_fileItem(bool left) const { return m_sides[left ? 0 : 1].fileItem; }
+    Tools_Controls_HierarchicalGrid::CHGFieldControl* F_fileItem(bool left) const
+    {
+        return m_sides[left ? 0 : 1].fileItem;
+    }
     QComboBox* F_channelItem(bool left) const { return m_sides[left ? 0 : 1].channelItem; }
 
   protected:
@@ -32,7 +35,7 @@ class CToolTwoSidesDlg : public CToolDlg
         // those offered after "Automatic".
         std::string field;
         std::vector<std::string> fields;
-        QComboBox* fileItem = nullptr;
+        Tools_Controls_HierarchicalGrid::CHGFieldControl* fileItem = nullptr;
         QComboBox* channelItem = nullptr;
         QComboBox* fieldItem = nullptr;
     };

@@ -5,10 +5,10 @@
 #include "gui/dialogs/import_command.h"
 #include "gui/dialogs/water_profile_editor_dlg.h"
 #include "gui/framework/base_config_file.h"
+#include "gui/framework/dialogs/base_template_definition_dlg.h"
 #include "gui/framework/dialogs/message_box_title.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -278,21 +278,15 @@ int CImportWaterProfileDlg::F_askYesNoCancel(const QString& text)
 
 bool CImportWaterProfileDlg::F_askLabelAndPath(std::string& label, std::string& path)
 {
-    QDialog dialog(this);
-    dialog.setWindowTitle("Template properties");
-    auto* form = new QFormLayout(&dialog);
-    auto* labelEdit = new QLineEdit(QString::fromStdString(label));
-    auto* pathEdit = new QLineEdit(QString::fromStdString(path));
-    form->addRow("Label:", labelEdit);
-    form->addRow("Path:", pathEdit);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    form->addRow(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    if (dialog.exec() != QDialog::Accepted)
+    // The label is the user's to give: the dialog refuses an empty one, and a path that is no file.
+    Application_Base::CBaseTemplateDefinitionDlg dialog(this);
+    dialog.m_label = label;
+    dialog.m_path = path;
+    dialog.m_labelEditable = true;
+    if (dialog.DoModal() != QDialog::Accepted)
         return false;
-    label = labelEdit->text().toStdString();
-    path = pathEdit->text().toStdString();
+    label = dialog.m_label;
+    path = dialog.m_path;
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "gui/framework/base_cnf_adaptors.h"
 #include "gui/framework/base_project_main_frame.h"
 #include "gui/framework/dialogs/message_box_title.h"
+#include "gui/framework/settings_lists.h"
 #include "gui/framework/splash_wnd.h"
 #include "gui/framework/threads/data_file_monitor_thread.h"
 #include "gui/framework/threads/version_checker_thread.h"
@@ -462,7 +463,8 @@ bool CBaseApplication::event(QEvent* event)
         switch (handOver->F_getParameter())
         {
         case 0:
-            P_showMessage(E_messageKind::E_information, c_textNewVersion);
+            // Told at every start until the user takes the release or hides it.
+            P_showMessage(E_messageKind::E_hideableInformation, c_textNewVersion);
             break;
         case 1:
             P_showMessage(E_messageKind::E_information, c_textLatestVersion);
@@ -485,6 +487,12 @@ bool CBaseApplication::event(QEvent* event)
 
 void CBaseApplication::P_showMessage(E_messageKind kind, const std::string& text)
 {
+    if (kind == E_messageKind::E_hideableInformation)
+    {
+        F_messageBox(QApplication::activeWindow(), text,
+                     CMessageBoxDialog::MB_ICONINFORMATION | CMessageBoxDialog::MB_DONT_DISPLAY_AGAIN);
+        return;
+    }
     const std::string product = F_getProductName();
     const QString title = QString::fromStdString(product.empty() ? c_messageBoxTitle : product);
     if (kind == E_messageKind::E_warning)

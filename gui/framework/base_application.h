@@ -94,7 +94,9 @@ class CBaseApplication : public Application::CGuiApplication, public IDataFileAn
     enum class E_messageKind
     {
         E_information,
-        E_warning
+        E_warning,
+        // An information the user may hide for good ("Don't display this message again.").
+        E_hideableInformation
     };
 
     CBaseApplication(int& argc, char** argv);

@@ -377,9 +377,6 @@ namespace
 constexpr const char* c_textAlsoDelete = "Do you want to also delete the file on the disk ?";
 constexpr const char* c_textReallyDelete =
     "The file is going to be removed from the disk. Do you really want to continue?";
-constexpr const char* c_textConvert =
-    "You must convert this file to the Qdf data file format before using it. "
-    "Do you want to start the conversion?";
 constexpr const char* c_textRelocatedTwice =
     "The file %1 is already a data file of the project: a file is added to a project once.";
 constexpr const char* c_textUnknownType = "The type of the file %1 is unknown";
@@ -481,7 +478,8 @@ bool CBaseDocument::F_importDataFile(std::string& path)
     case Storage::E_usblNmeaFile:
     case Storage::E_gnssProcessedFile:
     case Storage::E_rdiPd6File:
-        return F_askOkCancel(c_textConvert) && F_convertDataFile(type, path);
+        return F_askOkCancel(Platform::F_formatMessage(c_textConvertToQdf, {path})) &&
+               F_convertDataFile(type, path);
     case Storage::E_dollarFramedFile:
         P_showMessage(c_textRawLogNotSupported);
         return false;

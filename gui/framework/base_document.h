@@ -51,6 +51,11 @@ class CNumericValueAdaptor;
 
 namespace Application_Base
 {
+// The question asked before a file that is not a QDF file is converted (%1: the file).
+inline constexpr const char* c_textConvertToQdf =
+    "You must convert this file (%1) to the Qdf data file format "
+    "before using it. Do you want to start the conversion?";
+
 // The document of a project in the GUI: binds the project's sheets to the views that show them,
 // caches QDF packet positions and takes the background findings about the project's data files.
 // The derived document supplies the project.

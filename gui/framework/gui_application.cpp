@@ -1,6 +1,7 @@
 #include "gui/framework/gui_application.h"
 
 #include "gui/framework/command_icons.h"
+#include "gui/framework/dialogs/message_box_dialog.h"
 #include "gui/framework/dialogs/wheel_focus_guard.h"
 #include "gui/framework/splash_wnd.h"
 
@@ -77,7 +78,8 @@ bool CGuiApplication::eventFilter(QObject* watched, QEvent* event)
         if (dialog != nullptr && dialog->isWindow())
             P_placeDialog(*dialog);
         // A message is read at once: the splash, kept in front of everything else, gives way to it.
-        if (qobject_cast<QMessageBox*>(watched) != nullptr)
+        if (qobject_cast<QMessageBox*>(watched) != nullptr ||
+            dynamic_cast<Application_Base::CMessageBoxDialog*>(watched) != nullptr)
             P_closeSplashes();
     }
     return QApplication::eventFilter(watched, event);

@@ -40,13 +40,37 @@ std::vector<CPlot2DLegend::SEntry> CPlot2DLegend::F_layout() const
     const qreal textWidth = std::max<qreal>(0.0, m_rectangle.width() - 39);
     std::vector<SEntry> entries;
     qreal top = c_firstEntryTop;
+    // The labels' first lines tell the curves apart by what they do not share: the curves of a group
+    // differ by their value ("Beacon = 2 LBL - Range"), those of a channel by their field.
+    std::vector<QString> labels;
+    for (const std::unique_ptr<CPlot2DSerie>& serie : m_plot.F_getSeries())
+        labels.push_back(QString::fromStdString(serie->F_getName()).section(QLatin1Char('\n'), 0, 0));
+    qsizetype prefix = labels.size() > 1 ? labels.front().size() : 0;
+    qsizetype suffix = prefix;
+    for (const QString& label : labels)
+    {
+        const QString& first = labels.front();
+        qsizetype same = 0;
+        while (same < prefix && same < label.size() && label[same] == first[same])
+            ++same;
+        prefix = same;
+        same = 0;
+        while (same < suffix && same < label.size() &&
+               label[label.size() - 1 - same] == first[first.size() - 1 - same])
+            ++same;
+        suffix = same;
+    }
+    const Qt::TextElideMode labelMode = suffix > prefix ? Qt::ElideRight
+                                        : prefix > 0    ? Qt::ElideLeft
+                                                        : Qt::ElideMiddle;
     for (const std::unique_ptr<CPlot2DSerie>& serie : m_plot.F_getSeries())
     {
-        // Each line of a name (the field, then its file) wider than the entry loses its middle: the
-        // beginning and the end of both stay readable.
+        // Each line of a name (the label, then its file) wider than the entry loses a part: the label
+        // what it shares with the others' labels (its middle when it shares nothing), the file its
+        // middle, so that the beginning and the end of the file name stay readable.
         QStringList lines = QString::fromStdString(serie->F_getName()).split(QLatin1Char('\n'));
-        for (QString& line : lines)
-            line = metrics.elidedText(line, Qt::ElideMiddle, textWidth);
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            lines[i] = metrics.elidedText(lines[i], i == 0 ? labelMode : Qt::ElideMiddle, textWidth);
         const QString label = lines.join(QLatin1Char('\n'));
         QRectF text =
             metrics.boundingRect(QRectF(c_entryLeft, top, textWidth, (lines.size() + 1) * metrics.height()),

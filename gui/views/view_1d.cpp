@@ -19,6 +19,7 @@
 #include "gui/framework/base_application.h"
 #include "gui/framework/base_document.h"
 #include "gui/framework/base_project_main_frame.h"
+#include "gui/framework/curve_grouped_action.h"
 #include "gui/framework/dialogs/base_time_scale_dlg.h"
 #include "gui/framework/panel_frames.h"
 #include "gui/framework/queries/async_query_manager.h"
@@ -474,10 +475,24 @@ void CView1D::P_onCurveGroupAdded(Business_Graphics::C1DCurveGroup* group)
             values.push_back(dataset->F_getGroupingValue());
     }
     for (int32_t value : values)
-        if (Business_Graphics::C1DCurve* curve = group->F_addCurve(value))
-            m_document->P_updateAllViews(Application_Base::E_hintCurveAdded, curve);
+        P_addGroupedCurve(group, value);
     if (!loaded)
         P_requestChannel(group->F_getDataFile(), group->F_getChannel());
+}
+
+void CView1D::P_addGroupedCurve(Business_Graphics::C1DCurveGroup* group, int32_t value)
+{
+    // A value that has its curve, or that the user hid, gets none: the action would refuse it.
+    const auto& hidden = group->F_getHiddenGroupingValues();
+    if (std::find(hidden.begin(), hidden.end(), value) != hidden.end())
+        return;
+    for (const auto& curve : group->F_getCurves())
+        if (curve->F_getGroupingValue() == value)
+            return;
+    // An edit of the project like any other: labelled, the project marked modified, the new curve
+    // brought to the views by its hint.
+    m_document->F_doUserAction(
+        new Application_Base_UserActions::CAdd1DCurveGrouped(m_document, group, value));
 }
 
 void CView1D::P_onSheetAboutToBeRemoved()
@@ -1378,16 +1393,7 @@ void CView1D::P_installDataset(std::unique_ptr<C1DGraphicDataset> owned)
                         group->F_getGroupingField() == dataset->F_getGroupingField())
                         groups.push_back(group.get());
         for (Business_Graphics::C1DCurveGroup* group : groups)
-        {
-            bool known = std::find(group->F_getHiddenGroupingValues().begin(),
-                                   group->F_getHiddenGroupingValues().end(),
-                                   value) != group->F_getHiddenGroupingValues().end();
-            for (const auto& curve : group->F_getCurves())
-                known = known || curve->F_getGroupingValue() == value;
-            if (!known)
-                if (Business_Graphics::C1DCurve* curve = group->F_addCurve(value))
-                    m_document->P_updateAllViews(Application_Base::E_hintCurveAdded, curve);
-        }
+            P_addGroupedCurve(group, value);
     }
     for (auto& portlet : m_portlets)
     {

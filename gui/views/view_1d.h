@@ -448,6 +448,9 @@ class CView1D : public Tools_Application::CInteractorView,
     void P_onDataFileRefreshEnded(const Business_Processing::CQdfDataFile* dataFile);
     void P_onCurveAdded(Business_Graphics::C1DCurve* curve);
     void P_onCurveGroupAdded(Business_Graphics::C1DCurveGroup* group);
+    // The curve of one grouping value, through the grouped-curve action, unless the group has it or
+    // hides it.
+    void P_addGroupedCurve(Business_Graphics::C1DCurveGroup* group, int32_t value);
     void P_onSheetAboutToBeRemoved();
     void P_onCurveAboutToBeRemoved(Business_Graphics::C1DCurve* curve);
     void P_onCurveChanged(Business_Graphics::C1DCurve* curve);

@@ -3,6 +3,7 @@
 #include "platform/output_paths.h"
 
 #include "console/console_app.h"
+#include "console/run_summary.h"
 #include "foundation/version_info.h"
 #include "importers/dopplin/dopplin_config_file.h"
 #include "importers/dopplin/pd6_sentences.h"
@@ -36,20 +37,30 @@ const CDateTimeSpan c_unsetSpan(0, CDateTimeSpan::E_invalid);
 // Rejected lines reported one by one before the rest are only counted.
 constexpr uint64_t c_reportedRejections = 20;
 
-// The next read of text without its line feed and then its carriage return; false at the end.
-// ended tells whether the read ended with a line feed.
+// The next read of text, at most c_lineReadSize characters, without its line end; false at the end.
+// A carriage return, a line feed and the pair of them each end a line: instruments and the programs
+// that copy their output write all three. ended tells whether the read ended its line.
 bool F_readLine(std::FILE* input, std::string& line, bool& ended)
 {
-    char buffer[c_lineReadSize + 1];
-    if (std::fgets(buffer, sizeof buffer, input) == nullptr)
-        return false;
-    line.assign(buffer);
-    ended = !line.empty() && line.back() == '\n';
-    if (ended)
-        line.pop_back();
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-    return true;
+    line.clear();
+    ended = false;
+    int c = EOF;
+    while (line.size() < c_lineReadSize && (c = getc_unlocked(input)) != EOF)
+    {
+        if (c == '\n' || c == '\r')
+        {
+            ended = true;
+            if (c == '\r')
+            {
+                const int next = getc_unlocked(input);
+                if (next != '\n' && next != EOF)
+                    std::ungetc(next, input);
+            }
+            break;
+        }
+        line.push_back(static_cast<char>(c));
+    }
+    return ended || !line.empty();
 }
 
 bool F_readLine(std::FILE* input, std::string& line)
@@ -186,49 +197,68 @@ int CDopplinWorkerThread::Run()
         if (F_scanSentences(input, kinds) && F_createOutputFile(kinds))
         {
             const bool written = F_convertLines(input, inputLength);
+            // The summary is said once the output is in place: a run whose output could not be given
+            // its place did not complete.
+            Application::CRunSummary<Communication_Interface::E_jobKind::importer> summary;
+            const auto summarise = [&summary](int level, uint32_t id, const TMessageInserts& inserts)
+            { summary.P_add(level, F_formatMessage(id, inserts)); };
             if (m_linesRead > 0)
             {
-                const uint32_t summary = !written     ? MessageId::processAborted
-                                         : m_canceled ? MessageId::processCanceled
-                                                      : MessageId::processCompleted;
+                const uint32_t summaryId = !written     ? MessageId::processAborted
+                                           : m_canceled ? MessageId::processCanceled
+                                                        : MessageId::processCompleted;
                 if (m_linesRejected > c_reportedRejections)
                     P_send(E_warning, MessageId::moreLinesRejected,
                            {m_linesRejected - c_reportedRejections,
                             static_cast<unsigned>(c_reportedRejections)});
-                P_send(E_info, summary, {m_linesRead - m_linesRejected, m_linesRejected});
+                const TMessageInserts counts{m_linesRead - m_linesRejected, m_linesRejected};
+                if (summaryId == MessageId::processCompleted)
+                    summary.P_addCompletion(E_info, F_formatMessage(summaryId, counts));
+                else
+                    summarise(E_info, summaryId, counts);
                 if (m_bottomTrack)
-                    P_send(E_info, MessageId::bottomTrackCount, {m_bottomTrackPackets});
+                    summarise(E_info, MessageId::bottomTrackCount, {m_bottomTrackPackets});
                 if (m_waterTrack)
-                    P_send(E_info, MessageId::waterTrackCount, {m_waterTrackPackets});
+                    summarise(E_info, MessageId::waterTrackCount, {m_waterTrackPackets});
             }
             if (m_healthLines > 0)
-                P_send(E_info, MessageId::healthLinesSkipped, {m_healthLines});
+                summarise(E_info, MessageId::healthLinesSkipped, {m_healthLines});
             for (const auto& [identifier, counts] : m_unknownSentences)
-                P_send(E_warning, MessageId::unknownSentencesPassedOver,
-                       {counts.first, F_shown(identifier), counts.second});
+                summarise(E_warning, MessageId::unknownSentencesPassedOver,
+                          {counts.first, F_shown(identifier), counts.second});
             const bool empty = written && !m_canceled && m_bottomTrackPackets + m_waterTrackPackets == 0;
             if (empty)
-                P_send(E_warning, MessageId::nothingImported, {m_outputPath});
+                summarise(E_warning, MessageId::nothingImported, {m_outputPath});
             const bool closed = m_output->F_close();
             // A write that failed was told already; the close fails on the same cause.
             std::string reason =
                 closed || !written ? std::string() : Platform::F_systemErrorText(m_output->F_getWriteError());
             m_output.reset();
+            const auto sendSummary = [&](bool completed) { summary.P_send(m_notifier, completed); };
             // A failed or stopped conversion, or one that wrote no packet, leaves the earlier output as
             // it was.
             if (written && closed && m_canceled)
             {
+                sendSummary(false);
                 P_send(E_warning, MessageId::importStopped, {m_outputPath});
                 result = E_runResult::stopped;
             }
             else if (written && closed && empty)
+            {
+                sendSummary(true);
                 result = E_runResult::empty;
+            }
             else if (written && closed && m_temporary.F_commit(reason))
-                result = empty        ? E_runResult::empty
-                         : m_inputCut ? E_runResult::incomplete
-                                      : E_runResult::succeeded;
-            else if (!reason.empty())
-                P_send(E_error, MessageId::outputWriteFailed, {m_outputPath, reason});
+            {
+                sendSummary(true);
+                result = m_inputCut ? E_runResult::incomplete : E_runResult::succeeded;
+            }
+            else
+            {
+                if (!reason.empty())
+                    P_send(E_error, MessageId::outputWriteFailed, {m_outputPath, reason});
+                sendSummary(false);
+            }
             m_temporary.P_remove();
         }
         std::fclose(input);
@@ -351,9 +381,10 @@ void CDopplinWorkerThread::P_reject(uint32_t id, uint32_t lineNumber, const std:
         P_send(E_warning, id, {lineNumber, reason});
 }
 
-bool CDopplinWorkerThread::F_convertLines(std::FILE* input, uint64_t inputLength)
+// The ensemble under conversion: its accepted sentences and their values, the line of its time
+// stamp, and the line whose rejection broke it (0 for none), for the reasons of the sentences after.
+struct CDopplinWorkerThread::_S_ensemble
 {
-    // The ensemble's accepted sentences and their values.
     bool timeStampAccepted = false;
     bool waterTrackAccepted = false;
     bool bottomTrackAccepted = false;
@@ -365,11 +396,207 @@ bool CDopplinWorkerThread::F_convertLines(std::FILE* input, uint64_t inputLength
     int32_t bottomY = 0;
     int32_t bottomZ = 0;
     char bottomStatus = 0;
-    // The line of the ensemble's time stamp, and the line whose rejection broke the ensemble (0 for
-    // none), for the reasons of the sentences after it.
     uint32_t ensembleLine = 0;
     uint32_t brokenAt = 0;
 
+    void P_clear()
+    {
+        timeStampAccepted = waterTrackAccepted = bottomTrackAccepted = bottomDistanceAccepted = false;
+    }
+};
+
+// One line under conversion: its text, number and sentence kind (":TS").
+struct CDopplinWorkerThread::_S_sentenceLine
+{
+    const std::string& text;
+    uint32_t number;
+    std::string kind;
+};
+
+bool CDopplinWorkerThread::F_passesOver(const std::string& line, uint32_t lineNumber)
+{
+    // Blank lines and health lines are no part of an ensemble: they leave it as it is.
+    if (F_isBlankLine(line))
+        return true;
+    if (F_isHealthLine(line))
+    {
+        ++m_healthLines;
+        return true;
+    }
+    // A sentence of a newer instrument (":RA" after each ":TS") is passed over and the ensemble goes on.
+    if (const std::string identifier = F_unknownSentenceIdentifier(line); !identifier.empty())
+    {
+        auto& [count, first] = m_unknownSentences[":" + identifier];
+        if (count++ == 0)
+            first = lineNumber;
+        return true;
+    }
+    return false;
+}
+
+void CDopplinWorkerThread::P_rejectInEnsemble(_S_ensemble& ensemble, const _S_sentenceLine& line,
+                                              const std::string& reason)
+{
+    P_reject(MessageId::badFrame, line.number, reason);
+    ensemble.P_clear();
+    ensemble.brokenAt = line.number;
+}
+
+std::string CDopplinWorkerThread::F_withoutTimeStamp(const _S_ensemble& ensemble, const _S_sentenceLine& line)
+{
+    return ensemble.brokenAt != 0 ? line.kind + " after line " + std::to_string(ensemble.brokenAt) +
+                                        ", whose rejection broke its ensemble"
+                                  : line.kind + " before its ensemble's :TS";
+}
+
+std::string CDopplinWorkerThread::F_doesNotRead(const _S_sentenceLine& line, const char* fields)
+{
+    if (const std::string value = F_valueBeyondRange(line.text); !value.empty())
+        return "the " + line.kind + " sentence's " + value +
+               " is beyond any measured value (at most 3.4e38): '" + F_shown(line.text, 40) + "'";
+    return "the " + line.kind + " sentence does not read (" + fields + "): '" + F_shown(line.text, 40) + "'";
+}
+
+bool CDopplinWorkerThread::F_convertWaterTrack(_S_ensemble& ensemble, const _S_sentenceLine& line)
+{
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t z = 0;
+    char status = 0;
+    if (ensemble.waterTrackAccepted)
+    {
+        P_rejectInEnsemble(ensemble, line,
+                           "a second :WI in the ensemble of line " + std::to_string(ensemble.ensembleLine));
+        return true;
+    }
+    if (!ensemble.timeStampAccepted)
+    {
+        P_rejectInEnsemble(ensemble, line, F_withoutTimeStamp(ensemble, line));
+        return true;
+    }
+    if (!F_parseWiSentence(line.text, x, y, z, status))
+    {
+        P_rejectInEnsemble(ensemble, line, F_doesNotRead(line, "X, Y, Z and error velocities, status"));
+        return true;
+    }
+    ensemble.waterTrackAccepted = true;
+    if (status != 'A' || !m_waterTrack)
+        return true;
+    const E_writeResult written = F_writeDvlPacket(m_waterTrack, m_lastWaterTrackDate, ensemble.timeStamp, x,
+                                                   y, z, ensemble.speedOfSound, 0.0);
+    if (written == E_writeResult::failed)
+    {
+        P_send(E_error, MessageId::waterTrackWriteFailed);
+        return false;
+    }
+    if (written == E_writeResult::written)
+        ++m_waterTrackPackets;
+    return true;
+}
+
+bool CDopplinWorkerThread::F_convertBottomDistance(_S_ensemble& ensemble, const _S_sentenceLine& line)
+{
+    double range = 0.0;
+    if (ensemble.bottomDistanceAccepted)
+    {
+        P_rejectInEnsemble(ensemble, line,
+                           "a second :BD in the ensemble of line " + std::to_string(ensemble.ensembleLine));
+        return true;
+    }
+    if (!ensemble.bottomTrackAccepted)
+    {
+        P_rejectInEnsemble(ensemble, line,
+                           ensemble.timeStampAccepted ? std::string(":BD without its ensemble's :BI")
+                                                      : F_withoutTimeStamp(ensemble, line));
+        return true;
+    }
+    if (!F_parseBdSentence(line.text, range))
+    {
+        P_rejectInEnsemble(ensemble, line,
+                           F_doesNotRead(line, "east, north and up distances, range to the bottom"));
+        return true;
+    }
+    ensemble.bottomDistanceAccepted = true;
+    if (ensemble.bottomStatus != 'A' || !m_bottomTrack)
+        return true;
+    const E_writeResult written =
+        F_writeDvlPacket(m_bottomTrack, m_lastBottomTrackDate, ensemble.timeStamp, ensemble.bottomX,
+                         ensemble.bottomY, ensemble.bottomZ, ensemble.speedOfSound, range);
+    if (written == E_writeResult::failed)
+    {
+        P_send(E_error, MessageId::bottomTrackWriteFailed);
+        return false;
+    }
+    if (written == E_writeResult::written)
+        ++m_bottomTrackPackets;
+    return true;
+}
+
+bool CDopplinWorkerThread::F_convertSentence(_S_ensemble& ensemble, const _S_sentenceLine& line)
+{
+    switch (F_classifySentence(line.text))
+    {
+    case E_unrecognised:
+        P_reject(MessageId::unrecognizedFrame, line.number,
+                 "not a PD6 sentence: '" + F_shown(line.text) + "'");
+        ensemble.P_clear();
+        ensemble.brokenAt = line.number;
+        break;
+    case E_ut:
+    case E_sa:
+        ensemble.P_clear();
+        ensemble.brokenAt = 0;
+        break;
+    case E_ts:
+        ensemble.waterTrackAccepted = ensemble.bottomTrackAccepted = ensemble.bottomDistanceAccepted = false;
+        if (ensemble.timeStampAccepted)
+            P_rejectInEnsemble(ensemble, line,
+                               "a second :TS in the ensemble of line " +
+                                   std::to_string(ensemble.ensembleLine) + " (no :SA or :UT between them)");
+        else if (!F_parseTsSentence(line.text, ensemble.timeStamp, ensemble.depth, ensemble.speedOfSound))
+            P_rejectInEnsemble(ensemble, line,
+                               F_doesNotRead(line,
+                                             "a date and time YYMMDDHHmmsshh, salinity, temperature, depth, "
+                                             "speed of sound"));
+        else
+        {
+            ensemble.timeStampAccepted = true;
+            ensemble.ensembleLine = line.number;
+            ensemble.brokenAt = 0;
+        }
+        break;
+    case E_wi:
+        return F_convertWaterTrack(ensemble, line);
+    case E_ws:
+    case E_we:
+    case E_wd:
+    case E_bs:
+    case E_be:
+        if (!ensemble.timeStampAccepted)
+            P_rejectInEnsemble(ensemble, line, F_withoutTimeStamp(ensemble, line));
+        break;
+    case E_bi:
+        if (ensemble.bottomTrackAccepted)
+            P_rejectInEnsemble(ensemble, line,
+                               "a second :BI in the ensemble of line " +
+                                   std::to_string(ensemble.ensembleLine));
+        else if (!ensemble.timeStampAccepted)
+            P_rejectInEnsemble(ensemble, line, F_withoutTimeStamp(ensemble, line));
+        else if (!F_parseBiSentence(line.text, ensemble.bottomX, ensemble.bottomY, ensemble.bottomZ,
+                                    ensemble.bottomStatus))
+            P_rejectInEnsemble(ensemble, line, F_doesNotRead(line, "X, Y, Z and error velocities, status"));
+        else
+            ensemble.bottomTrackAccepted = true;
+        break;
+    case E_bd:
+        return F_convertBottomDistance(ensemble, line);
+    }
+    return true;
+}
+
+bool CDopplinWorkerThread::F_convertLines(std::FILE* input, uint64_t inputLength)
+{
+    _S_ensemble ensemble;
     uint32_t lineNumber = 0;
     bool lineEnded = true;
     auto lastProgress = std::chrono::steady_clock::now();
@@ -377,167 +604,13 @@ bool CDopplinWorkerThread::F_convertLines(std::FILE* input, uint64_t inputLength
     while (F_readLine(input, line, lineEnded))
     {
         ++lineNumber;
-        // Blank lines and health lines are no part of an ensemble: they leave it as it is.
-        if (F_isBlankLine(line))
+        if (F_passesOver(line, lineNumber))
             continue;
-        if (F_isHealthLine(line))
-        {
-            ++m_healthLines;
-            continue;
-        }
-        // A sentence of a newer instrument (":RA" after each ":TS") is passed over and the ensemble
-        // goes on.
-        if (const std::string identifier = F_unknownSentenceIdentifier(line); !identifier.empty())
-        {
-            auto& [count, first] = m_unknownSentences[":" + identifier];
-            if (count++ == 0)
-                first = lineNumber;
-            continue;
-        }
         ++m_linesRead;
         m_lastLine = line;
         m_lastLineNumber = lineNumber;
-        const std::string kind = line.substr(0, 3);
-        const auto clearFlags = [&]
-        { timeStampAccepted = waterTrackAccepted = bottomTrackAccepted = bottomDistanceAccepted = false; };
-        const auto reject = [&](const std::string& reason)
-        {
-            P_reject(MessageId::badFrame, lineNumber, reason);
-            clearFlags();
-            brokenAt = lineNumber;
-        };
-        // Why a sentence that needs its ensemble's time stamp cannot be taken.
-        const auto withoutTimeStamp = [&]
-        {
-            return brokenAt != 0 ? kind + " after line " + std::to_string(brokenAt) +
-                                       ", whose rejection broke its ensemble"
-                                 : kind + " before its ensemble's :TS";
-        };
-        const auto doesNotRead = [&](const char* fields)
-        {
-            if (const std::string value = F_valueBeyondRange(line); !value.empty())
-                return "the " + kind + " sentence's " + value +
-                       " is beyond any measured value (at most 3.4e38): '" + F_shown(line, 40) + "'";
-            return "the " + kind + " sentence does not read (" + fields + "): '" + F_shown(line, 40) + "'";
-        };
-
-        switch (F_classifySentence(line))
-        {
-        case E_unrecognised:
-            P_reject(MessageId::unrecognizedFrame, lineNumber, "not a PD6 sentence: '" + F_shown(line) + "'");
-            clearFlags();
-            brokenAt = lineNumber;
-            break;
-        case E_ut:
-        case E_sa:
-            clearFlags();
-            brokenAt = 0;
-            break;
-        case E_ts:
-            waterTrackAccepted = bottomTrackAccepted = bottomDistanceAccepted = false;
-            if (timeStampAccepted)
-                reject("a second :TS in the ensemble of line " + std::to_string(ensembleLine) +
-                       " (no :SA or :UT between them)");
-            else if (!F_parseTsSentence(line, timeStamp, depth, speedOfSound))
-                reject(doesNotRead("a date and time YYMMDDHHmmsshh, salinity, temperature, depth, speed of "
-                                   "sound"));
-            else
-            {
-                timeStampAccepted = true;
-                ensembleLine = lineNumber;
-                brokenAt = 0;
-            }
-            break;
-        case E_wi:
-        {
-            int32_t x = 0;
-            int32_t y = 0;
-            int32_t z = 0;
-            char status = 0;
-            if (waterTrackAccepted)
-            {
-                reject("a second :WI in the ensemble of line " + std::to_string(ensembleLine));
-                break;
-            }
-            if (!timeStampAccepted)
-            {
-                reject(withoutTimeStamp());
-                break;
-            }
-            if (!F_parseWiSentence(line, x, y, z, status))
-            {
-                reject(doesNotRead("X, Y, Z and error velocities, status"));
-                break;
-            }
-            waterTrackAccepted = true;
-            if (status == 'A' && m_waterTrack)
-            {
-                const E_writeResult written = F_writeDvlPacket(m_waterTrack, m_lastWaterTrackDate, timeStamp,
-                                                               x, y, z, speedOfSound, 0.0);
-                if (written == E_writeResult::failed)
-                {
-                    P_send(E_error, MessageId::waterTrackWriteFailed);
-                    return false;
-                }
-                if (written == E_writeResult::written)
-                    ++m_waterTrackPackets;
-            }
-            break;
-        }
-        case E_ws:
-        case E_we:
-        case E_wd:
-        case E_bs:
-        case E_be:
-            if (!timeStampAccepted)
-                reject(withoutTimeStamp());
-            break;
-        case E_bi:
-            if (bottomTrackAccepted)
-                reject("a second :BI in the ensemble of line " + std::to_string(ensembleLine));
-            else if (!timeStampAccepted)
-                reject(withoutTimeStamp());
-            else if (!F_parseBiSentence(line, bottomX, bottomY, bottomZ, bottomStatus))
-                reject(doesNotRead("X, Y, Z and error velocities, status"));
-            else
-                bottomTrackAccepted = true;
-            break;
-        case E_bd:
-        {
-            double range = 0.0;
-            if (bottomDistanceAccepted)
-            {
-                reject("a second :BD in the ensemble of line " + std::to_string(ensembleLine));
-                break;
-            }
-            if (!bottomTrackAccepted)
-            {
-                reject(timeStampAccepted ? std::string(":BD without its ensemble's :BI")
-                                         : withoutTimeStamp());
-                break;
-            }
-            if (!F_parseBdSentence(line, range))
-            {
-                reject(doesNotRead("east, north and up distances, range to the bottom"));
-                break;
-            }
-            bottomDistanceAccepted = true;
-            if (bottomStatus == 'A' && m_bottomTrack)
-            {
-                const E_writeResult written =
-                    F_writeDvlPacket(m_bottomTrack, m_lastBottomTrackDate, timeStamp, bottomX, bottomY,
-                                     bottomZ, speedOfSound, range);
-                if (written == E_writeResult::failed)
-                {
-                    P_send(E_error, MessageId::bottomTrackWriteFailed);
-                    return false;
-                }
-                if (written == E_writeResult::written)
-                    ++m_bottomTrackPackets;
-            }
-            break;
-        }
-        }
+        if (!F_convertSentence(ensemble, {line, lineNumber, line.substr(0, 3)}))
+            return false;
 
         const auto now = std::chrono::steady_clock::now();
         if (now - lastProgress > c_progressPeriod && inputLength > 0)
@@ -560,28 +633,33 @@ bool CDopplinWorkerThread::F_convertLines(std::FILE* input, uint64_t inputLength
         P_send(E_error, MessageId::inputReadFailed, {m_inputPath, Platform::F_systemErrorText(errno)});
         return false;
     }
-    // What the end of the input left out: a last line cut short, a bottom track that its :BD never
-    // came to complete.
     if (!m_canceled)
-    {
-        // A regular file that ends before the length it had at its opening was cut while read.
-        if (const off_t position = ::ftello(input);
-            position >= 0 && static_cast<uint64_t>(position) < inputLength)
-        {
-            P_send(E_warning, MessageId::inputCut,
-                   {m_inputPath, static_cast<unsigned long long>(position),
-                    static_cast<unsigned long long>(inputLength)});
-            m_inputCut = true;
-        }
-        if (!lineEnded && m_lastLineNumber == lineNumber && !F_hasAllItsFields(m_lastLine))
-        {
-            P_send(E_warning, MessageId::inputCutShort, {m_lastLineNumber, F_shown(m_lastLine, 40)});
-            m_inputCut = true;
-        }
-        if (bottomTrackAccepted && !bottomDistanceAccepted && bottomStatus == 'A' && m_bottomTrack)
-            P_send(E_warning, MessageId::lastBottomTrackIncomplete, {ensembleLine});
-    }
+        P_reportEndOfInput(input, inputLength, lineEnded, lineNumber, ensemble);
     return true;
+}
+
+void CDopplinWorkerThread::P_reportEndOfInput(std::FILE* input, uint64_t inputLength, bool lineEnded,
+                                              uint32_t lineNumber, const _S_ensemble& ensemble)
+{
+    // What the end of the input left out: a last line cut short, a bottom track that its :BD never
+    // came to complete. A regular file that ends before the length it had at its opening was cut while
+    // read.
+    if (const off_t position = ::ftello(input);
+        position >= 0 && static_cast<uint64_t>(position) < inputLength)
+    {
+        P_send(E_warning, MessageId::inputCut,
+               {m_inputPath, static_cast<unsigned long long>(position),
+                static_cast<unsigned long long>(inputLength)});
+        m_inputCut = true;
+    }
+    if (!lineEnded && m_lastLineNumber == lineNumber && !F_hasAllItsFields(m_lastLine))
+    {
+        P_send(E_warning, MessageId::inputCutShort, {m_lastLineNumber, F_shown(m_lastLine, 40)});
+        m_inputCut = true;
+    }
+    if (ensemble.bottomTrackAccepted && !ensemble.bottomDistanceAccepted && ensemble.bottomStatus == 'A' &&
+        m_bottomTrack)
+        P_send(E_warning, MessageId::lastBottomTrackIncomplete, {ensemble.ensembleLine});
 }
 
 bool CDopplinWorkerThread::F_getPacketDate(const CDateTime& timeStamp, CDateTimeSpan& packetDate)

@@ -87,8 +87,28 @@ class CDopplinWorkerThread : public Tools::CThread
     bool F_scanSentences(std::FILE* input, _S_kindsFound& kinds);
     bool F_createOutputFile(const _S_kindsFound& kinds);
     void P_deleteOutputFile();
+    struct _S_ensemble;
+    struct _S_sentenceLine;
+
     // The loop over the lines; false when a packet could not be written.
     bool F_convertLines(std::FILE* input, uint64_t inputLength);
+    // A line that is no part of an ensemble (blank, a health line, a sentence this importer does not
+    // read), counted.
+    bool F_passesOver(const std::string& line, uint32_t lineNumber);
+    // One sentence of an ensemble, taken or rejected with its reason; false when a packet could not be
+    // written.
+    bool F_convertSentence(_S_ensemble& ensemble, const _S_sentenceLine& line);
+    bool F_convertWaterTrack(_S_ensemble& ensemble, const _S_sentenceLine& line);
+    bool F_convertBottomDistance(_S_ensemble& ensemble, const _S_sentenceLine& line);
+    // A rejection that breaks the ensemble.
+    void P_rejectInEnsemble(_S_ensemble& ensemble, const _S_sentenceLine& line, const std::string& reason);
+    // Why a sentence that needs its ensemble's time stamp cannot be taken.
+    static std::string F_withoutTimeStamp(const _S_ensemble& ensemble, const _S_sentenceLine& line);
+    // Why a sentence's fields do not read: a value beyond any measured one, or the fields expected.
+    static std::string F_doesNotRead(const _S_sentenceLine& line, const char* fields);
+    // The warnings on what the end of the input left out.
+    void P_reportEndOfInput(std::FILE* input, uint64_t inputLength, bool lineEnded, uint32_t lineNumber,
+                            const _S_ensemble& ensemble);
     // A rejected line: the first ones reported with their number and reason, the others counted.
     void P_reject(uint32_t id, uint32_t lineNumber, const std::string& reason);
     bool F_getPacketDate(const Tools_DateTime::CDateTime& timeStamp,

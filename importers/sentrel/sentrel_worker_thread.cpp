@@ -1,6 +1,7 @@
 #include "importers/sentrel/sentrel_worker_thread.h"
 
 #include "console/console_app.h"
+#include "console/run_summary.h"
 #include "foundation/text_conversion.h"
 #include "foundation/version_info.h"
 #include "importers/sentrel/nmea_fields.h"
@@ -324,6 +325,8 @@ struct CSentrelWorkerThread::_S_run
     std::map<std::string, uint64_t> m_unscannedTags;
     // The input ended before the length it had when it was opened.
     bool m_inputCut = false;
+    // The messages that sum the conversion up, said once its output is in place.
+    Application::CRunSummary<Communication_Interface::E_jobKind::importer> m_summary;
     // The sentence of the line under conversion, kept from line to line with its storage.
     Communication_Protocol_Nmea::CNmeaSentence m_sentence;
 };
@@ -438,6 +441,7 @@ void CSentrelWorkerThread::P_endSteps(_S_run& run)
         P_send(E_error, MessageId::outputWriteFailed, {m_outputPath, reason});
         run.m_failed = true;
     }
+    run.m_summary.P_send(m_notifier, !run.m_failed);
     if (run.m_stopped && !run.m_failed)
         P_send(E_warning, MessageId::importStopped, {m_outputPath});
     run.m_temporary.P_remove();
@@ -714,37 +718,45 @@ void CSentrelWorkerThread::P_convertLines(_S_run& run)
         P_send(E_warning, MessageId::moreLinesRejected,
                {static_cast<unsigned long long>(run.m_rejectionsCounted),
                 static_cast<unsigned>(c_reportedRejections)});
-    P_send(E_info, run.m_stopped ? MessageId::processStopped : MessageId::processComplete,
-           {static_cast<unsigned long long>(run.m_accepted), static_cast<unsigned long long>(rejected)});
+    // The summary is said once the output is in place (P_endSteps): a run whose output could not be
+    // given its place did not complete.
+    const auto summarise = [&run](int level, uint32_t id, const TMessageInserts& inserts)
+    { run.m_summary.P_add(level, F_formatMessage(id, inserts)); };
+    const TMessageInserts counts{static_cast<unsigned long long>(run.m_accepted),
+                                 static_cast<unsigned long long>(rejected)};
+    if (run.m_stopped)
+        summarise(E_info, MessageId::processStopped, counts);
+    else
+        run.m_summary.P_addCompletion(E_info, F_formatMessage(MessageId::processComplete, counts));
     if (run.m_binaryPrefixed > 0)
-        P_send(E_info, MessageId::binaryBeforeSentences,
-               {static_cast<unsigned long long>(run.m_binaryPrefixed)});
+        summarise(E_info, MessageId::binaryBeforeSentences,
+                  {static_cast<unsigned long long>(run.m_binaryPrefixed)});
     if (m_voidFixes > 0)
-        P_send(E_info, MessageId::voidFixesPassedOver, {static_cast<unsigned long long>(m_voidFixes)});
+        summarise(E_info, MessageId::voidFixesPassedOver, {static_cast<unsigned long long>(m_voidFixes)});
     if (m_fixesWithoutCourse + m_fixesWithoutSpeed > 0)
-        P_send(E_info, MessageId::courseOrSpeedNotGiven,
-               {static_cast<unsigned long long>(m_fixesWithoutCourse),
-                static_cast<unsigned long long>(m_fixesWithoutSpeed)});
+        summarise(E_info, MessageId::courseOrSpeedNotGiven,
+                  {static_cast<unsigned long long>(m_fixesWithoutCourse),
+                   static_cast<unsigned long long>(m_fixesWithoutSpeed)});
     for (const auto& [tag, count] : run.m_unrecognisedTags)
-        P_send(E_info, MessageId::unrecognisedSentences, {static_cast<unsigned long long>(count), tag});
+        summarise(E_info, MessageId::unrecognisedSentences, {static_cast<unsigned long long>(count), tag});
     for (const auto& [tag, count] : run.m_unscannedTags)
-        P_send(E_warning, MessageId::sentencesNotScanned,
-               {static_cast<unsigned long long>(count), tag, m_framesToDetect});
+        summarise(E_warning, MessageId::sentencesNotScanned,
+                  {static_cast<unsigned long long>(count), tag, m_framesToDetect});
     // A regular file that ends before the length it had at its opening was cut while it was read.
     if (!run.m_stopped && run.m_input.F_getPosition() < size)
     {
-        P_send(E_warning, MessageId::inputCut,
-               {m_inputPath, static_cast<unsigned long long>(run.m_input.F_getPosition()),
-                static_cast<unsigned long long>(size)});
+        summarise(E_warning, MessageId::inputCut,
+                  {m_inputPath, static_cast<unsigned long long>(run.m_input.F_getPosition()),
+                   static_cast<unsigned long long>(size)});
         run.m_inputCut = true;
     }
     for (const auto& [beacon, count] : run.m_beaconCounts)
         if (count > 0)
-            P_send(E_info, MessageId::beaconPackets,
-                   {static_cast<unsigned long long>(count), static_cast<unsigned>(beacon)});
+            summarise(E_info, MessageId::beaconPackets,
+                      {static_cast<unsigned long long>(count), static_cast<unsigned>(beacon)});
     if (run.m_accepted == 0 && !run.m_stopped)
     {
-        P_send(E_warning, MessageId::nothingImported, {m_outputPath});
+        summarise(E_warning, MessageId::nothingImported, {m_outputPath});
         run.m_empty = true;
     }
 }

@@ -5,6 +5,7 @@
 #include "business/data_files/generic_text_file.h"
 #include "business/text_formats/generic_text_definition.h"
 #include "console/console_app.h"
+#include "console/run_summary.h"
 #include "foundation/version_info.h"
 #include "importers/tabulon/tabulon_packet_types.h"
 #include "importers/tabulon/tabulon_record_processor.h"
@@ -264,13 +265,14 @@ int CTabulonWorkerThread::Run()
                 // A failed or stopped import, or one that accepted nothing, leaves the earlier output as
                 // it was.
                 std::string reason;
-                if (succeeded && m_stopped)
-                    P_send(E_warning, MessageId::importStopped, {m_outputPath});
-                else if (succeeded && !m_empty && !m_temporary.F_commit(reason))
+                if (succeeded && !m_stopped && !m_empty && !m_temporary.F_commit(reason))
                 {
                     P_send(E_error, MessageId::outputWriteFailed, {m_outputPath, reason});
                     succeeded = false;
                 }
+                m_summary.P_send(m_notifier, succeeded);
+                if (succeeded && m_stopped)
+                    P_send(E_warning, MessageId::importStopped, {m_outputPath});
                 m_temporary.P_remove();
             }
         }
@@ -393,15 +395,56 @@ CTabulonWorkerThread::F_createOutputFile(const CGenericTextDefinition& definitio
     return output;
 }
 
+// The processors of the definition's records, made as their first line comes.
+struct CTabulonWorkerThread::_S_recordProcessors
+{
+    std::map<std::string, std::unique_ptr<CTabulonRecordProcessor>> m_tagged;
+    std::unique_ptr<CTabulonRecordProcessor> m_untagged;
+};
+
+bool CTabulonWorkerThread::F_findProcessor(_S_recordProcessors& processors,
+                                           const std::vector<std::string>& columns,
+                                           const CGenericTextDefinition& definition,
+                                           CTabulonRecordProcessor*& processor, std::string& rejection)
+{
+    processor = nullptr;
+    if (definition.F_areRecordsTagged())
+    {
+        const std::string& tag = columns.front();
+        if (tag.empty())
+            rejection = "column 1 (the record's tag) is empty";
+        else if (const Business_DataIO::CGenericTextRecordDefinition* record = definition.F_findRecord(tag))
+        {
+            std::unique_ptr<CTabulonRecordProcessor>& slot = processors.m_tagged[tag];
+            if (!slot)
+                slot = std::make_unique<CTabulonRecordProcessor>(true, definition, m_notifier, *record);
+            processor = slot.get();
+        }
+        else
+            rejection = "column 1: no record of the definition has the tag '" + F_shownTag(tag) + "'";
+        return true;
+    }
+    if (!processors.m_untagged)
+    {
+        if (definition.F_getRecords().empty())
+        {
+            P_send(E_error, MessageId::recordDefinitionMissing);
+            return false;
+        }
+        processors.m_untagged = std::make_unique<CTabulonRecordProcessor>(false, definition, m_notifier,
+                                                                          *definition.F_getRecords().front());
+    }
+    processor = processors.m_untagged.get();
+    return true;
+}
+
 bool CTabulonWorkerThread::F_importLines(Storage_GenericText::CGenericTextFile& input,
                                          Storage_Qdf::CQdfFile& output,
                                          const CGenericTextDefinition& definition)
 {
     const uint64_t inputLength = m_inputLength;
     auto lastProgress = std::chrono::steady_clock::now();
-    const bool tagged = definition.F_areRecordsTagged();
-    std::map<std::string, std::unique_ptr<CTabulonRecordProcessor>> taggedProcessors;
-    std::unique_ptr<CTabulonRecordProcessor> untaggedProcessor;
+    _S_recordProcessors processors;
     CDateTime referenceDate;
     bool utcAttempted = false;
     bool continueImport = true;
@@ -463,37 +506,8 @@ bool CTabulonWorkerThread::F_importLines(Storage_GenericText::CGenericTextFile& 
 
         CTabulonRecordProcessor* processor = nullptr;
         std::string rejection;
-        if (tagged)
-        {
-            const std::string& tag = columns.front();
-            if (tag.empty())
-                rejection = "column 1 (the record's tag) is empty";
-            else if (const Business_DataIO::CGenericTextRecordDefinition* record =
-                         definition.F_findRecord(tag))
-            {
-                std::unique_ptr<CTabulonRecordProcessor>& slot = taggedProcessors[tag];
-                if (!slot)
-                    slot = std::make_unique<CTabulonRecordProcessor>(true, definition, m_notifier, *record);
-                processor = slot.get();
-            }
-            else
-                rejection = "column 1: no record of the definition has the tag '" + F_shownTag(tag) + "'";
-        }
-        else
-        {
-            if (!untaggedProcessor)
-            {
-                if (definition.F_getRecords().empty())
-                {
-                    P_send(E_error, MessageId::recordDefinitionMissing);
-                    return false;
-                }
-                untaggedProcessor = std::make_unique<CTabulonRecordProcessor>(
-                    false, definition, m_notifier, *definition.F_getRecords().front());
-            }
-            processor = untaggedProcessor.get();
-        }
-
+        if (!F_findProcessor(processors, columns, definition, processor, rejection))
+            return false;
         const bool lineAccepted =
             processor && processor->F_processLine(columns, continueImport, referenceDate, output);
         if (!lineAccepted && continueImport)
@@ -516,6 +530,12 @@ bool CTabulonWorkerThread::F_importLines(Storage_GenericText::CGenericTextFile& 
         if (!continueImport)
             return false;
     }
+    return F_endImport(input, counted, accepted, reported);
+}
+
+bool CTabulonWorkerThread::F_endImport(const Storage_GenericText::CGenericTextFile& input, uint64_t counted,
+                                       uint64_t accepted, uint64_t reported)
+{
     // A read that failed is no end of the input: the import fails, the earlier output kept.
     if (input.F_getReadError() != 0)
     {
@@ -524,22 +544,27 @@ bool CTabulonWorkerThread::F_importLines(Storage_GenericText::CGenericTextFile& 
         return false;
     }
     // A regular file that ends before the length it had when the import began was cut while read.
-    if (!m_stopped && input.GetPosition() < inputLength)
+    if (!m_stopped && input.GetPosition() < m_inputLength)
     {
         P_send(E_warning, MessageId::inputCut,
                {m_inputPath, static_cast<unsigned long long>(input.GetPosition()),
-                static_cast<unsigned long long>(inputLength)});
+                static_cast<unsigned long long>(m_inputLength)});
         m_inputCut = true;
     }
     if (reported > c_reportedRejections)
         P_send(E_warning, MessageId::moreLinesRejected,
                {static_cast<unsigned long long>(reported - c_reportedRejections),
                 static_cast<unsigned>(c_reportedRejections)});
-    P_send(E_info, m_stopped ? MessageId::processStopped : MessageId::processCompleted,
-           {accepted, counted - accepted});
+    // The summary is said once the output is in place (Run): an import whose output could not be
+    // given its place did not complete.
+    const TMessageInserts counts{accepted, counted - accepted};
+    if (m_stopped)
+        m_summary.P_add(E_info, F_formatMessage(MessageId::processStopped, counts));
+    else
+        m_summary.P_addCompletion(E_info, F_formatMessage(MessageId::processCompleted, counts));
     if (accepted == 0 && !m_stopped)
     {
-        P_send(E_warning, MessageId::nothingImported, {m_outputPath});
+        m_summary.P_add(E_warning, F_formatMessage(MessageId::nothingImported, {m_outputPath}));
         m_empty = true;
     }
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "console/run_summary.h"
 #include "foundation/date_time.h"
 #include "foundation/process_interfaces.h"
 #include "foundation/thread.h"
@@ -11,6 +12,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Business_DataIO
 {
@@ -29,6 +31,7 @@ namespace Application_Tabulon
 {
 
 class CTabulonManager;
+class CTabulonRecordProcessor;
 
 // How the last import ended; none before the first.
 enum class E_runResult
@@ -86,8 +89,19 @@ class CTabulonWorkerThread : public Tools::CThread
     void P_onException(const std::string& text) override;
 
   private:
+    struct _S_recordProcessors;
+
     void P_send(int level, uint32_t id, const TMessageInserts& inserts = {});
     void P_endRun();
+    // The processor of a line's record (made at its first line), or none with the rejection; false
+    // when the import must stop.
+    bool F_findProcessor(_S_recordProcessors& processors, const std::vector<std::string>& columns,
+                         const Business_DataIO::CGenericTextDefinition& definition,
+                         CTabulonRecordProcessor*& processor, std::string& rejection);
+    // The end of the line loop: the input's failure or cut, the rejections not reported one by one
+    // and what the import kept; false when a failure stopped the import.
+    bool F_endImport(const Storage_GenericText::CGenericTextFile& input, uint64_t counted, uint64_t accepted,
+                     uint64_t reported);
 
     TNotification& m_notifier;
     CTabulonManager* m_manager;
@@ -102,6 +116,8 @@ class CTabulonWorkerThread : public Tools::CThread
     bool m_stopped = false;
     bool m_empty = false;
     bool m_inputCut = false;
+    // The messages that sum the import up, said once its output is in place.
+    Application::CRunSummary<Communication_Interface::E_jobKind::importer> m_summary;
     // The input's length when it was opened: a shorter file at the end was cut while it was read.
     uint64_t m_inputLength = 0;
 };

@@ -45,17 +45,12 @@ class FifoOutput : public ::testing::TestWithParam<_S_programCase>
     {
         return GetParam().m_arguments(m_folders.F_run(), m_folders.F_run(), large);
     }
-    // The run ended with a failure that names the FIFO and the reason, and said no completion (the
-    // importers sum their conversion up before its output is given its place: the failure follows).
+    // The run ended with a failure that names the FIFO and the reason, and said no completion.
     void P_expectFailure(CRunningChild& run, const std::string& reason) const
     {
         EXPECT_EQ(run.F_finish(), 2) << run.F_text();
         EXPECT_TRUE(F_hasLine(run.F_text(), "message error ", F_fifo() + ": " + reason)) << run.F_text();
-        const std::string& name = GetParam().m_name;
-        if (name != "Sentrel" && name != "Dopplin" && name != "Tabulon")
-        {
-            EXPECT_FALSE(F_saysComplete(run.F_text())) << run.F_text();
-        }
+        EXPECT_FALSE(F_saysComplete(run.F_text())) << run.F_text();
         EXPECT_TRUE(fs::is_fifo(F_fifo()));
         EXPECT_TRUE(F_partials(m_folders.F_temporary()).empty())
             << ::testing::PrintToString(F_partials(m_folders.F_temporary()));

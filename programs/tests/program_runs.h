@@ -490,6 +490,7 @@ class CRunningChild
         if (m_process.F_isRunning())
             ::kill(m_process.F_getProcessId(), signal);
     }
+    pid_t F_getProcessId() const { return m_process.F_getProcessId(); }
     // Waits for the end (killing the child after the bound); the exit code, 128 + signal when killed.
     int F_finish(std::chrono::seconds bound = std::chrono::seconds(120))
     {
@@ -553,6 +554,22 @@ inline std::string F_waitForGrowth(const CRunningChild& child, const std::string
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return {};
+}
+
+// The earlier outputs of a test: the case's inputs written in inputs, what it reads in outputs
+// put there, and its small run into outputs (a fatal failure when any of that fails).
+inline void P_writeEarlierOutputs(const _S_programCase& c, const std::string& inputs,
+                                  const std::string& outputs)
+{
+    c.m_prepare(inputs);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    if (c.m_prepareOutputs)
+        c.m_prepareOutputs(inputs, outputs);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    CRunningChild earlier(c.m_arguments(inputs, outputs, false));
+    ASSERT_EQ(earlier.F_finish(), 0) << earlier.F_text();
 }
 
 } // namespace Programs_Test

@@ -260,17 +260,9 @@ TEST_P(FailedWrite, SaysWhyAndLeavesTheEarlierOutputsAsTheyWere)
         if (!small->F_isMounted())
             GTEST_SKIP() << "no small file system can be mounted here; the file-size limit stands for it";
     }
-    c.m_prepare(inputs);
+    P_writeEarlierOutputs(c, inputs, outputs);
     if (HasFatalFailure())
         return;
-    if (c.m_prepareOutputs)
-        c.m_prepareOutputs(inputs, outputs);
-    if (HasFatalFailure())
-        return;
-    {
-        CRunningChild earlier(c.m_arguments(inputs, outputs, false));
-        ASSERT_EQ(earlier.F_finish(), 0) << earlier.F_text();
-    }
 
     std::vector<std::string> arguments = c.m_arguments(inputs, outputs, true);
     std::string reason = "No space left on device";

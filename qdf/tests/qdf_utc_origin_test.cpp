@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -207,4 +208,182 @@ TEST(QdfUtcOrigin, StopRequestEndsTheSearchAsAFailure)
         file, 800, [&asked] { return ++asked == 3; }, origin));
     EXPECT_EQ(asked, 3);
     EXPECT_FALSE(origin.F_isValid());
+}
+
+namespace
+{
+
+// One UTC packet's fields: its date (file ticks) and its UTC date and time.
+struct _S_utcFields
+{
+    std::int64_t ticks;
+    std::uint16_t year;
+    std::uint8_t month, day, hour, minute;
+    float second;
+};
+
+// Packet k of a sound channel: k s into the file, 12:30:10 + k s, so that the origin is 12:30:10.
+_S_utcFields F_soundUtc(int k)
+{
+    return {k * c_second, 2020, 6, 15, 12, 30, static_cast<float>(10 + k)};
+}
+
+// Writes count UTC packets a second apart, each after 250 tide packets (more than the search's 200
+// heads), with the packets of damaged changed; searches the file's origin.
+struct _S_search
+{
+    bool result = false;
+    CDateTime origin;
+    Storage_Qdf_Common::_S_utcSearchReport report;
+};
+_S_search F_search(const std::string& path, int count, const std::function<void(int, _S_utcFields&)>& damage,
+                   std::uint32_t maxPacketCount = 200)
+{
+    {
+        CQdfFixtureWriter writer(path, "test", 1);
+        const std::uint16_t tide = F_tide(writer);
+        const std::uint16_t utc = writer.F_addChannel<Storage_Qdf_Common::CQdfUtcPacketV3>("UTC");
+        for (int k = 0; k < count; ++k)
+        {
+            _S_utcFields fields = F_soundUtc(k);
+            if (damage)
+                damage(k, fields);
+            EXPECT_TRUE(writer.F_writeUtc(utc, fields.ticks, fields.year, fields.month, fields.day,
+                                          fields.hour, fields.minute, fields.second));
+            P_writeTides(writer, tide, 250);
+        }
+    }
+    _S_search search;
+    Storage_Qdf::CQdfFile file;
+    EXPECT_TRUE(file.F_open(path, 0) && file.F_readHeader());
+    search.result = F_searchUtcOrigin(file, maxPacketCount, {}, search.origin, &search.report);
+    return search;
+}
+
+CDateTime F_origin(int second)
+{
+    CDateTime origin;
+    origin.P_setDateTime(2020, 6, 15, 12, 30, static_cast<std::uint16_t>(second), 0);
+    return origin;
+}
+
+} // namespace
+
+// One field of the first UTC packet out of its range, or one bit of it changed: the packets after it,
+// reached through the channel's links beyond the 200 heads the search walks, give the origin, and
+// the first is told passed over. A sound file's origin is its first packet's.
+TEST(QdfUtcOrigin, AFirstPacketDamagedInOneFieldTakesTheOriginOfThePacketsAfterIt)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(_S_utcFields&)> damage;
+        bool outOfRange; // else in range, its origin disagreeing
+    } cases[] = {
+        {"hour 25", [](_S_utcFields& f) { f.hour = 25; }, true},
+        {"hour 99", [](_S_utcFields& f) { f.hour = 99; }, true},
+        {"hour 255", [](_S_utcFields& f) { f.hour = 255; }, true},
+        {"minute 60", [](_S_utcFields& f) { f.minute = 60; }, true},
+        {"second NaN", [](_S_utcFields& f) { f.second = std::numeric_limits<float>::quiet_NaN(); }, true},
+        {"second 99", [](_S_utcFields& f) { f.second = 99.0F; }, true},
+        {"second -1", [](_S_utcFields& f) { f.second = -1.0F; }, true},
+        {"day 0", [](_S_utcFields& f) { f.day = 0; }, true},
+        {"day 31 of June", [](_S_utcFields& f) { f.day = 31; }, true},
+        {"month 0", [](_S_utcFields& f) { f.month = 0; }, true},
+        {"month 13", [](_S_utcFields& f) { f.month = 13; }, true},
+        {"year 0", [](_S_utcFields& f) { f.year = 0; }, true},
+        {"date beyond the signed ticks", [](_S_utcFields& f) { f.ticks = -1; }, true},
+        // One bit each.
+        {"second 10 -> 14", [](_S_utcFields& f) { f.second = 14.0F; }, false},
+        {"minute 30 -> 31", [](_S_utcFields& f) { f.minute = 31; }, false},
+        {"hour 12 -> 8", [](_S_utcFields& f) { f.hour = 8; }, false},
+        {"day 15 -> 14", [](_S_utcFields& f) { f.day = 14; }, false},
+        {"month 6 -> 7", [](_S_utcFields& f) { f.month = 7; }, false},
+        {"year 2020 -> 18404", [](_S_utcFields& f) { f.year = 2020 + 16384; }, false},
+        {"date + 2^24 ticks", [](_S_utcFields& f) { f.ticks += 1 << 24; }, false},
+    };
+    QdfTest::CTempDir folder;
+    const _S_search sound = F_search(folder.F_path("sound.qdf"), 10, {});
+    EXPECT_TRUE(sound.result);
+    EXPECT_TRUE(sound.origin == F_origin(10));
+    EXPECT_EQ(sound.report.damaged.count + sound.report.disagreeing.count, 0u);
+    EXPECT_EQ(sound.report.agreeing, 5u);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const _S_search search = F_search(folder.F_path("damaged.qdf"), 10,
+                                          [&](int k, _S_utcFields& f)
+                                          {
+                                              if (k == 0)
+                                                  c.damage(f);
+                                          });
+        EXPECT_TRUE(search.result);
+        EXPECT_TRUE(search.origin == F_origin(10));
+        const Storage_Qdf_Common::_S_utcPacketSpan& passed =
+            c.outOfRange ? search.report.damaged : search.report.disagreeing;
+        EXPECT_EQ(passed.count, 1u);
+        EXPECT_EQ(search.report.damaged.count + search.report.disagreeing.count, 1u);
+        EXPECT_EQ(search.report.channel, "UTC");
+    }
+}
+
+// A later packet damaged is passed over and the first one's origin taken; with no packet after it to
+// tell, a first packet in range gives the origin, and of two that disagree the first is kept and the
+// other told. The first packet beyond the search's reach gives none, but is told of.
+TEST(QdfUtcOrigin, TheOtherPacketsOnlyOutvoteTheFirst)
+{
+    QdfTest::CTempDir folder;
+    const std::string path = folder.F_path("utc.qdf");
+    _S_search search = F_search(path, 10,
+                                [](int k, _S_utcFields& f)
+                                {
+                                    if (k == 1)
+                                        f.hour = 99;
+                                    if (k == 2)
+                                        f.second = 30.0F;
+                                });
+    EXPECT_TRUE(search.origin == F_origin(10));
+    EXPECT_EQ(search.report.damaged.count, 1u);
+    EXPECT_EQ(search.report.damaged.first, c_second);
+    EXPECT_EQ(search.report.disagreeing.count, 1u);
+    EXPECT_EQ(search.report.disagreeing.first, 2 * c_second);
+    EXPECT_DOUBLE_EQ(search.report.disagreement, 18.0);
+
+    search = F_search(path, 1, [](int, _S_utcFields& f) { f.second = 14.0F; });
+    EXPECT_TRUE(search.origin == F_origin(14));
+    EXPECT_EQ(search.report.disagreeing.count, 0u);
+
+    search = F_search(path, 2, [](int k, _S_utcFields& f) { f.second += k == 1 ? 4.0F : 0.0F; });
+    EXPECT_TRUE(search.origin == F_origin(10));
+    EXPECT_EQ(search.report.disagreeing.count, 1u);
+    EXPECT_EQ(search.report.disagreeing.first, c_second);
+
+    // Every packet damaged: no origin, each told.
+    search = F_search(path, 30, [](int, _S_utcFields& f) { f.month = 13; });
+    EXPECT_TRUE(search.result);
+    EXPECT_FALSE(search.origin.F_isValid());
+    EXPECT_EQ(search.report.damaged.count, 17u);
+
+    // 250 tide packets before the first UTC packet, 100 heads searched.
+    search = F_search(path, 3, {}, 100);
+    EXPECT_TRUE(search.result);
+    EXPECT_TRUE(search.origin == F_origin(10));
+    {
+        CQdfFixtureWriter writer(path, "test", 1);
+        const std::uint16_t tide = F_tide(writer);
+        const std::uint16_t utc = writer.F_addChannel<Storage_Qdf_Common::CQdfUtcPacketV3>("UTC");
+        P_writeTides(writer, tide, 250);
+        ASSERT_TRUE(writer.F_writeUtc(utc, 0, 2020, 6, 15, 12, 30, 10.0F));
+    }
+    Storage_Qdf::CQdfFile file;
+    ASSERT_TRUE(file.F_open(path, 0) && file.F_readHeader());
+    CDateTime origin;
+    Storage_Qdf_Common::_S_utcSearchReport report;
+    EXPECT_TRUE(F_searchUtcOrigin(file, 200, {}, origin, &report));
+    EXPECT_FALSE(origin.F_isValid());
+    EXPECT_TRUE(report.beyondReach);
+    const std::vector<Storage_Qdf_Common::_S_utcLossWarning> warnings =
+        Storage_Qdf_Common::F_describeUtcLosses(path, 200, report);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].inserts, (std::vector<std::string>{path, "UTC", "200"}));
 }

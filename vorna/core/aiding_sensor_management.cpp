@@ -414,7 +414,11 @@ CalibrationEstimate estimateCalibration(const DisplacementCalibrationIo& c) {
   const double ee = q[1] * q[2] + q[0] * q[3];
   e.heading = -vorna_atan2Safe(2.0 * ee, cc);
   e.pitch = vorna_atan2Safe(-2.0 * (q[3] * q[1] - q[2] * q[0]), std::sqrt(4.0 * ee * ee + cc * cc));
-  e.relativeSd = std::sqrt((c.varianceA + c.varianceB) / (ds[0] * ds[0] + ds[1] * ds[1]));
+  // Each variance relative to its own displacement: the INS's is in metres, the sensor's in the units
+  // it counts (an odometer's pulses, a hundred to the metre), which the sum of both over the sensor's
+  // length took as the INS's a hundred times too small.
+  e.relativeSd = std::sqrt(c.varianceA / (di[0] * di[0] + di[1] * di[1]) +
+                           c.varianceB / (ds[0] * ds[0] + ds[1] * ds[1]));
   return e;
 }
 

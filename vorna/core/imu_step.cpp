@@ -108,7 +108,7 @@ void vorna_imuStep(VornaState& s) {
   vorna_restoreAttitudeCheck(s);
 
   // 13-14. Kalman inputs and the reset.
-  if (navigate) vorna_kalmanInputsStep(s, kalman, frame, st.resetRequested != 0);
+  if (navigate) vorna_kalmanInputsStep(s, kalman, frame);
   if (navigate && kalman && st.resetRequested != 0) vorna_resetNavigation(s);
 
   // 15. Noise adaptation; levelling while not navigating.

@@ -311,17 +311,22 @@ void vorna_foldEstimate(VornaState& s) {
   foldInto(st.kalmanAttitudeQuat, e.attitudeError);
   foldInto(st.kalmanPositionQuat, e.positionError);
   st.kalmanAltitude -= e.altitudeError;
-  // The newest history values, which the reset keeps, move with the solution that wrote them (the
-  // rates with the gyro biases that corrected them).
+  // The histories, which the reset keeps, move with the solution that wrote them (the rates with the
+  // gyro biases that corrected them).
   NavigationHistoryState& h = s.core.histories;
-  for (int age = 0; age < kFineValuesKeptAtReset; ++age) {
-    if (double* q = vorna_fineHistoryValue(h, attitudeSignal, age)) foldInto(q, e.attitudeError);
-    if (double* q = vorna_fineHistoryValue(h, positionSignal, age)) foldInto(q, e.positionError);
-    if (double* v = vorna_fineHistoryValue(h, velocitySignal, age))
-      for (int i = 0; i < 3; ++i) v[i] -= e.velocityError[i];
-    if (double* a = vorna_fineHistoryValue(h, altitudeSignal, age)) a[0] -= e.altitudeError;
-    if (double* w = vorna_fineHistoryValue(h, angularRateSignal, age))
-      for (int i = 0; i < 3; ++i) w[i] += e.gyroBias[i];
+  for (int i = vorna_historyValueCount(h, attitudeSignal) - 1; i >= 0; --i)
+    foldInto(vorna_historyValue(h, attitudeSignal, i), e.attitudeError);
+  for (int i = vorna_historyValueCount(h, positionSignal) - 1; i >= 0; --i)
+    foldInto(vorna_historyValue(h, positionSignal, i), e.positionError);
+  for (int i = vorna_historyValueCount(h, velocitySignal) - 1; i >= 0; --i) {
+    double* v = vorna_historyValue(h, velocitySignal, i);
+    for (int j = 0; j < 3; ++j) v[j] -= e.velocityError[j];
+  }
+  for (int i = vorna_historyValueCount(h, altitudeSignal) - 1; i >= 0; --i)
+    vorna_historyValue(h, altitudeSignal, i)[0] -= e.altitudeError;
+  for (int i = vorna_historyValueCount(h, angularRateSignal) - 1; i >= 0; --i) {
+    double* w = vorna_historyValue(h, angularRateSignal, i);
+    for (int j = 0; j < 3; ++j) w[j] += e.gyroBias[j];
   }
   for (int i = 0; i < 3; ++i) {
     st.configuredGyroBias[i] -= e.gyroBias[i];

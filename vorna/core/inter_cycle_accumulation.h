@@ -15,8 +15,6 @@ struct AccumulationRecord {
   std::uint8_t firstCall;  // 1 once the sample routine has run
   std::uint8_t previousSensorMode;
   std::uint8_t navigationFirstCall;  // 1 once the navigation-cycle routine has run
-  std::uint8_t resetFlag;  // Kalman cycle with a reset request: the histories empty next sample, but
-                           // for their newest fine values
   double velocityIntegral[3];
   double velocityIntegralAtKalman[3];
   double cycleDisplacement[3];  // ∑ v dt since the last Kalman cycle

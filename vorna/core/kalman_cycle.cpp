@@ -1,6 +1,7 @@
 #include "vorna/core/kalman_cycle.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -78,6 +79,12 @@ KalmanRequest requestOf(VornaState& s) {
   return r;
 }
 
+// The rows of each filter pass of the cycle (main, then the alternatives) within their rejection threshold.
+std::array<std::uint16_t, 3> consistentCountsOf(const KalmanCycleState& cy) {
+  return {cy.passReport[0].consistentCount, cy.passReport[1].consistentCount,
+          cy.passReport[2].consistentCount};
+}
+
 // Whether the filter's pass gated a measurement of any slot: weighed it, or rejected it.
 bool gatedAny(const std::int32_t* statuses) {
   for (int slot = 0; slot < kSensorSlotCount; ++slot) {
@@ -113,6 +120,17 @@ double headingVarianceOf(const double* points, int n, int columns, int stride, c
   return sum;
 }
 
+// The speed slots that measure along the vehicle's axis only: the logs, the manual speed, the speed inputs
+// and the two without a code of their own.
+bool alongTheAxisOnly(int slot) { return slot == 11 || (slot >= 26 && slot <= 33); }
+
+// The heading variances of the main filter's posterior set and of the two alternative hypotheses.
+std::array<double, 3> headingVariancesOf(const KalmanState& k, const double* selected, int n, int nPoints) {
+  return {headingVarianceOf(selected, n, nPoints, n, k.weights),
+          headingVarianceOf(k.hypothesisSigmaPoints[0], n, nPoints, kBankStride, k.weights),
+          headingVarianceOf(k.hypothesisSigmaPoints[1], n, nPoints, kBankStride, k.weights)};
+}
+
 bool usable(const KalmanCycleState& cy, int slot) {
   return cy.slotModes[slot] == 0 || cy.slotModes[slot] == 1;
 }
@@ -134,6 +152,29 @@ bool heldStillRelativeToWater(const VornaState& s) {
   return std::hypot(v[0] - (x[4] - current[0]), v[1] - (x[5] - current[1])) <= kStillnessSpeed;
 }
 
+// A log's speed of zero holds a vehicle at rest along its axis alone. Through an alignment, in a cycle in
+// which nothing holds the vehicle across that axis (a fix, a speed vector, a ZUPT), it would give the
+// filters a heading that it cannot tell: it is not weighed, and the ZUPT forced after a time without
+// aiding holds the vehicle instead.
+template <class Fresh>
+void withholdLoneZeroSpeeds(VornaState& s, const Fresh& fresh) {
+  KalmanCycleState& cy = s.core.kalmanCycle;
+  bool across = fresh(kSlotOdometer) && fresh(kSlotTransverseZupt);
+  for (int slot : kPositionSlots) across = across || fresh(slot);
+  for (int slot = kFirstSpeedSlot; slot < kFirstSpeedSlot + kManagedSpeedCount; ++slot)
+    across = across || (!alongTheAxisOnly(slot) && fresh(slot));
+  for (int slot = 92; slot <= 98; ++slot) across = across || fresh(slot);
+  const std::int32_t zupt = s.sensorStatus.status[kSlotZupt];
+  across = across || (fresh(kSlotZupt) &&
+                      (zupt == kSlotAccepted || zupt == kSlotAttenuated || zupt == kSlotKeptInconsistent));
+  if (across) return;
+  for (int slot = kFirstSpeedSlot; slot < kFirstSpeedSlot + kManagedSpeedCount; ++slot) {
+    if (alongTheAxisOnly(slot) && fresh(slot) &&
+        std::abs(s.core.aidingData.input.speeds[slot - kFirstSpeedSlot].value) <= kStillnessSpeed)
+      cy.slotModes[slot] = kSensorNotThisCycle;
+  }
+}
+
 // 2. Whether aiding is present; forces the relative-speed ZUPT after a long time without it.
 void aidingTest(VornaState& s) {
   KalmanCycleState& cy = s.core.kalmanCycle;
@@ -151,6 +192,7 @@ void aidingTest(VornaState& s) {
       }
     }
   }
+  withholdLoneZeroSpeeds(s, fresh);
   bool aiding = false;
   auto scan = [&](int first, int last) {
     for (int slot = first; slot <= last && !aiding; ++slot) {
@@ -410,7 +452,7 @@ void adaptStateGroups(VornaState& s, std::uint8_t* before) {
   const bool d2Exists = conf[8] != 0 && conf[9] != 0;
   const bool d3Exists = conf[1] != 0;
   if (cy.startSpeedCalibration != 0) {
-    const bool odometer = k.calibratedSensorSlot == 29;
+    const bool odometer = k.calibratedSensorSlot == kSlotOdometer;
     const int first = odometer ? 14 : 4;
     if (d2Exists) {
       w[8] = w[9] = 0;
@@ -600,6 +642,7 @@ FilterPassReport vorna_runFilterPass(VornaState& s, FilterUpdateInstance& instan
   report.update = out.outcome;
   report.measurementCount = out.acceptedCount;
   report.componentCount = out.rowsUsed;
+  report.consistentCount = out.consistentRows;
   // A pass that weighed nothing has no likelihood of its own: −100, which the ranking then weighs by no
   // component, so a cycle without aiding leaves each hypothesis' running average as it was.
   report.logLikelihood = out.rowsUsed == 0 ? kNoLikelihood : out.logLikelihood;
@@ -610,7 +653,7 @@ FilterPassReport vorna_runFilterPass(VornaState& s, FilterUpdateInstance& instan
 
 void vorna_rankHypotheses(KalmanState& k, const KalmanRequest& request, const double* mainCentral,
                           double mainLogLikelihood, std::uint16_t mainCount, bool aidingOffered,
-                          const double* headingVariance) {
+                          const double* headingVariance, const std::uint16_t* consistentCounts) {
   // 3. Validity by the heading error of each central point.
   const int h = k.errorModel == 1 ? 2 : 9;
   std::uint8_t enabled[3] = {k.hypothesisEnabled[0], k.hypothesisEnabled[2], k.hypothesisEnabled[2]};
@@ -640,14 +683,18 @@ void vorna_rankHypotheses(KalmanState& k, const KalmanRequest& request, const do
                                    k.hypothesisMeasurementCount[1]};
   if (request.likelihoodMode == 1 || request.likelihoodMode == 2) {
     std::uint16_t most = 0;
+    std::uint16_t mostConsistent = 0;
+    const std::uint16_t* consistent = consistentCounts != nullptr ? consistentCounts : counts;
     for (int i = 0; i < 3; ++i) {
       if (enabled[i] != 0) most = std::max(most, counts[i]);
+      if (enabled[i] != 0) mostConsistent = std::max(mostConsistent, consistent[i]);
     }
-    // A hypothesis that refused measurements another one weighed is out of the choice for good: the
-    // fixes speak against it. A cycle in which none weighed anything tells nothing of any of them.
-    if (aidingOffered && most != 0) {
+    // A hypothesis that refused measurements another one found consistent is out of the choice for good:
+    // the fixes speak against it. One kept in spite of its test tells for none (a damaged record
+    // weighed by a wrong hypothesis only). A cycle in which none weighed anything tells nothing.
+    if (aidingOffered && mostConsistent != 0) {
       for (int i = 0; i < 3; ++i) {
-        if (enabled[i] != 0 && counts[i] < most) k.hypothesisRefuted[i] = 1;
+        if (enabled[i] != 0 && consistent[i] < mostConsistent) k.hypothesisRefuted[i] = 1;
       }
     }
     if (k.hypothesisRefuted[0] != 0 && k.hypothesisRefuted[1] != 0 && k.hypothesisRefuted[2] != 0) {
@@ -785,13 +832,11 @@ void vorna_kalmanStep(VornaState& s) {
     }
 
     // 10. Ranking, choice and the hand-over of the chosen set.
-    double headingVariance[3] = {
-        headingVarianceOf(cy.selected, n, nPoints, n, k.weights),
-        headingVarianceOf(k.hypothesisSigmaPoints[0], n, nPoints, kBankStride, k.weights),
-        headingVarianceOf(k.hypothesisSigmaPoints[1], n, nPoints, kBankStride, k.weights)};
+    const std::array<double, 3> headingVariance = headingVariancesOf(k, cy.selected, n, nPoints);
     vorna_rankHypotheses(k, r, cy.selected, main.logLikelihood, main.componentCount,
                          enabled[0] == 0 || gatedAny(s.core.filterInstances[0].slotRecords.status),
-                         hypotheses ? headingVariance : nullptr);
+                         hypotheses ? headingVariance.data() : nullptr,
+                         hypotheses ? consistentCountsOf(cy).data() : nullptr);
     std::memcpy(cy.bank, k.hypothesisSigmaPoints, sizeof(cy.bank));
     double bankBase[kHypothesisSlots * kBaseStateCount];
     std::memcpy(bankBase, k.hypothesisBaseChange, sizeof(bankBase));

@@ -42,8 +42,11 @@ FilterPassReport vorna_runFilterPass(VornaState& state, FilterUpdateInstance& in
 // weighed decide, as many at one fix a second as ever; with sparser fixes the choice comes no sooner than
 // at that rate, once the fixes leave one hypothesis standing with its heading told, or after ten fixes
 // that told none apart, on the main filter unless refuted, with hypothesesUndecided set.
+// consistentCounts (main, then the alternatives): the rows of each pass within their rejection threshold,
+// by which a hypothesis is refuted; without them, the rows applied.
 void vorna_rankHypotheses(KalmanState& kalman, const KalmanRequest& request, const double* mainCentral,
                           double mainLogLikelihood, std::uint16_t mainCount, bool aidingOffered,
-                          const double* headingVariance = nullptr);
+                          const double* headingVariance = nullptr,
+                          const std::uint16_t* consistentCounts = nullptr);
 
 #endif  // VORNA_CORE_KALMAN_CYCLE_H

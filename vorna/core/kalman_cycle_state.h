@@ -36,6 +36,7 @@ struct FilterPassReport {
   SigmaUpdateOutcome update;       // kApplied unless the joint update was refused
   std::uint16_t measurementCount;  // measurements applied
   std::uint16_t componentCount;    // rows applied
+  std::uint16_t consistentCount;   // rows of the measurements within their rejection threshold
   double logLikelihood;
 };
 

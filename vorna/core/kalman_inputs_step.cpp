@@ -38,7 +38,7 @@ void positionZuptReferenceStep(VornaState& s) {
 
 }  // namespace
 
-void vorna_kalmanInputsStep(VornaState& s, bool kalmanCycleDue, bool frameUpdateDue, bool resetRequested) {
+void vorna_kalmanInputsStep(VornaState& s, bool kalmanCycleDue, bool frameUpdateDue) {
   ImuStepState& st = s.core.imuStep;
   AccumulationRecord& acc = s.core.accumulation;
   const StrapdownState& sd = s.core.strapdown;
@@ -46,8 +46,7 @@ void vorna_kalmanInputsStep(VornaState& s, bool kalmanCycleDue, bool frameUpdate
   const ConfigurationState& c = s.configuration;
   const PreparedIncrements& inc = st.increments;
 
-  // Accumulations; a Kalman cycle with a reset empties the histories on the next sample, but for their
-  // newest fine values.
+  // Accumulations.
   SampleAccumulationInputs in{};
   in.bodyIncrement = sd.bodyIncrement;
   in.velocityIncrement = inc.correctedVelocity;
@@ -62,8 +61,6 @@ void vorna_kalmanInputsStep(VornaState& s, bool kalmanCycleDue, bool frameUpdate
   in.imuPeriod = c.timeDirection;
   SampleAccumulationOutputs out;
   vorna_accumulateSampleTerms(in, acc, out);
-  const bool resetBefore = acc.resetFlag != 0;
-  acc.resetFlag = kalmanCycleDue && resetRequested ? 1 : 0;
 
   KalmanInputSums& k = st.kalmanInputs;
   vorna_copy3(out.rotatedVelocitySum, k.velocityIncrementSums);
@@ -92,7 +89,7 @@ void vorna_kalmanInputsStep(VornaState& s, bool kalmanCycleDue, bool frameUpdate
   for (int i = 0; i < 3; ++i) rate[i] = inc.correctedAngle[i] / c.timeDirection;
   HistorySample sample{rate,        cn.advancedAttitudeQuat, cn.advancedPositionQuat, sd.velocity,
                        sd.altitude, out.bodyDisplacement};
-  vorna_writeNavigationHistories(st.imuSampleCount, kalmanCycleDue, resetBefore, sample, s.core.histories);
+  vorna_writeNavigationHistories(st.imuSampleCount, kalmanCycleDue, sample, s.core.histories);
 
   vorna_copy4(out.cycleQuat, st.cycleQuat);
   if (kalmanCycleDue) {

@@ -6,6 +6,6 @@
 
 struct VornaState;
 
-void vorna_kalmanInputsStep(VornaState& state, bool kalmanCycleDue, bool frameUpdateDue, bool resetRequested);
+void vorna_kalmanInputsStep(VornaState& state, bool kalmanCycleDue, bool frameUpdateDue);
 
 #endif  // VORNA_CORE_KALMAN_INPUTS_STEP_H

@@ -449,12 +449,17 @@ void vorna_gateAndUpdateMeasurements(const double* x, MatrixSize xSize, const Fi
     }
   }
   std::uint16_t accepted = 0;
+  int consistent = 0;
   for (int slot = 1; slot < kSensorSlotCount; ++slot) {
     if (usedStatus(records.status[slot]) && accepted < 65535) ++accepted;
+    // A measurement kept in spite of its rejection test speaks against the set it updated.
+    if (records.status[slot] == kSlotAccepted || records.status[slot] == kSlotAttenuated)
+      consistent += static_cast<int>(records.rowCount[slot]);
   }
   std::memcpy(records.statusCopy, records.status, sizeof(records.status));
   out.acceptedCount = accepted;
   out.rowsUsed = static_cast<std::uint16_t>(out.outcome == SigmaUpdateOutcome::kApplied ? v : 0);
+  out.consistentRows = static_cast<std::uint16_t>(out.rowsUsed != 0 ? std::min(consistent, 65535) : 0);
   out.logLikelihood = logLikelihood;
   for (int i = 0; i < kBaseStateCount; ++i) out.baseChange[i] = i < n ? out.sigmaPoints[i] - x[i] : 0.0;
 }

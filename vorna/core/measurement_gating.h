@@ -139,9 +139,10 @@ struct MeasurementStageState {
 struct GatingResult {
   double sigmaPoints[kMaxStateCount * kMaxSigmaPointCount];  // posterior set, leading dimension n
   MatrixSize sigmaSize;
-  std::uint16_t acceptedCount;  // measurements applied
-  std::uint16_t rowsUsed;       // measurement components applied
-  double logLikelihood;         // Σ −d over the gated slots of modes other than 2, 3, 4
+  std::uint16_t acceptedCount;   // measurements applied
+  std::uint16_t rowsUsed;        // measurement components applied
+  std::uint16_t consistentRows;  // of them, those of measurements within their rejection threshold
+  double logLikelihood;          // Σ −d over the gated slots of modes other than 2, 3, 4
   double baseChange[kBaseStateCount];
   SigmaUpdateOutcome outcome;
 };

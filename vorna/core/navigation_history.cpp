@@ -231,15 +231,8 @@ void vorna_startNavigationHistories(const HistorySample& start, NavigationHistor
   }
 }
 
-void vorna_writeNavigationHistories(std::uint32_t sampleCounter, bool kalmanCycleDue, bool resetCounts,
+void vorna_writeNavigationHistories(std::uint32_t sampleCounter, bool kalmanCycleDue,
                                     const HistorySample& sample, NavigationHistoryState& h) {
-  if (resetCounts) {
-    for (int r = 0; r < kNavigationHistoryRingCount; ++r) {
-      if (r == integratedCoarse || r == integratedFine) continue;
-      const bool fine = r % 2 == 1;
-      h.count[r] = fine ? std::min(h.count[r], static_cast<double>(kFineValuesKeptAtReset)) : 0.0;
-    }
-  }
   const double altitude[1] = {sample.altitude};
   writeSignal(h, angularRateSignal, sampleCounter, kalmanCycleDue, sample.angularRate);
   writeSignal(h, attitudeSignal, sampleCounter, kalmanCycleDue, sample.attitudeQuat);
@@ -254,6 +247,20 @@ double* vorna_fineHistoryValue(NavigationHistoryState& h, HistorySignal signal, 
   if (h.capacity[fine] == 0 || age < 0 || age >= h.count[fine]) return nullptr;
   const int slot = wrapSlot(h.newestIndex[fine] + age, h.capacity[fine]);
   return ringSlots(h, fine) + (std::max(slot, 1) - 1) * kRingWidth[fine];
+}
+
+int vorna_historyValueCount(const NavigationHistoryState& h, HistorySignal signal) {
+  return static_cast<int>(h.count[kFineRingOf[signal]] + h.count[kCoarseRingOf[signal]]);
+}
+
+double* vorna_historyValue(NavigationHistoryState& h, HistorySignal signal, int index) {
+  const int fineCount = static_cast<int>(h.count[kFineRingOf[signal]]);
+  if (index < fineCount) return vorna_fineHistoryValue(h, signal, index);
+  const int coarse = kCoarseRingOf[signal];
+  const int age = index - fineCount;
+  if (h.capacity[coarse] == 0 || age >= h.count[coarse]) return nullptr;
+  const int slot = wrapSlot(h.newestIndex[coarse] + age, h.capacity[coarse]);
+  return ringSlots(h, coarse) + (std::max(slot, 1) - 1) * kRingWidth[coarse];
 }
 
 HistoryView vorna_historyView(const NavigationHistoryState& h, HistorySignal signal) {

@@ -92,20 +92,20 @@ void vorna_initWindowLengths(double imuPeriod, NavigationHistoryState& histories
 // integrated vector have no value before the first sample).
 void vorna_startNavigationHistories(const HistorySample& start, NavigationHistoryState& histories);
 
-// The fine values a reset keeps of each history it empties: the newest one, at the reset's Kalman
-// instant, and the one before, so that a measurement of that instant, weighed a cycle later, still lies
-// between two values. The reset's fold moves them with the solution (vorna_foldEstimate).
-inline constexpr int kFineValuesKeptAtReset = 2;
-
-// Appends the sample to every history whose period the counter reaches; resetCounts first empties all
-// but the integrated-vector history, down to their kFineValuesKeptAtReset newest fine values; on a Kalman
-// cycle the push counters restart at 0.
-void vorna_writeNavigationHistories(std::uint32_t sampleCounter, bool kalmanCycleDue, bool resetCounts,
+// Appends the sample to every history whose period the counter reaches; on a Kalman cycle the push
+// counters restart at 0. A reset keeps the histories: its fold moves every value with the solution
+// (vorna_foldEstimate), so that a measurement whose window reaches back before the reset (the
+// odometer's second) is still weighed against the navigation of its time.
+void vorna_writeNavigationHistories(std::uint32_t sampleCounter, bool kalmanCycleDue,
                                     const HistorySample& sample, NavigationHistoryState& histories);
 
 // The fine value of the signal appended age appends before the newest (0: the newest); none when its
 // ring holds fewer.
 double* vorna_fineHistoryValue(NavigationHistoryState& histories, HistorySignal signal, int age);
+// The values the signal's two rings hold: index 0 .. count − 1, the fine ring's first, then the coarse
+// ring's (none beyond them).
+int vorna_historyValueCount(const NavigationHistoryState& histories, HistorySignal signal);
+double* vorna_historyValue(NavigationHistoryState& histories, HistorySignal signal, int index);
 
 // Lookup result codes.
 enum HistoryLookupCode : int {

@@ -320,10 +320,25 @@ TEST_F(CalibrationTest, SpeedSensorTakesTheDisplacementsRotation) {
   for (double f : c.scaleFactor) EXPECT_NEAR(f, 1.0 / 0.98 - 1.0, 1e-12);
   EXPECT_NEAR(c.misalignment[0][3], std::sin(alpha / 2.0), 1e-12);
   EXPECT_EQ(c.estimated, 1);
-  EXPECT_NEAR(c.relativeSd, std::sqrt(2e-4 / (98.0 * 98.0)), 1e-12);
+  // Each variance over its own displacement's length.
+  EXPECT_NEAR(c.relativeSd, std::sqrt(1e-4 / (100.0 * 100.0) + 1e-4 / (98.0 * 98.0)), 1e-12);
   EXPECT_EQ(c.type, 2);
   EXPECT_EQ(input.speeds[14 - 11].mode, kSensorOff);
   EXPECT_EQ(input.speeds[17 - 11].mode, kSensorOff);
+}
+
+// An odometer counting 100 pulses a metre: the INS variance in m² over the INS's 100 m, the sensor's in
+// pulses² over its 10 000 pulses. Over the pulses alone, the INS's would count 10 000 times too little.
+TEST_F(CalibrationTest, EachDisplacementsVarianceIsTakenInItsOwnUnits) {
+  input.calibration.odometerSource = 1;
+  input.calibration.instruction = 2;
+  displacements(0.0, 100.0);
+  input.calibration.varianceA = 1.0;
+  input.calibration.varianceB = 100.0;
+  cycle();
+  const DisplacementCalibrationIo& c = input.calibration;
+  EXPECT_NEAR(c.odometerScaleFactor, 1.0 / 100.0 - 1.0, 1e-12);
+  EXPECT_NEAR(c.relativeSd, std::sqrt(1.0 / 1e4 + 100.0 / 1e8), 1e-12);
 }
 
 TEST_F(CalibrationTest, ParallelAndAntiparallelDisplacementsStayFinite) {

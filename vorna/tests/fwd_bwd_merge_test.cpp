@@ -89,79 +89,44 @@ double latitudeOf(const double* s) {
   return lat;
 }
 
-TEST(MergeKernels, InverseAndSolveMatchEigen) {
-  std::mt19937 rng(7);
-  const Matrix10 a = randomSpd(rng, 3.0);
-  Matrix10 inverse;
-  EXPECT_TRUE(vorna_invert10(a.data(), inverse.data()));
-  EXPECT_LT((inverse - a.inverse()).norm(), 1e-9 * a.inverse().norm());
-  Vector10 b = Vector10::LinSpaced(-2.0, 5.0);
-  Vector10 x;
-  EXPECT_TRUE(vorna_solve10(a.data(), b.data(), x.data()));
-  EXPECT_LT((a * x - b).norm(), 1e-10);
+TEST(MergeKernels, TheNormIsScaledAgainstOverflow) {
   const double big[4] = {3e200, 4e200, 0.0, 0.0};
   EXPECT_DOUBLE_EQ(vorna_normScaled(big, 4), 5e200);
 }
 
-TEST(MergeKernels, SingularMatricesAreReportedNotSolved) {
-  std::mt19937 rng(3);
-  const Matrix10 spd = randomSpd(rng, 1.0);
-  Matrix10 unestimated = Matrix10::Identity();
-  unestimated(3, 3) = 0.0;  // a state held fixed: no variance at all
-  Matrix10 repeatedRow = spd;
-  repeatedRow.row(6) = repeatedRow.row(2);
-  Matrix10 nan = spd;
-  nan(5, 5) = std::nan("");
-  // Regular, but its inverse is beyond the doubles.
-  const Matrix10 tiny = Matrix10::Identity() * 1e-310;
-  const Vector10 b = Vector10::LinSpaced(-2.0, 5.0);
-  for (const Matrix10& a : {Matrix10(Matrix10::Zero()), unestimated, repeatedRow, nan, tiny}) {
-    Matrix10 inverse;
-    Vector10 x;
-    EXPECT_FALSE(vorna_invert10(a.data(), inverse.data())) << a;
-    EXPECT_FALSE(vorna_solve10(a.data(), b.data(), x.data())) << a;
-  }
-}
-
+// Two solutions about a reference state m, with random correlated covariances and errors of a few of
+// their deviations: the merge is the information-weighted combination m corrected by
+// δ = P·(Pf⁻¹·ef + Pb⁻¹·eb), P = (Pf⁻¹ + Pb⁻¹)⁻¹, with P as its covariance (Eigen the oracle).
 TEST(TwoFilterCombination, IsTheInformationWeightedEstimate) {
   std::mt19937 rng(11);
-  for (int trial = 0; trial < 5; ++trial) {
-    const Matrix10 pf = randomSpd(rng, 0.5 + trial);
-    const Matrix10 pb = randomSpd(rng, 2.0);
-    Vector10 ef, eb;
-    std::normal_distribution<double> g(0.0, 1.0);
-    for (int i = 0; i < 10; ++i) {
-      ef(i) = g(rng);
-      eb(i) = g(rng);
+  const State m = makeState(0.7, 0.2, 0.3, 50.0, {3.0, 1.0, -0.1}, 0.5, 0.02, -0.01);
+  for (int model : {1, 5}) {
+    for (int trial = 0; trial < 5; ++trial) {
+      SCOPED_TRACE(testing::Message() << "model " << model << ", trial " << trial);
+      const Matrix10 pf = randomSpd(rng, 1e-6 * (0.5 + trial));
+      const Matrix10 pb = randomSpd(rng, 2e-6);
+      Vector10 ef, eb;
+      std::normal_distribution<double> g(0.0, 1e-3);
+      for (int i = 0; i < 10; ++i) {
+        ef(i) = g(rng);
+        eb(i) = g(rng);
+      }
+      State f{}, b{};
+      vorna_applyMergedCorrection(ef.data(), m.data(), model, f.data());
+      vorna_applyMergedCorrection(eb.data(), m.data(), model, b.data());
+      const MergeResult r = merge(repeat(f, 1), repeat(b, 1), pf, pb, model);
+      const Matrix10 p = (pf.inverse() + pb.inverse()).inverse();
+      const Vector10 expected = p * (pf.inverse() * ef + pb.inverse() * eb);
+      Vector10 delta;
+      vorna_stateErrorBetween(r.states.data(), m.data(), model, delta.data());
+      // To the second order of the errors, which the reference of the merge's own average moves.
+      EXPECT_LT((delta - expected).norm(), 1e-3 * expected.norm());
+      EXPECT_NEAR(r.covariance[9], p(3, 3), 1e-9 * p(3, 3));
+      EXPECT_NEAR(r.covariance[10], p(4, 4), 1e-9 * p(4, 4));
+      EXPECT_NEAR(r.covariance[27], p(9, 9) / (kDeg * kDeg), 1e-9 * p(9, 9) / (kDeg * kDeg));
+      EXPECT_LT(r.logLikelihood, 0.0);
+      EXPECT_NEAR(r.logLikelihood, -(p.inverse() * (ef - eb)).norm(), 1e-3 * std::fabs(r.logLikelihood));
     }
-    const Matrix10 p = (pf.inverse() + pb.inverse()).inverse();
-    Vector10 delta;
-    double ll = 0.0;
-    vorna_twoFilterCombination(pb.data(), pf.data(), eb.data(), p.data(), ef.data(), delta.data(), &ll);
-    const Vector10 expected = p * (pf.inverse() * ef + pb.inverse() * eb);
-    EXPECT_LT((delta - expected).norm(), 1e-9 * expected.norm());
-    EXPECT_NEAR(ll, -(p.inverse() * (ef - eb)).norm(), 1e-9 * std::fabs(ll));
-  }
-}
-
-TEST(TwoFilterCombination, AgreeingErrorsGiveZeroAndDisagreementLowersTheLikelihood) {
-  const Matrix10 pf = Matrix10::Identity() * 2.0;
-  const Matrix10 p = pf / 2.0;
-  Vector10 zero = Vector10::Zero(), delta;
-  double ll = 1.0;
-  vorna_twoFilterCombination(pf.data(), pf.data(), zero.data(), p.data(), zero.data(), delta.data(), &ll);
-  EXPECT_EQ(delta.norm(), 0.0);
-  EXPECT_EQ(ll, 0.0);
-  // Equal covariances: delta is half the sum of the two errors.
-  Vector10 ef = Vector10::Constant(1.0), eb = Vector10::LinSpaced(0.0, 3.0);
-  vorna_twoFilterCombination(pf.data(), pf.data(), eb.data(), p.data(), ef.data(), delta.data(), &ll);
-  EXPECT_LT((delta - 0.5 * (ef + eb)).norm(), 1e-12);
-  double previous = ll;
-  for (double scale : {2.0, 4.0}) {
-    Vector10 far = eb * scale;
-    vorna_twoFilterCombination(pf.data(), pf.data(), far.data(), p.data(), ef.data(), delta.data(), &ll);
-    EXPECT_LT(ll, previous);
-    previous = ll;
   }
 }
 
@@ -424,6 +389,164 @@ TEST_F(TimeSlotMerge, ASingularCovarianceOfTheSolutionLeftOutDoesNotMatter) {
   ASSERT_TRUE(vorna_mergeTimeSlot(in, work.data(), merged.data(), covariance.data(), state));
   EXPECT_EQ(merged, b);
   EXPECT_DOUBLE_EQ(covariance[10], converged(4, 4));
+}
+
+// A covariance with correlations, A·Aᵀ for A = diag(sd)·(I + 0.3·R), R fixed by the seed.
+Matrix10 correlatedCovariance(const Vector10& sd, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<double> u(-1.0, 1.0);
+  Matrix10 r;
+  for (int i = 0; i < 10; ++i)
+    for (int j = 0; j < 10; ++j) r(i, j) = u(rng);
+  const Matrix10 a = sd.asDiagonal() * (Matrix10::Identity() + 0.3 * r);
+  return a * a.transpose();
+}
+
+double horizontalDistance(const double* a, const double* b) {
+  double la, oa, lb, ob;
+  vorna_positionLatLon(a, &la, &oa);
+  vorna_positionLatLon(b, &lb, &ob);
+  return std::hypot(la - lb, (oa - ob) * std::cos(la)) * kRadius;
+}
+
+// A slot of 200 samples is merged from a few of them, merged exactly, and the others interpolated: each
+// sample is still what its own merge, with both solutions' covariances at that sample, gives it.
+TEST_F(TimeSlotMerge, EverySampleOfAnInterpolatedSlotIsItsOwnMerge) {
+  constexpr int n = 200;
+  std::vector<double> f, b;
+  for (int k = 0; k < n; ++k) {
+    const double t = k / 200.0;
+    const State fs = makeState(0.7 + 5.0 * t / kRadius, 0.2, 0.3, 50.0 + 0.2 * t,
+                               {5.0, 0.3 * std::sin(3 * t), 0.1}, 0.5 + 0.02 * t, 0.02, -0.01);
+    const State bs =
+        makeState(0.7 + (5.0 * t + 0.012 + 0.004 * t * t) / kRadius, 0.2 - 0.008 / kRadius, 0.3, 50.03,
+                  {5.002, 0.3 * std::sin(3 * t) - 0.001, 0.1}, 0.5 + 0.02 * t + 2e-5, 0.0201, -0.0101);
+    f.insert(f.end(), fs.begin(), fs.end());
+    b.insert(b.end(), bs.begin(), bs.end());
+  }
+  Vector10 sd;
+  sd << 0.02, 0.02, 1e-6, 0.03, 0.005, 0.005, 0.004, 0.003, 0.003, 0.01;
+  const Matrix10 pf0 = correlatedCovariance(sd, 1), pf1 = correlatedCovariance(sd * 1.3, 1);
+  const Matrix10 pb0 = correlatedCovariance(sd * 1.2, 2), pb1 = correlatedCovariance(sd * 1.5, 2);
+  for (int model : {1, 5}) {
+    SCOPED_TRACE(model);
+    std::vector<double> work(f.size()), merged(f.size()), samples(kMergeCovarianceCount * n);
+    std::array<double, kMergeCovarianceCount> last{};
+    MergeState state{};
+    TimeSlotMergeInputs in{f.data(), b.data(), pf0.data(), pb0.data(), n, false, model};
+    in.forwardEndCovariance = pf1.data();
+    in.backwardEndCovariance = pb1.data();
+    ASSERT_TRUE(vorna_mergeTimeSlot(in, work.data(), merged.data(), last.data(), state, samples.data()));
+    double worstPosition = 0.0, worstAltitude = 0.0, worstVelocity = 0.0, worstCovariance = 0.0;
+    for (int k = 0; k < n; ++k) {
+      // The sample alone, with the covariances of its instant.
+      const double u = static_cast<double>(k) / n;
+      const Matrix10 pf = (1.0 - u) * pf0 + u * pf1;
+      const Matrix10 pb = u * pb0 + (1.0 - u) * pb1;
+      std::vector<double> one(kNavigationStateSize), oneWork(kNavigationStateSize);
+      std::array<double, kMergeCovarianceCount> oneCovariance{};
+      MergeState fresh{};
+      TimeSlotMergeInputs sample{f.data() + k * kNavigationStateSize,
+                                 b.data() + k * kNavigationStateSize,
+                                 pf.data(),
+                                 pb.data(),
+                                 1,
+                                 false,
+                                 model};
+      sample.backwardEndCovariance = pb.data();
+      ASSERT_TRUE(vorna_mergeTimeSlot(sample, oneWork.data(), one.data(), oneCovariance.data(), fresh));
+      const double* s = merged.data() + k * kNavigationStateSize;
+      worstPosition = std::max(worstPosition, horizontalDistance(s, one.data()));
+      worstAltitude = std::max(worstAltitude, std::fabs(s[4] - one[4]));
+      for (int i = 5; i < 8; ++i) worstVelocity = std::max(worstVelocity, std::fabs(s[i] - one[i]));
+      for (int i : {0, 4, 8, 9, 10, 14, 18, 19, 23, 27}) {
+        const double* c = samples.data() + kMergeCovarianceCount * k;
+        worstCovariance = std::max(worstCovariance, std::fabs(c[i] - oneCovariance[i]) / oneCovariance[i]);
+      }
+    }
+    EXPECT_LT(worstPosition, 2e-5);
+    EXPECT_LT(worstAltitude, 2e-5);
+    EXPECT_LT(worstVelocity, 2e-4);
+    EXPECT_LT(worstCovariance, 2e-4);
+  }
+}
+
+// A pass tens of kilometres off with a deviation of tens of kilometres, its azimuth offset three of its
+// deviations of a ten-thousandth of a degree off and tied to its position, and its altitude metres off:
+// the merge is the other pass over the position, the azimuth offset and the vertical channel, and still
+// combines what both know (the level). Through the tie, the combination of all states lay 290 of its
+// deviations from the pass that knows the position, and the merge took that pass alone, level and all.
+TEST_F(TimeSlotMerge, APassThatKnowsNothingOfThePositionLeavesItAndTheStatesNoPassLearnsWithoutIt) {
+  const double dLat = 1.0 / kRadius;
+  const State fs = makeState(0.7 + 20000.0 * dLat, 0.2 + 15000.0 * dLat, 0.3 + 3e-4 / kDeg, 55.0,
+                             {3.1, 1.0, -0.05}, 0.5 + 0.5 / kDeg, 0.02 + 0.01 / kDeg, -0.01);
+  Matrix10 pf = diagonalCovariance(50000.0, 10.0, 0.2, 0.02);
+  pf(2, 2) = 1e-4 * 1e-4;
+  pf(9, 9) = 1.0;
+  pf(0, 2) = pf(2, 0) = 0.9999 * 50000.0 * 1e-4;
+  Matrix10 pb = diagonalCovariance(5.0, 3.0, 0.1, 0.02);
+  pb(2, 2) = 1e-6 * 1e-6;
+  pb(9, 9) = 0.04;
+  const auto b = repeat(truth, kN);
+  const MergeResult r = merge(repeat(fs, kN), b, pf, pb);
+  for (int k = 0; k < kN; ++k) {
+    const double* s = r.states.data() + k * kNavigationStateSize;
+    const double* t = b.data() + k * kNavigationStateSize;
+    EXPECT_LT(horizontalDistance(s, t), 1e-6) << k;
+    EXPECT_NEAR(s[4], t[4], 1e-9) << k;
+    EXPECT_NEAR(vorna_azimuthOffset(s), vorna_azimuthOffset(t), 1e-12) << k;
+    // The level, known alike to both, lies between them.
+    double roll = 0.0, fRoll = 0.0, bRoll = 0.0, heading, pitch;
+    vorna_quatToAngles(&heading, &roll, &pitch, s + 8);
+    vorna_quatToAngles(&heading, &fRoll, &pitch, fs.data() + 8);
+    vorna_quatToAngles(&heading, &bRoll, &pitch, t + 8);
+    EXPECT_GT(std::fabs(roll - bRoll), 0.2 * std::fabs(fRoll - bRoll)) << k;
+    EXPECT_LT(std::fabs(roll - bRoll), 0.8 * std::fabs(fRoll - bRoll)) << k;
+  }
+  // Its deviations are the other pass's there.
+  EXPECT_NEAR((r.covariance[0] + r.covariance[4]) * kRadius * kRadius, pb(0, 0) + pb(1, 1), 1e-9);
+  EXPECT_DOUBLE_EQ(r.covariance[9], pb(3, 3));
+}
+
+// Two passes that disagree beyond their covariances slot after slot, though never so far at one sample,
+// while one claims to know every tested state five times better: once half a minute has shown it, the
+// other is left out. Two passes that claim alike are combined however long they disagree.
+TEST_F(TimeSlotMerge, PassesThatDisagreeForHalfAMinuteLeaveOutTheOneThatClaimedFarWorse) {
+  constexpr int n = 16;
+  const double dLat = 1.0 / kRadius;
+  const Matrix10 wide = diagonalCovariance(10.0, 1.0, 0.1, 0.1);
+  const Matrix10 narrow = diagonalCovariance(2.0, 1.0, 0.02, 0.02);
+  // 1.85 combined deviations off in each tested state: a distance of 4.9 over the seven.
+  const double sdPosition = std::sqrt(100.0 + 4.0), sdVelocity = std::sqrt(0.01 + 0.0004);
+  const double sdAttitude = std::sqrt(0.01 + 0.0004);
+  const double off = 1.85;
+  const State fs =
+      makeState(0.7 + off * sdPosition / std::sqrt(2.0) * dLat,
+                0.2 + off * sdPosition / std::sqrt(2.0) * dLat / std::cos(0.7), 0.3, 50.0,
+                {3.0 + off * sdVelocity, 1.0 + off * sdVelocity, -0.1}, 0.5 + off * sdAttitude / kDeg,
+                0.02 + off * sdAttitude / kDeg, -0.01 + off * sdAttitude / kDeg);
+  for (const bool alike : {false, true}) {
+    SCOPED_TRACE(alike ? "claimed alike" : "the backward pass claims far better");
+    const Matrix10& pb = alike ? wide : narrow;
+    const auto f = repeat(fs, n), b = repeat(truth, n);
+    MergeState state{};
+    std::vector<double> work(f.size()), merged(f.size());
+    std::array<double, kMergeCovarianceCount> covariance{};
+    const TimeSlotMergeInputs in{f.data(), b.data(), wide.data(), pb.data(), n, false, 1};
+    double first = 0.0, last = 0.0;
+    for (int slot = 0; slot < 60; ++slot) {
+      ASSERT_TRUE(vorna_mergeTimeSlot(in, work.data(), merged.data(), covariance.data(), state));
+      const double distance = horizontalDistance(merged.data() + (n - 1) * kNavigationStateSize, b.data());
+      if (slot == 0) first = distance;
+      last = distance;
+    }
+    EXPECT_GT(first, 0.5);
+    if (alike) {
+      EXPECT_NEAR(last, first, 1e-6);
+    } else {
+      EXPECT_LT(last, 1e-9);
+    }
+  }
 }
 
 State advanced(const State& s, int k, double climb) {

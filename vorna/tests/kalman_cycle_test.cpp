@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "vorna/core/sigma_statistics.h"
@@ -61,12 +62,15 @@ class Mission {
     }
   }
 
-  void run(double seconds) {
+  // beforeCycle, when given, sets what each Kalman cycle is to find.
+  void run(double seconds, const std::function<void()>& beforeCycle = nullptr) {
     const int count = static_cast<int>(std::lround(seconds * 100.0));
     const std::vector<vorna_sim::ImuSample> samples = vorna_sim::imuSamples(*trajectory_, time_, 0.01, count);
     for (const vorna_sim::ImuSample& sample : samples) {
       strapdown_test::feed(sample, false);
-      if (vorna_state().core.imuStep.kalmanCycleDue != 0) vorna_kalmanStep(vorna_state());
+      if (vorna_state().core.imuStep.kalmanCycleDue == 0) continue;
+      if (beforeCycle) beforeCycle();
+      vorna_kalmanStep(vorna_state());
     }
     time_ += seconds;
   }
@@ -166,6 +170,46 @@ TEST(KalmanCycle, WithNoAidingSensorTheRelativeSpeedZuptIsForcedOnAVehicleHeldSt
     }
     EXPECT_EQ(s.sensorActive.flags[57], 0);
     EXPECT_EQ(s.core.kalmanCycle.passReport[0].componentCount, 0);
+  }
+}
+
+// A log's speed of zero holds a vehicle at rest along its axis alone: through the alignment it is not
+// weighed unless something holds the vehicle across as well, and the ZUPT forced after ten seconds
+// without aiding holds it instead. A log's speed under way, or one beside a fix, is weighed.
+TEST(KalmanCycle, ALogsZeroSpeedAloneIsNotWeighedThroughTheAlignment) {
+  constexpr int kLogSlot = 26;
+  constexpr int kFixSlot = 1;
+  const struct {
+    const char* name;
+    double speed;  // m/s, the log's measurement
+    bool fix;      // a fix of the same cycle
+    bool weighed;
+  } cases[] = {
+      {"at rest, the log alone", 0.05, false, false},
+      {"under way", 3.0, false, true},
+      {"at rest beside a fix", 0.0, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Mission mission(vorna_sim::restTrajectory(45 * kDeg, 7 * kDeg, 100.0, 30 * kDeg, 0.0, 0.0), true);
+    VornaState& s = vorna_state();
+    clearMeasurementModels(s);
+    s.configuration.alignmentState = 1;
+    s.core.kalman.hypothesisForm = 1;
+    for (ZuptKindConfiguration& kind : s.zupt.kinds) kind.mode = 2;
+    s.sensorConfiguration.speedMode[kLogSlot - kFirstSpeedSlot] = 0;
+    if (c.fix) s.sensorConfiguration.positionMode[0] = 0;
+    mission.run(12.0, [&] {
+      SpeedInput& log = s.sensorInputs.speed[kLogSlot - kFirstSpeedSlot];
+      log.speedValue = c.speed;
+      log.speedAux1 = 0.05;
+      s.sensorActive.flags[kLogSlot] = 1;
+      s.sensorActive.flags[kFixSlot] = c.fix ? 1 : 0;
+    });
+    const std::int32_t mode = s.core.kalmanCycle.slotModes[kLogSlot];
+    EXPECT_EQ(mode == kSensorUsable || mode == kSensorUsableInflated, c.weighed) << mode;
+    // Ten cycles without aiding: the vehicle held still is held by the forced ZUPT.
+    EXPECT_EQ(s.core.kalmanCycle.slotModes[57] == 1, !c.weighed);
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "vorna/attitude.h"
 #include "vorna/core/imu_step_stages.h"
+#include "vorna/core/navigation_history.h"
 #include "vorna/vorna.h"
 #include "vorna/vorna_state.h"
 
@@ -281,6 +282,19 @@ TEST_F(LifeCycle, PreCorrectionDoesNotOutliveItsRun) {
   EXPECT_EQ(state.configuration.imuPreCorrectionEnabled, 0);
 }
 
+// A run's GNSS quality filter ends with it: the next run weighs every quality again.
+TEST_F(LifeCycle, TheGnssQualityFilterDoesNotOutliveItsRun) {
+  ASSERT_EQ(VORNA_Initialize(&init, &extended), 0);
+  const double quality = 1.0;
+  ASSERT_EQ(VORNA_SetAdvancedParameterValue("QualFilter.GNSS1", &quality), 0);
+  EXPECT_EQ(state.configuration.gnssQualitySetup, kSetupUser);
+  ASSERT_EQ(VORNA_PreInitialize(), 0);
+  EXPECT_EQ(state.configuration.gnssQualitySetup, kSetupDefault);
+  VORNA_SensorCode setup = 0;
+  ASSERT_EQ(VORNA_GetGnssQualFilterSetup(&setup), 0);
+  EXPECT_EQ(setup, VORNA_SensorCode{0x64666C74});  // "dflt"
+}
+
 TEST_F(LifeCycle, RefusedInitialisationChangesNothing) {
   ASSERT_EQ(VORNA_Initialize(&init, &extended), 0);
   const VORNA_InitStructure storedInit = state.initParameters;
@@ -442,4 +456,44 @@ TEST_F(LifeCycle, TheStartHeadingTakesEveryHeadingCorrectionPendingOrFolded) {
   ASSERT_EQ(VORNA_GetHeadingHypothesisOutcome(&outcome, &heading, &sd), 0);
   EXPECT_EQ(outcome, 0);
   EXPECT_EQ(VORNA_GetHeadingHypothesisOutcome(nullptr, &heading, &sd), 2);
+}
+
+// A reset keeps the navigation histories, every value moved with the solution as the strapdown solution
+// moves. It used to empty them but for the two values of its own instant: the odometer, whose model reads
+// the second before its measurement, was then refused at the cycles after every reset (a tactical land
+// vehicle without fixes resets every four seconds and lost half its odometer measurements).
+TEST_F(LifeCycle, AResetKeepsTheHistoriesMovedWithTheSolution) {
+  ASSERT_EQ(VORNA_Initialize(&init, &extended), 0);
+  NavigationHistoryState& h = state.core.histories;
+  const std::uint16_t cycle = state.configuration.kalmanImuCount;
+  const double rate[3] = {0.0, 0.0, 0.01}, quat[4] = {1.0, 0.0, 0.0, 0.0}, velocity[3] = {3.0, 1.0, 0.0};
+  const HistorySample sample{rate, quat, quat, velocity, 12.0, velocity};
+  // Thirty seconds of samples, the last one closing a Kalman cycle.
+  const std::uint32_t samples = 30U * cycle;
+  for (std::uint32_t c = 1; c <= samples; ++c) vorna_writeNavigationHistories(c, c % cycle == 0, sample, h);
+  const int count = vorna_historyValueCount(h, velocitySignal);
+  ASSERT_GT(vorna_historyValueCount(h, velocitySignal), 2);
+  StrapdownState& sd = state.core.strapdown;
+  for (int i = 0; i < 3; ++i) sd.velocity[i] = velocity[i];
+  sd.altitude = 12.0;
+  KalmanState& k = state.core.kalman;
+  k.sigmaPoints.column(0)[3] = 2.0;  // altitude error, m
+  k.sigmaPoints.column(0)[4] = 0.5;  // velocity error, m/s
+  vorna_foldEstimate(state);
+  ASSERT_NE(sd.velocity[0], velocity[0]);
+  EXPECT_EQ(vorna_historyValueCount(h, velocitySignal), count);
+  for (int i = 0; i < count; ++i) {
+    const double* v = vorna_historyValue(h, velocitySignal, i);
+    ASSERT_NE(v, nullptr);
+    for (int j = 0; j < 3; ++j) EXPECT_NEAR(v[j], sd.velocity[j], 1e-12) << i;
+  }
+  for (int i = 0; i < vorna_historyValueCount(h, altitudeSignal); ++i)
+    EXPECT_NEAR(vorna_historyValue(h, altitudeSignal, i)[0], sd.altitude, 1e-12) << i;
+  // A measurement of the second before the reset still finds its navigation.
+  double v[3];
+  const double period = 1.0;
+  EXPECT_EQ(vorna_lookupVectorHistory(vorna_historyView(h, velocitySignal), -period + 1.0, period,
+                                      kFineHistorySpan, kVectorCoarseSpan, v),
+            lookupInterpolated);
+  EXPECT_NEAR(v[0], sd.velocity[0], 1e-12);
 }

@@ -109,6 +109,8 @@ TEST_F(SensorSpeedConfig, CalibrationInstructionOnlyForTheCalibratedSensors) {
       int32_t back = -1;
       ASSERT_EQ(VORNA_GetSpeedSsrParam(codeOf(name), nullptr, &back), 0);
       EXPECT_EQ(back, instruction);
+      // The code names the sensor the displacement calibration calibrates.
+      EXPECT_EQ(vorna_state().core.kalman.calibratedSensorSlot, std::string(name) == "odo1" ? 91 : 14);
     }
   }
   // gps1 has the index of "odo1" within its own kind; it is still no speed sensor.

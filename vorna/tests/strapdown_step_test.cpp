@@ -313,13 +313,13 @@ struct RecordedHistory {
     vorna_initWindowLengths(imuPeriod, h);
     for (int r = 0; r < kNavigationHistoryRingCount; ++r) h.newestIndex[r] = kDefaultHistoryCapacities[r] + 1;
   }
-  void push(std::uint32_t counter, bool kalman, bool afterReset = false) {
+  void push(std::uint32_t counter, bool kalman) {
     const double angle = 0.001 * counter;
     angles.push_back(angle);
     const double q[4] = {std::cos(angle / 2), 0.0, 0.0, std::sin(angle / 2)};
     const double v[3] = {angle, 2 * angle, 0.0};
     const HistorySample sample{v, q, q, v, angle, v};
-    vorna_writeNavigationHistories(counter, kalman, afterReset, sample, h);
+    vorna_writeNavigationHistories(counter, kalman, sample, h);
   }
 };
 
@@ -368,37 +368,6 @@ TEST(NavigationHistory, BeforeTheCoarseRingFills) {
   // Beyond the 150 fine values but not older than s_f + s_c: the oldest fine value, code 4.
   EXPECT_EQ(vorna_lookupAttitudeHistory(r.h, 2.0, 1.0, q), lookupNotAvailable);
   EXPECT_NEAR(quatAngle(q), 0.001, 1e-15);
-}
-
-TEST(NavigationHistory, AResetKeepsItsInstantForTheMeasurementsOfTheNextCycle) {
-  RecordedHistory r(0.01);
-  // A reset at the Kalman cycle of sample 3000: the histories empty at the next sample, but for their two
-  // newest fine values; the next cycle closes at sample 3100.
-  for (std::uint32_t c = 1; c <= 3100; ++c) r.push(c, c % 100 == 0, c == 3001);
-  const NavigationHistoryState& h = r.h;
-  EXPECT_EQ(h.count[attitudeFine], 102.0);
-  EXPECT_EQ(h.count[attitudeCoarse], 0.0);
-  // The body displacement is not emptied.
-  EXPECT_EQ(h.count[integratedFine], 201.0);
-  // A measurement at the reset's instant, handed on after it (time argument 0 from the cycle of 3000),
-  // and one at the sample before it: both between two values.
-  double q[4];
-  EXPECT_EQ(vorna_lookupAttitudeHistory(h, 0.0, 1.0, q), lookupInterpolated);
-  EXPECT_NEAR(quatAngle(q), 3.000, 1e-12);
-  EXPECT_EQ(vorna_lookupAttitudeHistory(h, 0.005, 1.0, q), lookupInterpolated);
-  EXPECT_NEAR(quatAngle(q), 2.9995, 1e-12);
-  // Before the kept values there is nothing to weigh against.
-  EXPECT_EQ(vorna_lookupAttitudeHistory(h, 0.02, 1.0, q), lookupNotAvailable);
-  const HistoryView velocity = vorna_historyView(h, velocitySignal);
-  double v[3];
-  EXPECT_EQ(vorna_lookupVectorHistory(velocity, 0.0, 1.0, 2.0, 2.0, v), lookupInterpolated);
-  EXPECT_NEAR(v[1], 2 * 3.000, 1e-12);
-  // The kept values are the ones the fold moves with the solution.
-  NavigationHistoryState& writable = r.h;
-  const double* newest = vorna_fineHistoryValue(writable, velocitySignal, 0);
-  ASSERT_NE(newest, nullptr);
-  EXPECT_NEAR(newest[0], 3.100, 1e-12);
-  EXPECT_EQ(vorna_fineHistoryValue(writable, velocitySignal, 102), nullptr);
 }
 
 TEST(NavigationHistory, AMeasurementOfTheRunsStartLiesWithinTheHistories) {

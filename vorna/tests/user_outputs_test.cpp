@@ -138,6 +138,37 @@ TEST(UserOutputs, AGyroStabilisedMountsReferenceSpeedIsCoveredByItsDeviations) {
   VORNA_Terminate();
 }
 
+TEST(UserOutputs, AGyroStabilisedMountReportsTheNavigatedPositionUntilItTakesItsReference) {
+  // Before its first Kalman cycle the mount has no reference position: the packets carry the navigated
+  // one with its own deviation, not latitude 0, longitude 0 with a deviation of 5 000 km.
+  ASSERT_EQ(VORNA_PreInitialize(), 0);
+  VornaState& s = vorna_state();
+  s.configuration.platformMountFlag = 1;
+  GyrocompassReferenceState& g = s.core.imuStep.gyrocompass;
+  ASSERT_EQ(g.referencePositionOrigin, 1);
+  ASSERT_EQ(g.firstPositionTaken, 0);
+  double cov[28] = {};
+  cov[0] = cov[4] = 1e-12;  // 6.4 m
+  const double still[3] = {0.0, 0.0, 0.0};
+  const Raw raw(47.5 * kDeg, -3.25 * kDeg, 12.0, 45 * kDeg, still);
+  double values[15], sd[15];
+  ASSERT_EQ(VORNA_GetUserNavData(nullptr, nullptr, 0.0, raw.v, values), 0);
+  ASSERT_EQ(VORNA_GetUserStdDevData(nullptr, cov, raw.v, sd), 0);
+  EXPECT_NEAR(values[0], 47.5 * kDeg, 1e-9);
+  EXPECT_NEAR(values[1], 2.0 * kPi - 3.25 * kDeg, 1e-9);
+  EXPECT_LT(sd[0], 10.0);
+  EXPECT_LT(sd[1], 10.0);
+  // Once taken at a Kalman cycle, the reference is reported, its gap in the deviation.
+  g.firstPositionTaken = 1;
+  g.lastExternalLatReceived = 47.5001 * kDeg;
+  g.lastExternalLongReceived = -3.25 * kDeg;
+  ASSERT_EQ(VORNA_GetUserNavData(nullptr, nullptr, 0.0, raw.v, values), 0);
+  ASSERT_EQ(VORNA_GetUserStdDevData(nullptr, cov, raw.v, sd), 0);
+  EXPECT_NEAR(values[0], 47.5001 * kDeg, 1e-12);
+  EXPECT_GT(sd[0], 11.0);
+  VORNA_Terminate();
+}
+
 TEST(ProcessingApi, MergeStatusTables) {
   struct Case {
     int forward, backward, ssr, zupt;

@@ -199,8 +199,9 @@ TEST_F(UserPacketsTest, SensorCalibrationHeadingAndPitchComeFromTheirOwnStates) 
     double speed[6], odometer[6];
     ASSERT_EQ(VORNA_GetSpdSsrCalibNavData(speed), 0);
     ASSERT_EQ(VORNA_GetVarPos1DSsrCalibNavData(odometer), 0);
-    const double expectedSpeed[6] = {0.03, 0.04, 1.002, heading, 0.005, 3e-4};
-    const double expectedOdometer[6] = {0.05, 0.06, 0.998, odometerHeading, 0.002, 1e-4};
+    // The scale factor's deviation is its relative one times 1 + the scale factor.
+    const double expectedSpeed[6] = {0.03, 0.04, 1.002, heading, 0.005, (1.0 + 1.002) * 3e-4};
+    const double expectedOdometer[6] = {0.05, 0.06, 0.998, odometerHeading, 0.002, (1.0 + 0.998) * 1e-4};
     for (int i = 0; i < 6; ++i) {
       EXPECT_EQ(speed[i], expectedSpeed[i]) << mode << " " << i;
       EXPECT_EQ(odometer[i], expectedOdometer[i]) << mode << " " << i;

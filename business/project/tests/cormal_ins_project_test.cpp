@@ -361,6 +361,50 @@ TEST_F(InsProject, SensorLabelsAreFoldedCutAndMadeUnique)
     EXPECT_EQ(label, "GPSMAI-4");
 }
 
+// A sensor added without a label gets the stem and the first free number.
+TEST_F(InsProject, NewSensorLabelsTakeTheFirstFreeNumber)
+{
+    EXPECT_EQ(m_project->F_newSensorLabel("gps"), "gps1");
+    F_addSensor<Business_Inertial::CGps>("gps1");
+    F_addSensor<Business_Inertial::CGps>("gps3");
+    EXPECT_EQ(m_project->F_newSensorLabel("gps"), "gps2");
+    F_addSensor<Business_Inertial::CGps>("gps2");
+    EXPECT_EQ(m_project->F_newSensorLabel("gps"), "gps4");
+    EXPECT_EQ(m_project->F_newSensorLabel("dvl"), "dvl1");
+}
+
+// What the user reads of a violation: the sensor (or the INS, the output) it belongs to, and that
+// a value is empty when it is.
+TEST_F(InsProject, ViolationsNameTheirSensorAndAnEmptyValue)
+{
+    P_buildValidProject();
+    const Business_Installation::CLeverArm::TInput empty{std::string()};
+    auto* gps = dynamic_cast<Business_Inertial::CGps*>(m_project->F_getAidingSensors().front().get());
+    ASSERT_NE(gps, nullptr);
+    gps->F_getLeverArm().P_setXv3(empty);
+    gps->F_getLeverArm().P_setXv1(Business_Installation::CLeverArm::TInput(std::string("1.5 m m")));
+    auto* unlabelled = F_addSensor<Business_Inertial::CDepthSensor>("");
+    unlabelled->F_getLeverArm().P_setXv2(empty);
+    m_project->F_getIns().F_getFineMisalignment().P_setXv1(empty);
+    m_project->F_getOutputs().front()->F_getLeverArm().P_setXv2(empty);
+    TRuleViolationList violations;
+    EXPECT_FALSE(m_project->F_check({}, violations));
+    std::vector<std::string> said;
+    for (const Business::CRuleViolation& violation : violations)
+        said.push_back(violation.F_getDescription());
+    EXPECT_EQ(said,
+              (std::vector<std::string>{
+                  "INS: The 'heading' member of the misalignment is invalid: no value is given.",
+                  "GPS 'GPS1': The 'xv1' member of the lever arm is invalid.",
+                  "GPS 'GPS1': The 'xv3' member of the lever arm is invalid: no value is given.",
+                  "Depth sensor without a label: The 'label' member of the aiding sensor is mandatory.",
+                  "Depth sensor without a label: The 'xv2' member of the lever arm is invalid: no value "
+                  "is given.",
+                  "Output 'smooth': The 'xv2' member of the lever arm is invalid: no value is given."}));
+    // The rule's own message stays as the catalogue has it.
+    EXPECT_EQ(violations[2].F_getMessage(), "The 'xv3' member of the lever arm is invalid.");
+}
+
 TEST_F(InsProject, CoverageOfAFileByTheInsData)
 {
     // The file to test spans UTC tags -4 s to 5 s around the fixture's date.

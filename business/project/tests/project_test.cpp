@@ -75,6 +75,41 @@ TEST_F(UtcRange, UntaggedPacketsAreNotCandidates)
     EXPECT_EQ(m_last, F_utcOf(5 - 5)); // the UTC packet is date-tagged too
 }
 
+// The first UTC packet damaged (an hour of 25, or a second off by 4 s): the range comes from the UTC
+// packets after it, as every program reads the origin.
+TEST_F(UtcRange, AFirstUtcPacketDamagedGivesWayToTheOthers)
+{
+    for (const bool outOfRange : {true, false})
+    {
+        SCOPED_TRACE(outOfRange);
+        std::vector<_S_packet> packets;
+        for (int i = 1; i <= 10; ++i)
+        {
+            packets.push_back({1, F_navPayload(i * s_tick)});
+            if (i % 2 == 1)
+            {
+                // The UTC time of tag i s: 07:08:04.5 + i s.
+                const bool damaged = i == 1;
+                const float second = static_cast<float>(4.5 + i + (damaged && !outOfRange ? 4.0 : 0.0));
+                packets.push_back({2, CPayload()
+                                          .u64(static_cast<uint64_t>(i * s_tick))
+                                          .f32(0.0f)
+                                          .u16(2024)
+                                          .u8(5)
+                                          .u8(6)
+                                          .u8(damaged && outOfRange ? 25 : 7)
+                                          .u8(8)
+                                          .f32(second)});
+            }
+        }
+        const std::string path = F_write({s_nav, F_utcDef(3), s_counter},
+                                         {{1, "NAV", "", 10}, {2, "UTC", "", 7}, {3, "CNT", "", 9}}, packets);
+        ASSERT_TRUE(CProject::F_getQdfFileUtcRange(path, m_first, m_last));
+        EXPECT_EQ(m_first, F_utcOf(1 - 5));
+        EXPECT_EQ(m_last, F_utcOf(10 - 5));
+    }
+}
+
 TEST_F(UtcRange, UtcPacketAfterTheFirstHundredIsNotFound)
 {
     EXPECT_TRUE(CProject::F_getQdfFileUtcRange(F_standard(3, 120, 99), m_first, m_last));

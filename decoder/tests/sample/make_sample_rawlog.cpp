@@ -17,6 +17,7 @@
 // misalignment, the front-left-top mounting). The equipment is the IMU packets' system type, or VESKER (13)
 // when they name none, since the decoder needs one. The INS clock runs on the UTC time of day, in
 // 100-microsecond counts wrapping each day.
+#include "decoder/imu_increments.h"
 #include "decoder/pelkor_cipher.h"
 #include "decoder/pelkor_decode_config_file.h"
 #include "decoder/tests/pelkor_frame_builder.h"
@@ -53,9 +54,6 @@ constexpr double c_radianPerAngleStep = 1.4629180792671596e-9; // pi / 2^31
 // The protected log's runs of IMU telegrams, and the key field of its first run.
 constexpr std::size_t c_protectedRun = 3000;
 constexpr std::uint16_t c_firstKeyField = 0x5A00;
-// The least significant bits of the counts of Imu2 0x10: rad and m/s.
-constexpr double c_fogLsb = 1.0e-9;
-constexpr double c_accLsb = 1.0e-7;
 
 // The IMU telegram the log is written with (--imu).
 enum class E_imuKind
@@ -194,6 +192,8 @@ class CRawLogWriter
                 packet.F_get<"acc2">(sample.values[4]);
                 packet.F_get<"acc3">(sample.values[5]);
                 packet.F_get<"sensorStatus">(sample.sensorStatus);
+                if (m_kind == E_imuKind::imu2V10)
+                    P_countIncrements(sample);
                 const std::size_t index = m_protectedCount++;
                 const std::size_t run = index / c_protectedRun;
                 const bool runStarts = index % c_protectedRun == 0;
@@ -227,8 +227,22 @@ class CRawLogWriter
         std::uint32_t timeTag = 0;
         std::uint16_t counter = 0;
         float values[6] = {};
+        std::int32_t counts[6] = {}; // of Imu2 0x10
         std::uint32_t sensorStatus = 0;
     };
+
+    // The counts of Imu2 0x10 as the INS's counters give them: each the change of the whole count of
+    // the sensor's total since the start, so that rounding leaves no drift over the mission.
+    void P_countIncrements(_S_imuSample& sample)
+    {
+        for (std::size_t i = 0; i < 6; ++i)
+        {
+            m_totals[i] += static_cast<double>(sample.values[i]);
+            const std::int64_t whole = std::llround(m_totals[i] / Application_PelkorDecode::F_unitOfCount(i));
+            sample.counts[i] = static_cast<std::int32_t>(whole - m_wholeCounts[i]);
+            m_wholeCounts[i] = whole;
+        }
+    }
 
     // The telegram of the log's IMU kind; run gives the key field (internal key) or the key index
     // (external key) of a protected log.
@@ -239,15 +253,10 @@ class CRawLogWriter
         {
         case E_imuKind::imu2V10:
         {
-            // Whole counts of the increments' least significant bits.
             P::_S_insImu2V10 record;
             PelkorTest::P_setHeader(record, 0x11, 0x10);
             F_setCommon(record, sample, keyField);
-            std::int32_t* counts[6] = {&record.fog1, &record.fog2, &record.fog3,
-                                       &record.acc1, &record.acc2, &record.acc3};
-            for (std::size_t i = 0; i < 6; ++i)
-                *counts[i] = static_cast<std::int32_t>(
-                    std::lround(static_cast<double>(sample.values[i]) / (i < 3 ? c_fogLsb : c_accLsb)));
+            F_setSensors(record, sample.counts);
             return PelkorTest::F_buildFrame(record, E_trailer::unsignedSum);
         }
         case E_imuKind::imu2V11:
@@ -255,7 +264,7 @@ class CRawLogWriter
             P::_S_insImu2V11 record;
             PelkorTest::P_setHeader(record, 0x11, 0x11);
             F_setCommon(record, sample, keyField);
-            F_setFloats(record, sample);
+            F_setSensors(record, sample.values);
             return PelkorTest::F_buildFrame(record, E_trailer::unsignedSum);
         }
         case E_imuKind::imu2V20:
@@ -266,7 +275,7 @@ class CRawLogWriter
             record.counter = sample.counter;
             record.sensorStatus = sample.sensorStatus;
             record.keyIndex = static_cast<std::uint8_t>(m_cipher != nullptr ? run % 256 : 0);
-            F_setFloats(record, sample);
+            F_setSensors(record, sample.values);
             return PelkorTest::F_buildFrame(record, E_trailer::unsignedSum);
         }
         case E_imuKind::imuV10:
@@ -276,7 +285,7 @@ class CRawLogWriter
         PelkorTest::P_setHeader(record, 0x0C, 0x10);
         F_setCommon(record, sample, keyField);
         record.equipmentType = m_equipment;
-        F_setFloats(record, sample);
+        F_setSensors(record, sample.values);
         return PelkorTest::F_buildFrame(record, E_trailer::unsignedSum);
     }
 
@@ -289,14 +298,16 @@ class CRawLogWriter
         record.sensorStatus = sample.sensorStatus;
     }
 
-    template <class T_record> static void F_setFloats(T_record& record, const _S_imuSample& sample)
+    // The six sensor values: the floats of the mission, or the counts of Imu2 0x10.
+    template <class T_record, class T_value>
+    static void F_setSensors(T_record& record, const T_value (&values)[6])
     {
-        record.fog1 = sample.values[0];
-        record.fog2 = sample.values[1];
-        record.fog3 = sample.values[2];
-        record.acc1 = sample.values[3];
-        record.acc2 = sample.values[4];
-        record.acc3 = sample.values[5];
+        record.fog1 = values[0];
+        record.fog2 = values[1];
+        record.fog3 = values[2];
+        record.acc1 = values[3];
+        record.acc2 = values[4];
+        record.acc3 = values[5];
     }
 
     // The six key words of a run of the external-key log, its key block carrying them.
@@ -594,6 +605,9 @@ class CRawLogWriter
     const Application_PelkorDecode::CPelkorCipher* m_cipher;
     E_imuKind m_kind;
     std::size_t m_protectedCount = 0;
+    // The sensors' totals and their whole counts so far (Imu2 0x10).
+    double m_totals[6] = {};
+    std::int64_t m_wholeCounts[6] = {};
     std::int64_t m_clockOffset = 0;
     std::uint8_t m_equipment = 0;
     std::int64_t m_lastImuDate = 0;
@@ -613,7 +627,8 @@ int main(int argc, char** argv)
         "  --protect SETTINGS  enciphers the IMU telegrams under the cipherKey of the decoder settings\n"
         "                      file SETTINGS (the internal key; the external key for imu2-20)\n"
         "  --imu KIND          the IMU telegram: imu10 (Imu 0x10, the default), imu2-10 (Imu2 0x10,\n"
-        "                      whole counts of 1e-9 rad and 1e-7 m/s), imu2-11 (Imu2 0x11) or imu2-20\n"
+        "                      whole counts of 0.001 arcsecond and 1e-7 m/s), imu2-11 (Imu2 0x11) or "
+        "imu2-20\n"
         "                      (Imu2 0x20, with key blocks when protected)\n";
     std::vector<std::string> arguments(argv + 1, argv + argc);
     if (arguments.size() == 1 && arguments[0] == "--help")

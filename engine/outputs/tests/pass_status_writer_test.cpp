@@ -309,7 +309,7 @@ TEST_F(PassStatusWriter, AlgorithmStatusReportsItsSaturationsAndItsReadFailure)
     EXPECT_EQ(m_file.F_read<Storage_Qdf_Vorna::CQdfVornaRDAlgoStatusPacketV1>(0).size(), 2u);
 }
 
-TEST_F(PassStatusWriter, AResetIsReportedAsAResetWithItsCauseOnceWhileItIsInForce)
+TEST_F(PassStatusWriter, AnAlignmentResetIsReportedOnceWhileItIsInForceARoutineOneIsLeftToTheTally)
 {
     Storage_Qdf::CQdfChannel* rd = m_file.F_add<Storage_Qdf_Vorna::CQdfVornaRDAlgoStatusPacketV1>(0, "ALGO");
     Storage_Qdf::CQdfChannel* user =
@@ -321,7 +321,8 @@ TEST_F(PassStatusWriter, AResetIsReportedAsAResetWithItsCauseOnceWhileItIsInForc
         ASSERT_TRUE(m_writer.F_writeAlgoStatus(F_at(t), channel, false, CPassStatusWriter::s_forward));
     };
     // The reset of an alignment phase, held for its cycle; then a re-basing on the position correction
-    // beside a speed saturation, which keeps its own report.
+    // beside a speed saturation, which keeps its own report, and one on the heading: the pass tally says
+    // the re-basings once with their count.
     const std::string fold = " the filter folds its corrections into its uncorrected inertial position, "
                              "altitude, velocity, attitude and IMU biases, which leaves the corrected "
                              "navigation where it was.";
@@ -336,15 +337,8 @@ TEST_F(PassStatusWriter, AResetIsReportedAsAResetWithItsCauseOnceWhileItIsInForc
     step(*user, 4.0, 0x4000);
     EXPECT_EQ(
         m_notifier.F_messages(),
-        (std::vector<std::string>{
-            "0 00:00:01.000: navigation reset (end of an alignment phase):" + fold,
-            "1 00:00:03.000: current saturations: speed",
-            "0 00:00:03.000: navigation reset (routine re-basing: the uncorrected inertial position had "
-            "drifted 5 m from the corrected one):" +
-                fold,
-            "0 00:00:04.000: navigation reset (routine re-basing: the uncorrected inertial heading had "
-            "drifted 60\u00b0 from the corrected one):" +
-                fold}));
+        (std::vector<std::string>{"0 00:00:01.000: navigation reset (end of an alignment phase):" + fold,
+                                  "1 00:00:03.000: current saturations: speed"}));
 }
 
 TEST_F(PassStatusWriter, AlignmentThatKeptTheGyrocompassHeadingIsSaidOnceOnEitherChannel)

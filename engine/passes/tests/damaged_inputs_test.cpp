@@ -473,21 +473,78 @@ TEST_F(DamagedInputs, AnyAidingSensorsDamagedValueIsLeftOutNotTheRun)
         EXPECT_LT(std::fabs(run.smoothedRms - sound.smoothedRms), 0.001);
     }
 
-    // The first UTC packet's second of 99: the origin is the next UTC packet's, not one 99 s late.
+    // An odometer's pulse count of 2^31 - 1 or -2^31 in its second, a sampling period of 1e-30 s: speeds
+    // that no vehicle goes, which the filter was left to reject.
     {
         Qdf_Test::F_overwrite(m_mission, 0, original);
+        const std::vector<std::uint64_t> dmi = Qdf_Test::F_packetPositions(m_mission, "DMI");
+        ASSERT_GT(dmi.size(), 200u);
+        const std::size_t first = dmi.size() * 2 / 3;
+        ASSERT_TRUE(Qdf_Test::F_overwrite(m_mission, dmi[first] + head + 13,
+                                          F_bytesOf(std::numeric_limits<std::int32_t>::max())));
+        ASSERT_TRUE(Qdf_Test::F_overwrite(m_mission, dmi[first + 10] + head + 13,
+                                          F_bytesOf(std::numeric_limits<std::int32_t>::min())));
+        ASSERT_TRUE(Qdf_Test::F_overwrite(m_mission, dmi[first + 20] + head + 17, F_bytesOf(1e-30F)));
+        const _S_run run = F_run();
+        std::printf(
+            "odometer pulse counts of 2^31 and a period of 1e-30 s: exit code %d, smoothed horizontal "
+            "RMS %.4f m\n",
+            run.exitCode, run.smoothedRms);
+        EXPECT_EQ(run.exitCode, 4) << run.output;
+        const std::string warning =
+            "warning : the input file " + m_mission + " holds 3 records of its channel DMI, from " +
+            F_seconds(F_dateAt(m_mission, dmi[first])) + " s to " +
+            F_seconds(F_dateAt(m_mission, dmi[first + 20])) + " s, whose values no sensor gives";
+        EXPECT_NE(run.output.find(warning), std::string::npos) << warning << "\n" << run.output;
+        EXPECT_LT(std::fabs(run.smoothedRms - sound.smoothedRms), 0.001);
+    }
+
+    // The first UTC packet damaged in one field, out of its range or by one bit: the origin is the one
+    // the UTC packets after it agree on, not one 99 s, 2 s or 16 384 years off, nor none at all.
+    const struct
+    {
+        const char* name;
+        std::uint64_t offset; // in the payload
+        std::vector<std::uint8_t> bytes;
+        const char* said; // what the warning adds
+    } utcDamages[] = {
+        {"a UTC second of 99", 18, F_bytesOf(99.0F), " s, whose values no sensor gives"},
+        {"a UTC hour of 255", 16, {255}, " s, whose values no sensor gives"},
+        {"a UTC second of 0 -> 2", 18, F_bytesOf(2.0F),
+         " s, whose values no sensor gives (not a number, or beyond any such sensor's range: damaged values "
+         "in "
+         "sound packets): they are left out of the run; the first of them gives the file a UTC origin 2.000 "
+         "s "
+         "from the one that 4 of its other UTC packets agree on, which is taken."},
+        {"a UTC year of 2026 -> 18410", 12, {18410 & 0xFF, 18410 >> 8}, " s, whose values no sensor gives"},
+    };
+    for (const auto& damage : utcDamages)
+    {
+        SCOPED_TRACE(damage.name);
+        Qdf_Test::F_overwrite(m_mission, 0, original);
         const std::uint64_t utc = Qdf_Test::F_packetPositions(m_mission, "UTC").at(0);
-        ASSERT_TRUE(Qdf_Test::F_overwrite(m_mission, utc + head + 18, F_bytesOf(99.0F)));
+        ASSERT_TRUE(Qdf_Test::F_overwrite(m_mission, utc + head + damage.offset, damage.bytes));
         const std::string date = F_seconds(F_dateAt(m_mission, utc));
         const _S_run run = F_run();
-        std::printf("a UTC second of 99: exit code %d, smoothed horizontal RMS %.4f m\n", run.exitCode,
+        std::printf("%s: exit code %d, smoothed horizontal RMS %.4f m\n", damage.name, run.exitCode,
                     run.smoothedRms);
         EXPECT_EQ(run.exitCode, 4) << run.output;
         const std::string warning = "warning : the input file " + m_mission +
                                     " holds 1 record of its channel UTC, from " + date + " s to " + date +
-                                    " s, whose values no sensor gives";
+                                    damage.said;
         EXPECT_NE(run.output.find(warning), std::string::npos) << warning << "\n" << run.output;
         EXPECT_LT(std::fabs(run.smoothedRms - sound.smoothedRms), 0.001);
+        // The result's own UTC packet: the sound mission's 2026-06-01 10:00:00.
+        const std::string result = m_folder.F_path("result.qdf");
+        const std::uint64_t resultUtc = Qdf_Test::F_packetPositions(result, "UTC").at(0) + head;
+        std::ifstream in(result, std::ios::binary);
+        in.seekg(static_cast<std::streamoff>(resultUtc + 12));
+        std::uint8_t fields[6] = {};
+        in.read(reinterpret_cast<char*>(fields), sizeof fields);
+        EXPECT_EQ(fields[0] | fields[1] << 8, Engine_Sample::c_utcOriginYear);
+        EXPECT_EQ(fields[2], Engine_Sample::c_utcOriginMonth);
+        EXPECT_EQ(fields[3], Engine_Sample::c_utcOriginDay);
+        EXPECT_EQ(fields[4], Engine_Sample::c_utcOriginHour);
     }
 
     // 16 000 deg/s about x and 1 000 g along z, each for one sample of 5 ms: 1.40 rad and 49 m/s, below

@@ -2,6 +2,7 @@
 // in which the filter rejected most of a sensor's measurements.
 #include "engine/passes/measurement_tally.h"
 #include "engine/tests/engine_test_support.h"
+#include "vorna/vorna.h"
 
 #include <gtest/gtest.h>
 
@@ -419,4 +420,35 @@ TEST(MeasurementTally, APassOfRejectionsOrSaturationsMarksTheRunUnsound)
         tally.P_clear();
         EXPECT_FALSE(tally.F_hasWarnedUnsound());
     }
+}
+
+// Routine re-basings, which may come at every Kalman cycle, are said once a cause at the end of the pass
+// with their count and span; the reset of an alignment phase is not the tally's.
+TEST(MeasurementTally, RoutineRebasingsAreSaidOnceACauseWithTheirCount)
+{
+    Engine_Test::CRecordingNotifier notifier;
+    CMeasurementTally tally(notifier);
+    tally.P_startPass("backward pass", true);
+    for (int t = 300; t > 0; --t)
+        tally.P_rebased(F_at(t), t % 3 == 0 ? VORNA_RESET_POSITION : VORNA_RESET_NONE);
+    tally.P_rebased(F_at(42), VORNA_RESET_HEADING);
+    tally.P_rebased(F_at(7), VORNA_RESET_ALIGNMENT_PHASE);
+    tally.P_finishPass();
+    const std::string fold = "each time the filter folds its corrections into its uncorrected inertial "
+                             "position, altitude, velocity, attitude and IMU biases, which leaves the "
+                             "corrected navigation where it was.";
+    EXPECT_EQ(
+        notifier.F_messages(),
+        (std::vector<std::string>{
+            "0     backward pass: 1 navigation resets from 00:00:42.000 to 00:00:42.000 (routine "
+            "re-basing: the uncorrected inertial heading had drifted 60\u00b0 from the corrected one): " +
+                fold,
+            "0     backward pass: 100 navigation resets from 00:00:03.000 to 00:05:00.000 (routine "
+            "re-basing: the uncorrected inertial position had drifted 1 m from the corrected one): " +
+                fold}));
+    // The next pass counts afresh.
+    tally.P_startPass("forward pass");
+    tally.P_finishPass();
+    EXPECT_EQ(notifier.F_messages().size(), 2u);
+    EXPECT_FALSE(tally.F_hasWarnedUnsound());
 }

@@ -83,8 +83,11 @@ _S_passReport F_report(const std::vector<std::string>& messages, const std::stri
     {
         if (message.find("performing ") != std::string::npos)
             inPass = message.find("performing " + pass) != std::string::npos;
-        if (inPass && message.find(": navigation reset (") != std::string::npos)
-            ++report.resets;
+        // The routine re-basings of the pass are said once, with their count.
+        if (const std::string said = "0     " + pass + ": ";
+            inPass && message.rfind(said, 0) == 0 &&
+            message.find(" navigation resets from ") != std::string::npos)
+            report.resets += static_cast<unsigned>(std::stoul(message.substr(said.size())));
         if (message.rfind(prefix, 0) != 0)
             continue;
         const char* rest = message.c_str() + prefix.size();

@@ -1087,7 +1087,7 @@ TEST_F(InitialPositionSearch, AFixLeftOutForItsDateIsNotTaken)
               });
     const auto& gps = F_addSensor<Sensors::CGps>("GPS");
     P_bind({&gps});
-    ASSERT_TRUE(m_worker.F_checkInputChannels());
+    ASSERT_TRUE(m_worker.F_checkInputChannels(0));
     ASSERT_TRUE(F_search(0.0));
     EXPECT_DOUBLE_EQ(m_latitude, 47.0);
     EXPECT_EQ(m_found, CProcessingTime(CDateTimeSpan(2 * c_second)));

@@ -146,14 +146,18 @@ TEST_F(MissionReports, ACleanMissionRejectsNothingAndMergesItsStatusesWithoutRdP
     EXPECT_NE(messages.back().find("processing completed"), std::string::npos) << messages.back();
     EXPECT_TRUE(F_matching(messages, "measurements from ").empty()) << ::testing::PrintToString(messages);
     EXPECT_TRUE(F_matching(messages, "current saturations").empty()) << ::testing::PrintToString(messages);
-    // Its resets are the end of the alignment and the routine re-basing of the uncorrected solution.
+    // Its resets are the end of the alignment, said each, and the routine re-basing of the uncorrected
+    // solution, said once a pass with its count.
     const auto resets = F_matching(messages, "navigation reset (");
-    EXPECT_FALSE(resets.empty()) << ::testing::PrintToString(messages);
+    const auto rebasings = F_matching(messages, " navigation resets from ");
+    EXPECT_FALSE(resets.empty() && rebasings.empty()) << ::testing::PrintToString(messages);
     for (const std::string& reset : resets)
-        EXPECT_TRUE(reset.find("(end of an alignment phase)") != std::string::npos ||
-                    reset.find("(routine re-basing: the uncorrected inertial position had drifted 5 m") !=
-                        std::string::npos)
-            << reset;
+        EXPECT_NE(reset.find("(end of an alignment phase)"), std::string::npos) << reset;
+    for (const std::string& each : rebasings)
+        EXPECT_NE(each.find("(routine re-basing: the uncorrected inertial position had drifted 1 m"),
+                  std::string::npos)
+            << each;
+    EXPECT_LE(rebasings.size(), 2u) << ::testing::PrintToString(messages);
     EXPECT_EQ(F_matching(messages, "measurements offered").size(), 2u);
     for (const std::string& count : F_matching(messages, "measurements offered"))
         EXPECT_NE(count.find(" 0 rejected"), std::string::npos) << count;

@@ -182,10 +182,18 @@ TEST_F(ModePeriods, NavigationModeOnlyInsideItsPeriods)
     feed.P_setCurrentTime(F_at(15));
     ASSERT_TRUE(feed.F_applyNavigationMode());
     EXPECT_EQ(F_navigation(), PelkorIns::Business_Processing_Ins::CNavigationMode::s_modeAero);
-    // After the period the filter keeps the mode.
+    // After the period the mode in force before it comes back; so it does backwards.
     feed.P_setCurrentTime(F_at(25));
     ASSERT_TRUE(feed.F_applyNavigationMode());
-    EXPECT_EQ(F_navigation(), PelkorIns::Business_Processing_Ins::CNavigationMode::s_modeAero);
+    EXPECT_EQ(F_navigation(), before);
+    for (const int t : {25, 18, 12, 5})
+    {
+        feed.P_setCurrentTime(F_at(t));
+        ASSERT_TRUE(feed.F_applyNavigationMode());
+        EXPECT_EQ(F_navigation(),
+                  t > 10 && t < 20 ? PelkorIns::Business_Processing_Ins::CNavigationMode::s_modeAero : before)
+            << t;
+    }
 }
 
 TEST_F(ModePeriods, EquipmentThatIgnoresTheLiveZuptAndAClearCompatibilityFlag)

@@ -22,6 +22,8 @@
 //                       transponder and of another beacon), lbl (ranges to seabed transponders); each
 //                       written from the truth with its noise and its installation, and added to the job
 //   --dvl-scale-factor K the DVL's scale factor in its data and its job (-0.004 by default)
+//   --dmi-scale-error E the odometer's pulses stand for (1 + E) times the metres its job gives them (0 by
+//                       default): the job keeps its scale factor, the data have (1 + k)(1 + E) - 1
 //   --imu-bias-scale F, --imu-noise-scale F, --gnss-noise-scale F
 //                       the IMU biases, the IMU noise or the GNSS noise drawn into the data, as a
 //                       multiple of the figures the job gives (1 by default; 0 leaves them out)
@@ -48,12 +50,14 @@ bool F_number(const char* text, double& value)
 int F_usage(const char* why)
 {
     std::fprintf(stderr, "make_sample_mission: %s\n", why);
-    std::fprintf(stderr, "usage: make_sample_mission [--tactical] [--land] [--given-start] [--rest SECONDS] "
-                         "[--outage START:SECONDS]... [--gnss-files] [--gnss-interval S] [--base-interval S] "
-                         "[--fix-interval S] [--heave A:T] [--sensors LIST] [--dvl-scale-factor K] "
-                         "[--imu-bias-scale F] "
-                         "[--imu-noise-scale F] [--gnss-noise-scale "
-                         "F] FOLDER [MINUTES [OUTAGE]]\n");
+    std::fprintf(
+        stderr,
+        "usage: make_sample_mission [--tactical] [--land] [--given-start] [--rest SECONDS] "
+        "[--outage START:SECONDS]... [--gnss-files] [--gnss-interval S] [--base-interval S] "
+        "[--fix-interval S] [--heave A:T] [--sensors LIST] [--dvl-scale-factor K] [--dmi-scale-error E] "
+        "[--imu-bias-scale F] "
+        "[--imu-noise-scale F] [--gnss-noise-scale "
+        "F] FOLDER [MINUTES [OUTAGE]]\n");
     return 2;
 }
 
@@ -72,6 +76,7 @@ int main(int argc, char** argv)
     std::vector<std::string> sensors;
     double errorScales[3] = {1.0, 1.0, 1.0}; // IMU biases, IMU noise, GNSS noise
     double dvlScaleFactor = settings.dvlScaleFactor;
+    double dmiScaleError = settings.dmiScaleError;
     double heave[2] = {settings.heaveAmplitude, settings.heavePeriod};
     int intervals[2] = {settings.roverObservationInterval,
                         0}; // rover (and base), base alone (0: the rover's)
@@ -141,6 +146,11 @@ int main(int argc, char** argv)
             if (!F_number(argv[++next], dvlScaleFactor) || !(dvlScaleFactor > -0.5 && dvlScaleFactor < 0.5))
                 return F_usage("--dvl-scale-factor must be a number between -0.5 and 0.5");
         }
+        else if (option == "--dmi-scale-error" && next + 1 < argc)
+        {
+            if (!F_number(argv[++next], dmiScaleError) || !(dmiScaleError > -0.5 && dmiScaleError < 0.5))
+                return F_usage("--dmi-scale-error must be a number between -0.5 and 0.5");
+        }
         else if ((option == "--imu-bias-scale" || option == "--imu-noise-scale" ||
                   option == "--gnss-noise-scale") &&
                  next + 1 < argc)
@@ -173,6 +183,7 @@ int main(int argc, char** argv)
     settings.gnssReceiverFiles = gnssFiles;
     settings.sensors = aidingSensors;
     settings.dvlScaleFactor = dvlScaleFactor;
+    settings.dmiScaleError = dmiScaleError;
     settings.imuBiasScale = errorScales[0];
     settings.imuNoiseScale = errorScales[1];
     settings.gnssNoiseScale = errorScales[2];

@@ -120,6 +120,11 @@ _S_speedSensorInstallation F_dmiInstallation()
     return {{0.0, 0.85, -0.6}, {1.5, 0.0, 0.7}, 1.0 / c_dmiPulsesPerMetre - 1.0};
 }
 
+double F_dmiTrueScaleFactor(const _S_missionSettings& settings)
+{
+    return (1.0 + F_dmiInstallation().scaleFactor) * (1.0 + settings.dmiScaleError) - 1.0;
+}
+
 void F_imuMountOnVehicle(const _S_missionSettings& settings, double (&mount)[4])
 {
     mount[0] = 1.0;
@@ -233,7 +238,7 @@ bool CSampleAidingSensors::F_writeDmi(Engine_Test::CQdfFixtureWriter& writer, do
     double previous[3];
     F_sensorVelocity(installation, from, previous);
     std::normal_distribution<double> slip(0.0, c_dmiSlip);
-    const double factor = (1.0 + slip(m_dmi.random)) / (1.0 + installation.scaleFactor);
+    const double factor = (1.0 + slip(m_dmi.random)) / (1.0 + F_dmiTrueScaleFactor(m_settings));
     for (int step = 1; step <= c_steps; ++step)
     {
         double v[3];

@@ -31,6 +31,8 @@ struct _S_speedSensorInstallation
 _S_speedSensorInstallation F_dvlInstallation(const _S_missionSettings& settings);
 _S_speedSensorInstallation F_emLogInstallation();
 _S_speedSensorInstallation F_dmiInstallation();
+// The odometer's scale factor in its data: the job's, its error (settings.dmiScaleError) taken in.
+double F_dmiTrueScaleFactor(const _S_missionSettings& settings);
 // How the IMU is mounted in the vehicle, which travels along its own first axis: turned by the
 // odometer's misalignment when the mission has one (the odometer measures along the vehicle's travel
 // and the transverse ZUPT holds the vehicle's sideways speed at zero), else aligned.

@@ -65,6 +65,8 @@ struct _S_missionSettings
     std::vector<std::string> sensors;
     // The DVL's scale factor, in its data and its job.
     double dvlScaleFactor = -0.004;
+    // The odometer's error of scale: its pulses stand for (1 + e) times the metres its job gives them.
+    double dmiScaleError = 0.0;
     // Acoustic positioning written into the mission and its job: USBL fixes of the vehicle's
     // transponder, with those of another beacon in the same channel unless told otherwise, and LBL
     // ranges to seabed transponders.

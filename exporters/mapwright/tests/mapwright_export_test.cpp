@@ -298,6 +298,9 @@ TEST_F(MapwrightExportTest, EveryFormatKeepsTheTrajectoryToAMillimetreOrIsRefuse
         {"ODS", "track.ods", {}},
         {"XLSX", "track.xlsx", {}},
         {"OGR_GMT", "track2.gmt", {}},
+        // FIDs from 1 only; a library that writes the file by its name.
+        {"OpenFileGDB", "track.gdb", {}},
+        {"netCDF", "track.nc", {}},
         // Names that GDAL would parse for archives.
         {"ODS", "ODS.ods", {}},
         {"XLSX", "XLSX.xlsx", {}},
@@ -311,6 +314,9 @@ TEST_F(MapwrightExportTest, EveryFormatKeepsTheTrajectoryToAMillimetreOrIsRefuse
         {
             SCOPED_TRACE(std::string(format.format) + " " + input);
             const std::string output = m_folder.F_path(format.file);
+            // A data set that is a folder (FileGDB's) is not replaced: the earlier one goes first.
+            if (std::filesystem::path(output).extension() == ".gdb")
+                std::filesystem::remove_all(output);
             const _S_childRun run = F_runChild(
                 {c_program, "/remote", "/c", channel, "/f", format.format, m_folder.F_path(input), output});
             EXPECT_EQ(run.exitCode, 0) << run.output;
@@ -330,6 +336,12 @@ TEST_F(MapwrightExportTest, EveryFormatKeepsTheTrajectoryToAMillimetreOrIsRefuse
                 EXPECT_NE(back.text.find("DateTime (String) = 2021-01-15T09:30:35.400"), std::string::npos);
                 EXPECT_NE(back.text.find("StdDevX (Real) = 0.0500000"), std::string::npos);
                 EXPECT_NE(back.text.find("CovXY (Real) = 0.00039999"), std::string::npos);
+            }
+            // FileGDB's FIDs count from 1, as it gives them to ogr2ogr's features.
+            if (std::string(format.format) == "OpenFileGDB")
+            {
+                EXPECT_NE(back.text.find("OGRFeature(Points):1\n  Id (Integer) = 0\n"), std::string::npos)
+                    << back.text.substr(0, 500);
             }
             if (std::string(format.format) == "MapInfo File" || std::string(format.format) == "ODS")
             {
@@ -416,6 +428,31 @@ TEST_F(MapwrightExportTest, EveryVectorFormatOfGdalIsWrittenOrRefused)
     }
     std::printf("%d formats written and read back within 1 mm, %d refused\n", written, refused);
     EXPECT_GE(written, 8);
+}
+
+// A format that GDAL refuses to write such a layer in: GDAL's own reason, then the program's message;
+// the earlier output stays.
+TEST_F(MapwrightExportTest, ARefusalOfGdalGivesItsReason)
+{
+    ASSERT_TRUE(F_writeSmoothedResult(m_folder.F_path("result.qdf"), F_demoTrajectory(50), F_origin()));
+    for (const auto& [format, file, reason] :
+         {std::tuple{"S57", "track.000", "message error \"CreateLayer() not supported by this dataset.\""},
+          std::tuple{"WAsP", "track.map", "message error \"unsupported geometry type 3D Point.\""},
+          std::tuple{
+              "Selafin", "track.slf",
+              "message error \"Selafin format can only handle Point layers whereas input is 3D Point.\""},
+          std::tuple{"Interlis 2", "track.xtf", ": Model file not specified.\""}})
+    {
+        SCOPED_TRACE(format);
+        const std::string output = m_folder.F_path(file);
+        std::ofstream(output) << "earlier";
+        const _S_childRun run = F_runChild(
+            {c_program, "/remote", "/c", "demo-nav", "/f", format, m_folder.F_path("result.qdf"), output});
+        EXPECT_EQ(run.exitCode, 2) << run.output;
+        EXPECT_NE(run.output.find(reason), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("unknown error"), std::string::npos) << run.output;
+        EXPECT_EQ(F_readFile(output), "earlier");
+    }
 }
 
 TEST_F(MapwrightExportTest, PositionsAreTakenAsTheirNaturesSay)
@@ -539,6 +576,30 @@ TEST_F(MapwrightExportTest, DamagedInputsAreExportedAsFarAsSoundAndTheLossesSaid
         EXPECT_EQ(warnings, damaged.warnings);
         EXPECT_EQ(F_pointsDatedIn(F_readFile(m_folder.F_path("track.geojson"))), damaged.kept);
     }
+}
+
+// The first UTC packet damaged (an hour of 25), the next one 30 s on, beyond the 200 packets the search
+// walks: every point dated as in the sound file, from the packets after it, and the export incomplete.
+TEST_F(MapwrightExportTest, AFirstUtcPacketDamagedIsPassedOverForTheNextOnes)
+{
+    const std::vector<_S_trajectoryPoint> points = F_demoTrajectory(1200);
+    ASSERT_TRUE(F_writeSmoothedResult(m_folder.F_path("result.qdf"), points, F_origin(), "demo",
+                                      {300, [](std::size_t k, _S_utcPacketFields& f)
+                                       {
+                                           if (k == 0)
+                                               f.hour = 25;
+                                       }}));
+    EXPECT_EQ(F_export({}), E_exportResult::incomplete);
+    std::vector<std::size_t> all(points.size());
+    for (std::size_t i = 0; i < all.size(); ++i)
+        all[i] = i;
+    EXPECT_EQ(F_pointsDatedIn(F_readFile(m_folder.F_path("track.geojson"))), all);
+    EXPECT_EQ(
+        F_countOf("1 the input file " + m_folder.F_path("result.qdf") +
+                  " holds 1 record of its channel UTC, from 0.000 s to 0.000 s, whose UTC date and time no "
+                  "clock gives (damaged values in sound packets): they are passed over, and the next UTC "
+                  "packet gives the file's UTC origin."),
+        1u);
 }
 
 TEST_F(MapwrightExportTest, WindowAndDecimationChooseThePoints)
@@ -758,6 +819,7 @@ TEST_F(MapwrightExportTest, ASpoiltWriteEndsInAVerdictAndKeepsTheEarlierOutput)
         E_spoil spoil;
     } cases[] = {
         {"ESRI Shapefile", "track.shp", "track.shp", E_spoil::tailLost},
+        {"DXF", "track.dxf", "track.dxf", E_spoil::tailLost},
         {"GML", "track.gml", "track.gml", E_spoil::tailLost},
         {"CSV", "track.csv", "track.csv", E_spoil::tailLost},
         {"GMT", "track.gmt", "track.gmt", E_spoil::tailLost},
@@ -809,6 +871,89 @@ TEST_F(MapwrightExportTest, ASpoiltWriteEndsInAVerdictAndKeepsTheEarlierOutput)
                     verdict.c_str());
         EXPECT_EQ(F_readFile(output), "earlier");
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder.F_path("out")), {}), 1);
+    }
+}
+
+// A data set whose attributes were spoilt while its points were kept (an "Id", a date's year, a
+// standard deviation, one record's attributes blanked): the reading back compares the attributes too,
+// so the export fails with the point and the attribute named, and the earlier output stays.
+TEST_F(MapwrightExportTest, AnAttributeSpoiltEndsInAVerdictAndKeepsTheEarlierOutput)
+{
+    ASSERT_TRUE(F_writeSmoothedResult(m_folder.F_path("result.qdf"), F_demoTrajectory(300), F_origin()));
+    // Replaces the text's first occurrence of what from its 100th feature on (the point 99).
+    const auto replaced = [](std::string text, const std::string& what, const std::string& by)
+    {
+        std::size_t at = 0;
+        for (int n = 0; n < 100 && at != std::string::npos; ++n)
+            at = text.find("\"Feature\"", at + 1);
+        at = text.find(what, at);
+        if (at != std::string::npos)
+            text.replace(at, what.size(), by);
+        return text;
+    };
+    const struct
+    {
+        const char* format;
+        const char* output;
+        const char* spoilt;
+        std::function<std::string(std::string)> spoil;
+        const char* verdict;
+    } cases[] = {
+        {"GeoJSON", "track.geojson", "track.geojson",
+         [&](std::string text) { return replaced(text, "\"Id\": 100,", "\"Id\": 101,"); },
+         "the first at point 100: \"Id\" reads 101 for 100"},
+        {"GeoJSON", "track.geojson", "track.geojson",
+         [&](std::string text) { return replaced(text, "\"2021-", "\"7026-"); },
+         "the first at point 99: \"DateTime\" reads \"7026-"},
+        {"GeoJSON", "track.geojson", "track.geojson",
+         [&](std::string text) { return replaced(text, "\"StdDevX\": 0.", "\"StdDevX\": 0, \"x\": 0."); },
+         "the first at point 99: \"StdDevX\" reads 0 for 0.0"},
+        // The dBASE record of the point 7 (after its 32-byte head, 6 fields of 32 bytes and the head's
+        // end) blanked but for its deletion flag.
+        {"ESRI Shapefile", "track.shp", "track.dbf",
+         [](std::string bytes)
+         {
+             const std::size_t header = static_cast<unsigned char>(bytes[8]) |
+                                        static_cast<std::size_t>(static_cast<unsigned char>(bytes[9])) << 8;
+             const std::size_t record = static_cast<unsigned char>(bytes[10]) |
+                                        static_cast<std::size_t>(static_cast<unsigned char>(bytes[11])) << 8;
+             std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(header + 7 * record + 1), record - 1,
+                         ' ');
+             return bytes;
+         },
+         "the first at point 7: \"Id\" reads nothing for 7"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.format) + " " + c.verdict);
+        std::filesystem::remove_all(m_folder.F_path("out"));
+        std::filesystem::create_directory(m_folder.F_path("out"));
+        const std::string output = m_folder.F_path("out/" + std::string(c.output));
+        std::ofstream(output) << "earlier";
+        _S_mapwrightParameters parameters;
+        parameters.format = c.format;
+        parameters.outputPath = output;
+        bool spoilt = false;
+        const E_exportResult result =
+            F_export(parameters,
+                     [&](const std::string& folder)
+                     {
+                         const std::string file = (std::filesystem::path(folder) / c.spoilt).string();
+                         const std::string bytes = F_readFile(file);
+                         const std::string changed = c.spoil(bytes);
+                         ASSERT_NE(changed, bytes);
+                         std::ofstream(file, std::ios::binary | std::ios::trunc) << changed;
+                         spoilt = true;
+                     });
+        EXPECT_TRUE(spoilt);
+        EXPECT_EQ(result, E_exportResult::failed);
+        std::string verdict;
+        for (const std::string& message : m_notifier->F_messages())
+            if (message.find("does not keep the attributes") != std::string::npos)
+                verdict = message;
+        EXPECT_NE(verdict.find(c.verdict), std::string::npos)
+            << ::testing::PrintToString(m_notifier->F_messages());
+        EXPECT_EQ(F_readFile(output), "earlier");
     }
 }
 

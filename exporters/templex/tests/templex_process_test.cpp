@@ -325,6 +325,38 @@ TEST_F(TemplexProcess, TheUtcSearchPassesDamagedBytes)
     EXPECT_NE(text.find("$INNAV;2021-01-15T09:30:02.000;"), std::string::npos) << text;
 }
 
+// The first UTC packet of a result damaged (a second of 99), the next one 30 s on, beyond the 200
+// packets the search walks: the records are dated as the sound file's, from the packets after it, and
+// the export ends with 4 and the packet named; not dated today.
+TEST_F(TemplexProcess, AFirstUtcPacketDamagedIsPassedOverForTheNextOnes)
+{
+    const std::string path = m_folder.F_path("result.qdf");
+    Tools_DateTime::CDateTime origin;
+    origin.P_setDateTime(2021, 1, 15, 9, 30, 15, 5000000);
+    const auto points = Exporters_Test::F_demoTrajectory(1200);
+    for (const bool damaged : {false, true})
+    {
+        SCOPED_TRACE(damaged);
+        ASSERT_TRUE(Exporters_Test::F_writeSmoothedResult(
+            path, points, origin, "demo",
+            {300, [&](std::size_t k, Exporters_Test::_S_utcPacketFields& f)
+             {
+                 if (damaged && k == 0)
+                     f.second = 99.0F;
+             }}));
+        const _S_result result =
+            F_run({"/remote", "/t", c_data + "/demo.xml", path, m_folder.F_path("out.txt")});
+        EXPECT_EQ(result.m_exitCode, damaged ? 4 : 0) << result.m_output;
+        const std::string warning =
+            "message warning \"the input file " + path +
+            " holds 1 record of its channel UTC, from 0.000 s to 0.000 s, whose UTC date "
+            "and time no clock gives";
+        EXPECT_EQ(result.m_output.find(warning) != std::string::npos, damaged) << result.m_output;
+        const std::string text = F_readFile(m_folder.F_path("out.txt"));
+        EXPECT_EQ(text.rfind("time;lat;lon\r\n2021-01-15T09:30:15.500;", 0), 0u) << text.substr(0, 80);
+    }
+}
+
 TEST_F(TemplexProcess, InputCutShortIsWarnedAndExitsWithFour)
 {
     // The mission cut at 40 %, inside a packet: the export runs to the cut, says so and exits with 4.

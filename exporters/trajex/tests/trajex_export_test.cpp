@@ -327,6 +327,74 @@ TEST_F(TrajexExportTest, DamagedInputsAreExportedAsFarAsSoundAndTheLossesSaid)
     EXPECT_EQ(CTrajexWorkerThread::F_exitCodeOf(E_exportResult::incomplete), 4);
 }
 
+// The first UTC packet damaged in one field, out of its range or by one bit, with the next UTC packet
+// 30 s on, beyond the 200 packets the search walks: the SBET is dated as the sound file's, from the
+// packets after it, and the export ends incomplete with the packet named. Every UTC packet damaged:
+// file time, and incomplete too.
+TEST_F(TrajexExportTest, AFirstUtcPacketDamagedIsPassedOverForTheNextOnes)
+{
+    const std::vector<_S_trajectoryPoint> points = F_demoTrajectory(1200);
+    const auto firstTime = [&](const _S_utcPackets& utc, std::vector<std::string>& warnings)
+    {
+        EXPECT_TRUE(F_writeSmoothedResult(m_folder.F_path("result.qdf"), points, F_origin(), "demo", utc));
+        const E_exportResult result = F_export({});
+        warnings.clear();
+        for (const std::string& message : F_messages())
+            if (message.rfind("1 ", 0) == 0)
+                warnings.push_back(message.substr(2));
+        const auto records = F_readRecords<17>(F_readFile(m_folder.F_path("run.out")));
+        EXPECT_EQ(records.size(), points.size());
+        return std::pair{result, records.empty() ? 0.0 : records[0][recordTime]};
+    };
+    std::vector<std::string> warnings;
+    const auto [soundResult, soundTime] = firstTime({300, {}}, warnings);
+    EXPECT_EQ(soundResult, E_exportResult::succeeded);
+    EXPECT_NEAR(soundTime, 5 * 86400 + 34215.5, 1e-6);
+    const std::string path = m_folder.F_path("result.qdf");
+    const struct
+    {
+        const char* name;
+        std::function<void(_S_utcPacketFields&)> damage;
+        std::string warning;
+    } cases[] = {
+        {"second 99", [](_S_utcPacketFields& f) { f.second = 99.0F; },
+         "the input file " + path +
+             " holds 1 record of its channel UTC, from 0.000 s to 0.000 s, whose UTC date and time no clock "
+             "gives (damaged values in sound packets): they are passed over, and the next UTC packet gives "
+             "the file's UTC origin."},
+        {"hour 9 -> 11", [](_S_utcPacketFields& f) { f.hour = 11; },
+         "the input file " + path +
+             " holds 1 record of its channel UTC, from 0.000 s to 0.000 s, whose UTC date and time give the "
+             "file an origin 7200.000 s from the one that 3 of its other UTC packets agree on (damaged "
+             "values "
+             "in sound packets): they are passed over, and the origin of the others is taken."},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const auto [result, time] = firstTime({300,
+                                               [&](std::size_t k, _S_utcPacketFields& f)
+                                               {
+                                                   if (k == 0)
+                                                       c.damage(f);
+                                               }},
+                                              warnings);
+        EXPECT_EQ(result, E_exportResult::incomplete);
+        EXPECT_EQ(time, soundTime);
+        EXPECT_EQ(warnings, std::vector<std::string>{c.warning});
+    }
+    const auto [noneResult, noneTime] =
+        firstTime({300, [](std::size_t, _S_utcPacketFields& f) { f.month = 13; }}, warnings);
+    EXPECT_EQ(noneResult, E_exportResult::incomplete);
+    EXPECT_EQ(noneTime, 0.0);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].rfind("the input file " + path +
+                                    " holds 4 records of its channel UTC, from 0.000 s "
+                                    "to 90.000 s, whose UTC date and time no clock gives",
+                                0),
+              0u);
+}
+
 // An output that cannot be written whole ends the export with an error and leaves no output that
 // looks complete: an earlier output stays as it was.
 TEST_F(TrajexExportTest, AnOutputNotWrittenWholeLeavesTheEarlierOne)

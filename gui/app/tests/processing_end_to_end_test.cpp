@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -96,11 +97,16 @@ TEST(ProcessingEndToEnd, WizardProjectSavedReopenedAndProcessed)
         ASSERT_NE(document.F_getCormalInsProject()->F_getResultFile(), nullptr);
         EXPECT_EQ(document.F_getCormalInsProject()->F_getResultFile()->F_getPath(), result);
 
+        // The run started. The commands follow it: Stop and not Start while it goes, Start again once
+        // it has ended, as it may have already on a loaded machine (the document said so then).
+        QSignalSpy started(&document, &CQorDocument::processingStarted);
+        QSignalSpy ended(&document, &CQorDocument::processingEnded);
         frame.F_getAction("startProcessingAction")->trigger();
-        ASSERT_TRUE(document.F_isProcessing()) << ::testing::PrintToString(document.m_messages)
-                                               << frame.F_getOutputPane().F_getTextControl().F_getText();
-        EXPECT_FALSE(frame.F_getAction("startProcessingAction")->isEnabled());
-        EXPECT_TRUE(frame.F_getAction("stopProcessingAction")->isEnabled());
+        ASSERT_EQ(started.count(), 1) << ::testing::PrintToString(document.m_messages)
+                                      << frame.F_getOutputPane().F_getTextControl().F_getText();
+        const bool going = ended.count() == 0;
+        EXPECT_EQ(frame.F_getAction("startProcessingAction")->isEnabled(), !going);
+        EXPECT_EQ(frame.F_getAction("stopProcessingAction")->isEnabled(), going);
         ASSERT_TRUE(document.F_waitForEnd(std::chrono::seconds(120)));
         QCoreApplication::processEvents();
         EXPECT_TRUE(F_saveShot(frame, "CormalIns-main-frame-after-run.png"));

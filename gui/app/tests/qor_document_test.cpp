@@ -464,6 +464,11 @@ TEST_F(QorDocumentTest, NewProjectFromAnEngineParametersFile)
     EXPECT_EQ(m_document->F_getCormalInsProject()->F_getImuFrequency(), 200u);
     EXPECT_EQ(m_document->F_getCormalInsProject()->F_getSpatialReference()->F_getName(),
               "WGS84 / World mercator");
+    // The job has no GNSS processing: its elevation mask is the settings' default, as the wizard's.
+    const auto& mask = m_document->F_getCormalInsProject()->F_getGnssParameters().F_getElevationMask();
+    EXPECT_TRUE(mask.F_isValid());
+    EXPECT_DOUBLE_EQ(mask.F_getValue(),
+                     m_application->F_getCormalInsSettings()->gnssProcessing->elevationMask->F_getDouble());
 
     // An input file without a path stops the list there; the dialog still opens and says why.
     std::string text = F_read(F_path("job.xml"));

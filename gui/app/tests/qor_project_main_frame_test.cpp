@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QProgressBar>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -131,6 +132,11 @@ TEST(QorProjectMainFrame, AdditionsAndPaneTogglesOfTheMenus)
     EXPECT_FALSE(processingPanel->isChecked());
     processingPanel->trigger();
     EXPECT_TRUE(frame.F_getProcessingPane()->isVisible());
+
+    // The outcome of a run told of the project that was: a new project ends it in the status bar.
+    frame.P_showOutcome("The processing ended, but input data were lost on the way.");
+    document.P_setProject(std::make_unique<Business_Project::CCormalInsProject>());
+    EXPECT_EQ(frame.statusBar()->currentMessage(), QStringLiteral("Ready"));
     frame.P_setDocument(nullptr);
 }
 } // namespace

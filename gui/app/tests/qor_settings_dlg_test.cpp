@@ -4,9 +4,11 @@
 #include "gui/framework/base_config_file.h"
 #include "gui/framework/cormal_ins_config_file.h"
 #include "gui/framework/dialogs/message_box_dialog.h"
+#include "gui/framework/dialogs/tests/hidden_message_list.h"
 #include "gui/framework/gui_application.h"
 #include "platform/tests/support/temporary_folder.h"
 
+#include <QImage>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -54,12 +56,12 @@ class QorSettingsDlgTest : public ::testing::Test
 
 TEST_F(QorSettingsDlgTest, RefusedValues)
 {
-    // The commands file the settings name by default is not beside this test's program; as the
-    // settings held it, it passes, so that the dialog's other edits can be taken.
+    // The commands file the settings name by default is not beside this test's program: refused.
     const std::string held = m_dialog->F_findRow(CQorSettingsDlg::c_commandsFile)->text;
     ASSERT_FALSE(held.empty());
     ASSERT_FALSE(fs::exists(held));
-    EXPECT_TRUE(m_dialog->F_validate());
+    EXPECT_FALSE(m_dialog->F_validate());
+    EXPECT_TRUE(m_dialog->F_findRow(CQorSettingsDlg::c_commandsFile)->rejected);
     struct SCase
     {
         const char* path;
@@ -86,6 +88,42 @@ TEST_F(QorSettingsDlgTest, RefusedValues)
         P_set(CQorSettingsDlg::c_elevationMask, "10");
         P_set(CQorSettingsDlg::c_commandsFile, "");
     }
+}
+
+// OK on a refused value names its row, the file and how to do without it, and selects the row, whose
+// refused colour still shows under the selection.
+TEST_F(QorSettingsDlgTest, ARefusalNamesItsRowAndShowsIt)
+{
+    CQorSettingsDlg dialog(m_preferences, m_library, m_hidden, m_settings, m_folder.string());
+    std::vector<std::string> said;
+    dialog.m_messageSink = [&said](const std::string& text) { said.push_back(text); };
+    dialog.OnInitDialog();
+    dialog.show();
+    const CQorSettingsDlg::S_row* commands = dialog.F_findRow(CQorSettingsDlg::c_commandsFile);
+    const std::string held = commands->text;
+    dialog.OnOK();
+    EXPECT_EQ(said,
+              std::vector<std::string>{"Some parameter values are not correct:\n\nGNSS processing / Default "
+                                       "DAZOV commands file name: the file " +
+                                       held + " does not exist (leave the name empty for none)."});
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    ASSERT_EQ(dialog.F_getGrid()->currentItem(), commands->item);
+    EXPECT_TRUE(commands->item->isSelected());
+    // The row's name as the grid draws it: pixels of the refused colour (120, 0, 0), more red than
+    // anything else.
+    QTreeWidget* grid = dialog.F_getGrid();
+    const QRect name =
+        grid->visualItemRect(commands->item).intersected(QRect(0, 0, grid->columnWidth(0), 10000));
+    const QImage shot = grid->viewport()->grab(name).toImage();
+    int redPixels = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+        {
+            const QColor colour = shot.pixelColor(x, y);
+            if (colour.red() > 90 && colour.green() < 60 && colour.blue() < 60)
+                ++redPixels;
+        }
+    EXPECT_GT(redPixels, 20) << "the refused row's name is not drawn in its colour under the selection";
 }
 
 TEST_F(QorSettingsDlgTest, AppliedValues)

@@ -286,8 +286,10 @@ std::vector<SActionCase> F_additionAndRemovalCases()
              const auto* parameters = t.F_project().F_getVornaParameters().F_getAidingSensorParameters(gps);
              ASSERT_NE(parameters, nullptr);
              EXPECT_TRUE(parameters->F_isEnabled());
+             // Labelled as a project from a configuration labels its first receiver.
+             EXPECT_EQ(gps->F_getLabel(), "gps1");
          },
-         "refused: no valid value for 'xv1' of gps"},
+         "refused: no valid value for 'xv1' of gps 'gps1'"},
         {"AddDvlAddsTwoLinkedTracksWithOneHint", none,
          [](TFixture& t) -> TAction { return std::make_unique<UA::CAddDvl>(t.m_document.get()); },
          [](TFixture& t)
@@ -306,6 +308,9 @@ std::vector<SActionCase> F_additionAndRemovalCases()
              EXPECT_EQ(water->F_getTrack(), Business_Inertial::CDvl::s_trackWater);
              EXPECT_EQ(bottom->F_getPartner(), water);
              EXPECT_EQ(water->F_getPartner(), bottom);
+             // One label for the two halves of the DVL.
+             EXPECT_EQ(bottom->F_getLabel(), "dvl1");
+             EXPECT_EQ(water->F_getLabel(), "dvl1");
          },
          "refused: "},
         {"AddAltitudeModeWithOpenBounds", none,

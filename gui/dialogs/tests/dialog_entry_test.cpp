@@ -140,7 +140,7 @@ TEST_F(DialogEntryTest, AnExportDialogOpensOnTheProjectsDataFileWithTheChannelSe
     auto* kml = dynamic_cast<Application_Base_Export::CExportKmlDlg*>(dialog.get());
     ASSERT_NE(kml, nullptr);
     EXPECT_EQ(kml->F_channelItem()->currentText(), "NAV");
-    EXPECT_EQ(kml->F_sourceItem()->currentText().toStdString(), m_path);
+    EXPECT_EQ(Dialogs_Test::F_shown(kml->F_sourceItem()), m_path);
 
     // A file the project does not hold, or no settings, opens nothing.
     EXPECT_EQ(F_createExportDialog(m_environment, m_project, E_exportDialog::gis,
@@ -326,6 +326,6 @@ TEST_F(DialogEntryTest, TheTemplateBrowserOpensOnTheProgramsSampleTemplates)
     EXPECT_EQ(openedOn.toStdString(), samples);
     EXPECT_EQ(udt->F_templateItem()->text().toStdString(), sample);
     ASSERT_EQ(udt->F_sourceItems().size(), 1u);
-    EXPECT_EQ(udt->F_sourceItems()[0].second->currentText(), "primary-nav");
+    EXPECT_EQ(Dialogs_Test::F_shown(udt->F_sourceItems()[0].second), "primary-nav");
     EXPECT_EQ(udt->F_targetItem()->text().toStdString(), m_folder.F_path("run.csv"));
 }

@@ -1,13 +1,20 @@
 #pragma once
 
+#include "business/data_model/data_layer.h"
+#include "business/project/qdf_data_file.h"
 #include "foundation/process.h"
+#include "gui/dialogs/export_dlg.h"
+#include "gui/framework/dialogs/qdf_data_file_chooser_dlg.h"
+#include "gui/framework/grid/hg_field_control.h"
 #include "platform/tests/support/temporary_folder.h"
 
 #include <chrono>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -48,6 +55,45 @@ inline bool F_writeDemoResult(const std::string& path, int count)
     while (writer.F_isRunning())
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return writer.F_getExitCode() == 0;
+}
+
+// The records as the program makes them from a project: each file with its project data file and
+// each channel with its data-model layer, made here (living to the end of the tests) for those the
+// test did not give.
+inline std::vector<Application_Base_Export::S_exportDataFile>
+F_withSources(std::vector<Application_Base_Export::S_exportDataFile> files)
+{
+    static const Business_Processing::CProcessingTimeReference reference;
+    static std::deque<Business_Processing::CQdfDataFile> sources;
+    static std::deque<std::unique_ptr<Business_DataModel::CDataLayer>> layers;
+    for (Application_Base_Export::S_exportDataFile& file : files)
+    {
+        if (file.source == nullptr)
+            file.source = &sources.emplace_back(file.path, Tools_DateTime::CDateTimeSpan(), reference);
+        for (Application_Base_Export::S_exportChannel& channel : file.channels)
+            if (channel.layer == nullptr)
+            {
+                layers.push_back(
+                    std::make_unique<Business_DataModel::CDataLayer>(file.source, 0, channel.name, "", 0, 0));
+                layers.back()->P_setDisplayName(channel.displayName);
+                channel.layer = layers.back().get();
+            }
+    }
+    return files;
+}
+
+// A data-file row's choice as its browse button makes it: the offered file at that index.
+inline void P_chooseDataFile(Tools_Controls_HierarchicalGrid::CHGFieldControl* row, std::size_t index)
+{
+    Application_Base_Export::F_dataFileItem(row)->F_onClickButton(
+        [index](const std::vector<const Business_Processing::CQdfDataFile*>& offered)
+        { return index < offered.size() ? offered[index] : nullptr; });
+}
+
+// What a row shows.
+inline std::string F_shown(const Tools_Controls_HierarchicalGrid::CHGFieldControl* row)
+{
+    return row->F_getFieldItem()->F_getValueText();
 }
 
 } // namespace Dialogs_Test

@@ -1,4 +1,5 @@
 #include "gui/dialogs/export_dialogs.h"
+#include "gui/dialogs/tests/dialog_test_support.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -11,6 +12,7 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace Application_Base_Export;
@@ -26,11 +28,11 @@ class ExportDialogWheel : public ::testing::Test
     {
         m_application = std::make_unique<QApplication>(m_argc, m_argv);
         m_dialog = std::make_unique<CExportSbetDlg>(
-            std::vector<S_exportDataFile>{
+            Dialogs_Test::F_withSources(std::vector<S_exportDataFile>{
                 {"/runs/x.qdf",
                  {{"IMU", "IMU", {}, 0.0}, {"NAV", "NAV", {}, 0.0}, {"UTC", "UTC", {}, 0.0}},
                  0.0,
-                 ""}},
+                 ""}}),
             0, "NAV");
         m_dialog->P_open();
         m_dialog->show();
@@ -65,13 +67,6 @@ class ExportDialogWheel : public ::testing::Test
             QApplication::processEvents(QEventLoop::AllEvents, 20);
         return condition();
     }
-    void P_wait(int milliseconds)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < milliseconds)
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
 
     int m_argc = 1;
     char m_name[18] = "gui_dialogs_tests";
@@ -104,39 +99,38 @@ TEST_F(ExportDialogWheel, RealWheelTurnsUnderThePointer)
     if (QGuiApplication::platformName() != QStringLiteral("xcb"))
         GTEST_SKIP() << "needs an X display";
     ASSERT_TRUE(F_waitFor([this] { return m_dialog->isActiveWindow(); }));
-    // The SBET group lies below the first ones: scrolled into the dialog's view, as a user does.
+    // The dialog opens with its groups whole; made smaller by the user, its form scrolls.
     QScrollArea* area = m_dialog->findChild<QScrollArea*>();
     ASSERT_NE(area, nullptr);
+    m_dialog->resize(m_dialog->width(), 300);
+    ASSERT_TRUE(F_waitFor([&] { return area->verticalScrollBar()->maximum() > 0; }))
+        << "the form is taller than the dialog";
     // The form at its top, the channel under the pointer: the wheel can scroll the form down.
     area->verticalScrollBar()->setValue(0);
-    P_wait(100);
     const auto centre = [this] { return m_channel->mapToGlobal(m_channel->rect().center()); };
-    const auto turn = [&](const char* button)
+    if (QApplication::widgetAt(centre()) != m_channel)
+        area->ensureWidgetVisible(m_channel);
+    ASSERT_TRUE(F_waitFor([&] { return QApplication::widgetAt(centre()) == m_channel; }))
+        << "the pointer is over the combo box";
+    // A turn of the X server's wheel under the pointer; done once the dialog has answered it.
+    const auto turn = [&](const char* button, const std::function<bool()>& answered)
     {
         const QPoint at = centre();
-        ASSERT_EQ(QApplication::widgetAt(at), m_channel) << "the pointer is over the combo box";
         ASSERT_EQ(QProcess::execute("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()),
                                                 "click", button}),
                   0);
-        P_wait(400);
+        EXPECT_TRUE(F_waitFor(answered)) << "the turn had no effect";
     };
-    ASSERT_GT(area->verticalScrollBar()->maximum(), 0) << "the form is taller than the dialog";
-    if (QApplication::widgetAt(centre()) != m_channel)
-    {
-        area->ensureWidgetVisible(m_channel);
-        P_wait(100);
-    }
     const int scrolled = area->verticalScrollBar()->value();
-    turn("5");
-    EXPECT_EQ(m_channel->currentText(), "NAV");
+    turn("5", [&] { return area->verticalScrollBar()->value() > scrolled; });
+    EXPECT_EQ(m_channel->currentText(), "NAV") << "the turn chose in the closed combo box";
     EXPECT_FALSE(m_channel->hasFocus());
-    EXPECT_GT(area->verticalScrollBar()->value(), scrolled) << "the turn scrolled the form instead";
 
     area->ensureWidgetVisible(m_channel);
     m_channel->setFocus();
-    P_wait(100);
-    ASSERT_TRUE(m_channel->hasFocus());
-    turn("5");
+    ASSERT_TRUE(
+        F_waitFor([&] { return m_channel->hasFocus() && QApplication::widgetAt(centre()) == m_channel; }));
+    turn("5", [&] { return m_channel->currentText() == "UTC"; });
     EXPECT_EQ(m_channel->currentText(), "UTC") << "with the focus, the turn chooses";
 }
 } // namespace

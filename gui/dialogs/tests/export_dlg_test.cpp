@@ -47,7 +47,12 @@ namespace
 template <class T_dialog> class CRecorded : public T_dialog
 {
   public:
-    using T_dialog::T_dialog;
+    // The files as the program gives them, with their project data files and layers.
+    template <class... T_rest>
+    explicit CRecorded(std::vector<S_exportDataFile> files, T_rest&&... rest)
+        : T_dialog(F_withSources(std::move(files)), std::forward<T_rest>(rest)...)
+    {
+    }
     std::vector<QString> warnings;
     bool confirmAnswer = true;
     std::vector<std::string> output;
@@ -553,7 +558,7 @@ TEST_F(ExportDlgTest, GisDialogBuildsItsCommandFromTheItems)
 
     // A new source lists its own channels that hold a position (not its IMU channel) and gives a
     // new default target, of the format chosen.
-    dialog.F_sourceItem()->setCurrentIndex(1);
+    P_chooseDataFile(dialog.F_sourceItem(), 1);
     EXPECT_EQ(dialog.F_channelItem()->count(), 1);
     EXPECT_EQ(dialog.F_channelItem()->currentText(), "Y (display)");
     EXPECT_EQ(dialog.F_targetItem()->text().toStdString(), F_beside(other, ".geojson"));
@@ -732,7 +737,7 @@ TEST_F(ExportDlgTest, TextDialogKeepsTheChannelAcrossSources)
     dialog.P_prepare("/gui");
     EXPECT_EQ(dialog.F_methodItem()->currentText(), "Only");
     EXPECT_EQ(dialog.F_channelItem()->currentText(), "NAV (display)");
-    dialog.F_sourceItem()->setCurrentIndex(1);
+    P_chooseDataFile(dialog.F_sourceItem(), 1);
     dialog.F_headerItem()->setChecked(false);
     EXPECT_EQ(dialog.F_arguments(), (std::vector<std::string>{"/gui/scribant", "/remote", "/header", "no",
                                                               "/c", "NAV", b, F_beside(b, ".txt")}));
@@ -843,13 +848,13 @@ TEST_F(ExportDlgTest, TemplateDialogBindsTheDataSourcesAndRunsTemplex)
     ASSERT_EQ(dialog.F_sourceItems().size(), 1u);
     ASSERT_EQ(dialog.F_parameterItems().size(), 1u);
     // The first data source takes the channel given at creation; with none, the template's default.
-    EXPECT_EQ(dialog.F_sourceItems()[0].second->currentText(), "demo nav");
+    EXPECT_EQ(F_shown(dialog.F_sourceItems()[0].second), "demo nav");
     // A file without that channel leaves the data source unbound.
-    dialog.F_sourceItems()[0].first->setCurrentIndex(1);
-    EXPECT_EQ(dialog.F_sourceItems()[0].second->currentIndex(), -1);
+    P_chooseDataFile(dialog.F_sourceItems()[0].first, 1);
+    EXPECT_EQ(F_shown(dialog.F_sourceItems()[0].second), "");
     EXPECT_FALSE(dialog.F_arguments());
-    dialog.F_sourceItems()[0].first->setCurrentIndex(0);
-    EXPECT_EQ(dialog.F_sourceItems()[0].second->currentText(), "demo nav");
+    P_chooseDataFile(dialog.F_sourceItems()[0].first, 0);
+    EXPECT_EQ(F_shown(dialog.F_sourceItems()[0].second), "demo nav");
     dialog.F_parameterItems()[0]->setText("12x");
     EXPECT_FALSE(dialog.F_arguments());
     dialog.F_parameterItems()[0]->setText(" 12");
@@ -1146,7 +1151,7 @@ TEST_F(ExportDlgTest, TheBinarySbetTargetIsNotOpenedAtTheEndByDefault)
     CScratchFolder folder("open_at_end");
     const std::string source = folder.F_path("x.qdf");
     std::ofstream(source) << "qdf";
-    const std::vector<S_exportDataFile> files{{source, {F_navigation("NAV", 1)}, 0.0, ""}};
+    const std::vector<S_exportDataFile> files = F_withSources({{source, {F_navigation("NAV", 1)}, 0.0, ""}});
     CSettingsFile file;
     auto& settings = *file.exportDialog;
     {
@@ -1193,7 +1198,7 @@ TEST_F(ExportDlgTest, TheSampleTemplateExportsTheProcessedNavigation)
     dialog.P_setSettings(file.exportDialog);
     dialog.P_prepare(F_folderOf(TEMPLEX_PROGRAM));
     ASSERT_EQ(dialog.F_sourceItems().size(), 1u);
-    EXPECT_EQ(dialog.F_sourceItems()[0].second->currentText(), "demo nav");
+    EXPECT_EQ(F_shown(dialog.F_sourceItems()[0].second), "demo nav");
     EXPECT_EQ(dialog.F_targetPath(), F_beside(source, ".csv"));
     dialog.F_startButton()->click();
     ASSERT_TRUE(dialog.F_waitForEnd());
@@ -1213,7 +1218,8 @@ TEST_F(ExportDlgTest, TheSampleTemplateExportsTheProcessedNavigation)
 // Every message box of the program bears its name, as its main window does.
 TEST_F(ExportDlgTest, MessageBoxesAreTitledWithTheProgramsName)
 {
-    CExportSbetDlg dialog({{"/no/such/folder/x.qdf", {F_navigation("NAV", 1)}, 0.0, ""}}, 0, "NAV");
+    CExportSbetDlg dialog(F_withSources({{"/no/such/folder/x.qdf", {F_navigation("NAV", 1)}, 0.0, ""}}), 0,
+                          "NAV");
     dialog.P_open();
     dialog.show();
     QString title;

@@ -20,12 +20,14 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <thread>
 
 using namespace Application_Base_Import;
 using Application_Base_Configuration::CBaseConfigFile;
@@ -595,11 +597,24 @@ void P_checkEarlierKept(CRecorded<T_dialog>& dialog, const std::string& target, 
     const std::map<std::string, std::string> before = Dialogs_Test::F_contents(folder);
     if (end == E_end::failedWrite)
         dialog.runner = {FILE_SIZE_LIMITED_PROGRAM, "512"};
+    // The stop line waits in the pipe until the converter starts, so that the converter meets it at its
+    // first look however fast it would have finished.
+    if (end == E_end::stopped)
+        dialog.runner = {START_ON_INPUT_PROGRAM};
     dialog.F_startButton()->click();
     ASSERT_TRUE(dialog.F_isRunning());
     if (end == E_end::stopped)
         dialog.F_startButton()->click();
     ASSERT_TRUE(dialog.F_waitForEnd());
+    // A converter whose whole run is shorter than the time its main thread takes to read the line
+    // (on a loaded machine) ends before it meets the stop: the dialog says so and takes the output.
+    if (end == E_end::stopped && dialog.F_lastEnd()->F_succeeded())
+    {
+        EXPECT_EQ(dialog.warnings, std::vector<std::string>{T_dialog::c_endedBeforeStop});
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_NE(Dialogs_Test::F_contents(folder), before);
+        return;
+    }
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_EQ(dialog.F_lastEnd()->exitCode, end == E_end::stopped       ? 3
                                             : end == E_end::failedWrite ? 2
@@ -649,7 +664,8 @@ TEST_F(ImportDlgTest, AStoppedOrFailedImportLeavesTheEarlierOutputsByteForByte)
     const std::string definition = F_write(folder.F_path("log.gtd"), c_logDefinition);
     const std::string text = F_write(folder.F_path("log.txt"), lines);
     const std::string pd6 = F_write(folder.F_path("dvl.pd6"), ensembles);
-    const std::string log = F_writeRawLog(folder.F_path("day.log"), 30000);
+    // The decoder's run is the shortest: a larger log (13 MB), so that it runs long enough.
+    const std::string log = F_writeRawLog(folder.F_path("day.log"), 300000);
     const std::string voidFixes =
         F_write(folder.F_path("void.nmea"),
                 F_sentence("GPRMC,235959.5,V,4807.038,N,01131.000,E,010.0,084.4,070321,003.1,W,D"));
@@ -700,6 +716,50 @@ TEST_F(ImportDlgTest, AStoppedOrFailedImportLeavesTheEarlierOutputsByteForByte)
     CRecorded<CImportGpsNmeaDlg> dialog(voidFixes, m_settings);
     dialog.P_prepare(F_folderOf(SENTREL_PROGRAM));
     P_checkEarlierKept(dialog, output("void.qdf"), E_end::noneAccepted);
+}
+
+// A Stop given while the dialog shows the run going, after the converter has written its output and
+// ended: the dialog says that the run had ended before the stop, and the output is taken.
+TEST_F(ImportDlgTest, AStopAfterTheConverterEndedSaysTheRunHadEnded)
+{
+    CScratchFolder folder("stop_after_end");
+    m_settings.process->sentrel->F_setText(F_nameOf(SENTREL_PROGRAM));
+    const std::string gps =
+        F_write(folder.F_path("gps.nmea"),
+                F_sentence("GPRMC,235959.5,A,4807.038,N,01131.000,E,010.0,084.4,070321,003.1,W,D"));
+    const std::string target = folder.F_path("gps.qdf");
+    F_write(target, "earlier");
+    const std::string ended = folder.F_path("ended");
+    CRecorded<CImportGpsNmeaDlg> dialog(gps, m_settings);
+    dialog.P_prepare(F_folderOf(SENTREL_PROGRAM));
+    dialog.F_targetItem()->setText(QString::fromStdString(target));
+    // The converter, then a mark that it has ended, then (in the first case) a wait for the stop line
+    // before the child ends with the converter's status; in the second the child ends at once.
+    for (const bool waitsForTheStop : {true, false})
+    {
+        SCOPED_TRACE(waitsForTheStop ? "the child ends on the stop" : "the child has ended");
+        std::filesystem::remove(ended);
+        dialog.warnings.clear();
+        dialog.runner = {"/bin/sh", "-c",
+                         std::string("\"$@\"; code=$?; : > '") + ended + "'; " +
+                             (waitsForTheStop ? "read line; " : "") + "exit $code",
+                         "sh"};
+        dialog.F_startButton()->click();
+        ASSERT_TRUE(dialog.F_isRunning());
+        // No event is handled meanwhile, so that the dialog's timer does not see the end first.
+        for (int i = 0; i < 6000 && !std::filesystem::exists(ended); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(std::filesystem::exists(ended));
+        ASSERT_TRUE(dialog.F_isRunning());
+        dialog.F_startButton()->click();
+        ASSERT_TRUE(dialog.F_waitForEnd());
+        EXPECT_TRUE(dialog.F_lastEnd()->F_succeeded()) << dialog.F_lastEnd()->exitCode;
+        EXPECT_EQ(dialog.warnings, std::vector<std::string>{CImportGpsNmeaDlg::c_endedBeforeStop});
+        EXPECT_EQ(dialog.F_outcome(), CImportDlg::E_outcome::succeeded);
+        EXPECT_NE(Dialogs_Test::F_readFile(target), "earlier");
+        F_write(target, "earlier");
+        dialog.show();
+    }
 }
 
 TEST_F(ImportDlgTest, SentrelImportsGpsAndUsblSentencesIntoTheProject)

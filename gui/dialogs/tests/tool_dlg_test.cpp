@@ -176,7 +176,12 @@ namespace
 class CRecordedDiffDlg : public CToolDiffDlg
 {
   public:
-    using CToolDiffDlg::CToolDiffDlg;
+    // The files as the program gives them, with their project data files.
+    template <class... T_rest>
+    explicit CRecordedDiffDlg(std::vector<S_exportDataFile> files, T_rest&&... rest)
+        : CToolDiffDlg(F_withSources(std::move(files)), std::forward<T_rest>(rest)...)
+    {
+    }
     std::vector<QString> warnings;
     bool confirmAnswer = true;
     std::optional<std::vector<std::string>> F_arguments()
@@ -219,7 +224,7 @@ TEST_F(ToolDlgTest, DiffDialogBuildsTwinmarksCommandFromBothSides)
     // Each side is required.
     dialog.F_targetItem()->setText(QString::fromStdString(folder.F_path("c.qdf")));
     EXPECT_FALSE(dialog.F_arguments());
-    dialog.F_fileItem(false)->setCurrentIndex(1);
+    P_chooseDataFile(dialog.F_fileItem(false), 1);
     EXPECT_EQ(dialog.F_channelItem(false)->currentText(), "UTC time");
     dialog.F_channelItem(false)->setCurrentIndex(1);
     dialog.F_joinItem()->setCurrentIndex(0);
@@ -236,7 +241,7 @@ TEST_F(ToolDlgTest, DiffDialogBuildsTwinmarksCommandFromBothSides)
     next.P_setSettings(file.toolDialog);
     next.P_setGuiFolder("/gui");
     next.P_open();
-    EXPECT_EQ(next.F_fileItem(false)->currentIndex(), 1);
+    EXPECT_EQ(F_shown(next.F_fileItem(false)), files[1].path);
     EXPECT_EQ(next.F_channelItem(false)->currentText(), "Navigation");
     EXPECT_EQ(next.F_targetItem()->text().toStdString(), folder.F_path("c.qdf"));
     P_screenshot(next, "tool-diff");
@@ -250,7 +255,7 @@ TEST_F(ToolDlgTest, DiffDialogKeepsItsInputsAndSettingsWhenTheTargetIsRefused)
     CRecordedDiffDlg dialog(files, 0, "NAV");
     dialog.P_setSettings(file.toolDialog);
     dialog.P_open();
-    dialog.F_fileItem(false)->setCurrentIndex(1);
+    P_chooseDataFile(dialog.F_fileItem(false), 1);
     dialog.F_targetItem()->setText(QString::fromStdString(files[1].path));
     EXPECT_FALSE(dialog.F_arguments());
     EXPECT_EQ(dialog.warnings, std::vector<QString>{"The target file must not be a source file."});
@@ -275,7 +280,12 @@ namespace
 class CRecordedNavDiffDlg : public CToolNavDiffDlg
 {
   public:
-    using CToolNavDiffDlg::CToolNavDiffDlg;
+    // The files as the program gives them, with their project data files.
+    template <class... T_rest>
+    explicit CRecordedNavDiffDlg(std::vector<S_exportDataFile> files, T_rest&&... rest)
+        : CToolNavDiffDlg(F_withSources(std::move(files)), std::forward<T_rest>(rest)...)
+    {
+    }
     std::vector<QString> warnings;
     // When set, run instead of Twintrack.
     std::vector<std::string> standIn;
@@ -345,7 +355,7 @@ TEST_F(ToolDlgTest, NavDiffDialogNamesTheTriplesAndTheTimeOffsets)
     EXPECT_EQ(file.toolDialog->navDiff->join->F_getText(), "both");
 
     // A new data file selects its first channel and goes back to "Automatic".
-    dialog.F_fileItem(true)->setCurrentIndex(1);
+    P_chooseDataFile(dialog.F_fileItem(true), 1);
     EXPECT_EQ(dialog.F_channelItem(true)->currentText(), "NAV (display)");
     EXPECT_EQ(dialog.F_fieldItem(true)->currentText(), "Automatic");
     P_screenshot(dialog, "tool-navdiff");

@@ -6,21 +6,29 @@
 #include "business/data_model/adaptor_library.h"
 #include "business/sensors/wpd_definition.h"
 #include "gui/framework/base_config_file.h"
+#include "gui/framework/dialogs/base_template_definition_dlg.h"
 #include "gui/framework/scintilla_ctrl.h"
 #include "gui/framework/tests/event_wait.h"
 #include "storage_xml/files/water_profile_definition_file.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <QTreeWidgetItemIterator>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 using namespace Application_Base_Import;
 using Application_Base_Configuration::CBaseConfigFile;
@@ -112,12 +120,83 @@ class CRecordedImport : public CImportWaterProfileDlg
         ++registerQuestions;
         return registerAnswer;
     }
-    bool F_askLabelAndPath(std::string& label, std::string&) override
+    bool F_askLabelAndPath(std::string& label, std::string& path) override
     {
+        if (askInTheDialog)
+            return CImportWaterProfileDlg::F_askLabelAndPath(label, path);
         label = registeredLabel;
         return true;
     }
+
+  public:
+    // The label and path are asked in the program's own dialog.
+    bool askInTheDialog = false;
 };
+
+// A user's steps through modal windows: each waits for what it needs on the screen, then acts
+// with input events. The acts run apart from the polling timer, so that a window an act opens runs
+// its own loop while the next steps are polled.
+class CModalSteps
+{
+  public:
+    struct S_step
+    {
+        std::string name;
+        std::function<bool()> ready;
+        std::function<void()> act;
+    };
+    // A step that does not come within the bound fails the run: the modal windows are then closed,
+    // so that the test goes on.
+    explicit CModalSteps(std::vector<S_step> steps, int boundMs = 60000) : m_steps(std::move(steps))
+    {
+        m_clock.start();
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout,
+                         [this, boundMs]
+                         {
+                             if (m_next < m_steps.size() && m_clock.elapsed() > boundMs)
+                             {
+                                 if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                                     dialog->reject();
+                             }
+                             else if (m_next < m_steps.size() && m_steps[m_next].ready())
+                                 QTimer::singleShot(0, &m_timer, m_steps[m_next++].act);
+                         });
+        m_timer.start();
+    }
+    // Empty when every step was played, else the name of the first that was not.
+    std::string F_missed() const { return m_next < m_steps.size() ? m_steps[m_next].name : std::string(); }
+
+  private:
+    std::vector<S_step> m_steps;
+    std::size_t m_next = 0;
+    QElapsedTimer m_clock;
+    QTimer m_timer;
+};
+
+// The modal window on top, shown and exposed, of that class.
+template <class T_window> T_window* F_modal()
+{
+    auto* window = dynamic_cast<T_window*>(QApplication::activeModalWidget());
+    return window != nullptr && window->isVisible() && window->windowHandle() != nullptr &&
+                   window->windowHandle()->isExposed()
+               ? window
+               : nullptr;
+}
+
+// The text a message window over the dialog shows (whatever kind of box it is), or empty when the
+// modal window on top is the dialog itself.
+std::string F_messageOver(const QWidget* dialog)
+{
+    QWidget* top = QApplication::activeModalWidget();
+    if (top == nullptr || top == dialog || !top->isVisible())
+        return {};
+    std::string text;
+    for (const QLabel* label : top->findChildren<QLabel*>())
+        if (label->isVisible() && !label->text().isEmpty())
+            text += label->text().toStdString();
+    return text;
+}
 
 std::string F_writeDefinition(const std::string& path, double multiplier)
 {
@@ -475,4 +554,85 @@ TEST_F(WaterProfileTest, ImportDialogBuildsTheConvertersCommandAndRegistersDefin
     dialog.F_pathItem()->setText(QString::fromStdString(unknown));
     EXPECT_FALSE(dialog.F_prepare());
     EXPECT_EQ(m_settings.waterProfileDefinitions->F_getCount(), 3u);
+}
+
+// A definition of the user's own, registered at the start: its label and path are asked in the
+// "Template properties" dialog, which refuses an empty label and a path that is no file (a folder)
+// and stays open until both are right; the definition is then registered under them.
+TEST_F(WaterProfileTest, ARegisteredDefinitionIsAskedInTheTemplateDialogWithItsChecks)
+{
+    CScratchFolder folder("wpd_template");
+    const std::string own = F_writeDefinition(folder.F_path("own.wpd"), 1.0);
+    const std::string input = folder.F_path("cast.txt");
+    std::ofstream(input) << "1;2;3;4\n";
+    CRecordedImport dialog(input, m_settings);
+    dialog.askInTheDialog = true;
+    dialog.registerAnswer = 0;
+    dialog.P_setGuiFolder(folder.F_path(""));
+    dialog.P_setDefinitionPath(own);
+    dialog.P_open();
+    dialog.show();
+    ASSERT_EQ(dialog.F_definitionItem()->currentIndex(), 1) << "a definition of the user's own";
+    dialog.F_dateItem()->setText("2016-05-17T08:30:00.000");
+    dialog.F_latitudeItem()->setText("47.5");
+    dialog.F_longitudeItem()->setText("-3.5");
+
+    using Application_Base::CBaseTemplateDefinitionDlg;
+    const auto ok = [](CBaseTemplateDefinitionDlg* asked) {
+        QTest::mouseClick(asked->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                          Qt::LeftButton);
+    };
+    std::vector<std::string> refusals;
+    std::string shownLabel = "?";
+    std::string shownPath;
+    bool labelEditable = false;
+    CBaseTemplateDefinitionDlg* asked = nullptr;
+    const auto refusal = [&] { return asked != nullptr ? F_messageOver(asked) : std::string(); };
+    const auto takeRefusal = [&]
+    {
+        refusals.push_back(refusal());
+        QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Return);
+    };
+    CModalSteps steps({
+        {"the template dialog, an empty label",
+         [&] { return (asked = F_modal<CBaseTemplateDefinitionDlg>()); },
+         [&]
+         {
+             shownLabel = asked->F_getLabelEdit()->text().toStdString();
+             shownPath = asked->F_getPathEdit()->text().toStdString();
+             labelEditable = !asked->F_getLabelEdit()->isReadOnly();
+             QDir().mkpath(SCREENSHOT_DIR);
+             const char* suffix = std::getenv("SCREENSHOT_SUFFIX");
+             asked->grab().save(QString(SCREENSHOT_DIR "/template-properties") + (suffix ? suffix : "") +
+                                ".png");
+             ok(asked);
+         }},
+        {"the refused empty label", [&] { return !refusal().empty(); }, takeRefusal},
+        {"a label, a folder for a path", [&] { return F_modal<CBaseTemplateDefinitionDlg>() == asked; },
+         [&]
+         {
+             QTest::keyClicks(asked->F_getLabelEdit(), "Own CTD");
+             asked->F_getPathEdit()->selectAll();
+             QTest::keyClicks(asked->F_getPathEdit(), QString::fromStdString(folder.F_path("")));
+             ok(asked);
+         }},
+        {"the refused folder", [&] { return !refusal().empty(); }, takeRefusal},
+        {"the definition's file", [&] { return F_modal<CBaseTemplateDefinitionDlg>() == asked; },
+         [&]
+         {
+             asked->F_getPathEdit()->selectAll();
+             QTest::keyClicks(asked->F_getPathEdit(), QString::fromStdString(own));
+             ok(asked);
+         }},
+    });
+    EXPECT_TRUE(dialog.F_prepare());
+    EXPECT_EQ(steps.F_missed(), "");
+    EXPECT_EQ(shownLabel, "");
+    EXPECT_EQ(shownPath, own);
+    EXPECT_TRUE(labelEditable);
+    EXPECT_EQ(refusals,
+              (std::vector<std::string>{"Please enter a value.", "Please enter a path to a valid file"}));
+    ASSERT_EQ(m_settings.waterProfileDefinitions->F_getCount(), 1u);
+    EXPECT_EQ(m_settings.waterProfileDefinitions->F_getItem(0).label->F_getText(), "Own CTD");
+    EXPECT_EQ(dialog.F_findRegisteredDefinition(own), 0);
 }

@@ -108,8 +108,9 @@ CBaseSettingsDlg::CBaseSettingsDlg(S_preferences& preferences, Business_Project:
     m_grid->P_setFirstColumnWidth(260);
     m_grid->m_changeHandler = &CBaseSettingsDlg::P_onItemChanged;
     m_grid->m_changeContext = this;
-    m_grid->setStyleSheet("QTreeWidget { background: rgb(245, 250, 255); color: rgb(0, 0, 120); "
-                          "selection-background-color: rgb(210, 229, 250); }");
+    m_grid->setStyleSheet(
+        "QTreeWidget { background: rgb(245, 250, 255); color: rgb(0, 0, 120); "
+        "selection-background-color: rgb(210, 229, 250); selection-color: rgb(0, 0, 120); }");
     layout->addWidget(m_grid, 1);
     auto* row = new QHBoxLayout;
     auto* restore = new QPushButton("Restore messages", this);
@@ -333,8 +334,9 @@ CBaseSettingsDlg::S_row* CBaseSettingsDlg::F_findRow(const std::string& path) co
     return found;
 }
 
-void CBaseSettingsDlg::P_markRejected(S_row& row)
+void CBaseSettingsDlg::P_markRejected(S_row& row, std::string reason)
 {
+    row.reason = std::move(reason);
     for (S_row* marked = &row; marked; marked = marked->parent)
     {
         marked->rejected = true;
@@ -343,11 +345,58 @@ void CBaseSettingsDlg::P_markRejected(S_row& row)
     }
 }
 
+namespace
+{
+// The refused rows that are values (their sections are marked too), in the grid's order.
+void P_collectRejected(const std::vector<std::unique_ptr<CBaseSettingsDlg::S_row>>& rows,
+                       std::vector<const CBaseSettingsDlg::S_row*>& rejected)
+{
+    for (const auto& row : rows)
+    {
+        if (row->rejected && row->kind != CBaseSettingsDlg::S_row::section)
+            rejected.push_back(row.get());
+        P_collectRejected(row->children, rejected);
+    }
+}
+} // namespace
+
+std::string CBaseSettingsDlg::F_refusalText() const
+{
+    std::vector<const S_row*> rejected;
+    P_collectRejected(m_top, rejected);
+    std::string text = "Some parameter values are not correct";
+    if (rejected.empty())
+        return text;
+    text += ":\n";
+    for (const S_row* row : rejected)
+    {
+        std::string path = row->caption;
+        for (const S_row* section = row->parent; section != nullptr; section = section->parent)
+            path = section->caption + " / " + path;
+        text += "\n" + path + (row->reason.empty() ? std::string() : ": " + row->reason) + ".";
+    }
+    return text;
+}
+
+void CBaseSettingsDlg::P_showFirstRejected()
+{
+    std::vector<const S_row*> rejected;
+    P_collectRejected(m_top, rejected);
+    if (rejected.empty() || rejected.front()->item == nullptr)
+        return;
+    QTreeWidgetItem* item = rejected.front()->item;
+    for (QTreeWidgetItem* section = item->parent(); section != nullptr; section = section->parent())
+        section->setExpanded(true);
+    m_grid->setCurrentItem(item);
+    m_grid->scrollToItem(item);
+}
+
 bool CBaseSettingsDlg::F_validate()
 {
     std::function<void(S_row&)> clear = [&clear](S_row& row)
     {
         row.rejected = false;
+        row.reason.clear();
         if (row.item)
             row.item->setForeground(0, QColor(0, 0, 120));
         for (const auto& child : row.children)
@@ -363,7 +412,7 @@ bool CBaseSettingsDlg::F_validate()
         std::int32_t value = 0;
         if (row && (!F_textToInt(row->text, value) || value <= 0))
         {
-            P_markRejected(*row);
+            P_markRejected(*row, "the value must be a whole number greater than 0");
             valid = false;
         }
     };
@@ -371,7 +420,7 @@ bool CBaseSettingsDlg::F_validate()
     if (S_row* address = F_findRow("General/New version checking/Address");
         address != nullptr && !F_isVersionAddress(address->text))
     {
-        P_markRejected(*address);
+        P_markRejected(*address, "the value must be an http, https or file address, or an absolute path");
         valid = false;
     }
     if (S_row* width = F_findRow("Time view/Chronogram/Width"))
@@ -379,14 +428,14 @@ bool CBaseSettingsDlg::F_validate()
         double value = 0;
         if (!F_textToDouble(width->text, value) || value <= 0)
         {
-            P_markRejected(*width);
+            P_markRejected(*width, "the value must be a number greater than 0");
             valid = false;
         }
     }
     if (S_row* separator = F_findRow("Value display/Decimal separator");
         separator && separator->text.size() != 1)
     {
-        P_markRejected(*separator);
+        P_markRejected(*separator, "the value must be one character");
         valid = false;
     }
     positiveWhole("Value display/Absolute time/Precision");
@@ -394,7 +443,7 @@ bool CBaseSettingsDlg::F_validate()
     positiveWhole("Value display/Geographic position/Precision");
     if (S_row* unit = F_findRow("Value display/Elapsed time/Unit"); unit && unit->index < 0)
     {
-        P_markRejected(*unit);
+        P_markRejected(*unit, "a unit must be chosen");
         valid = false;
     }
     m_grid->viewport()->update();
@@ -562,11 +611,24 @@ void CBaseSettingsDlg::OnOK()
 {
     if (!F_validate())
     {
-        P_message("Some parameter values are not correct");
+        P_showFirstRejected();
+        P_message(F_refusalText());
         return;
     }
     if (F_apply())
-        P_message("You must restart the application before the changes will take effect");
+    {
+        // A notice the user may hide for good.
+        const std::string restart = "You must restart the application before the changes will take effect";
+        if (m_messageSink)
+            m_messageSink(restart);
+        else
+            Application_Base::CMessageBoxDialog(
+                this, restart,
+                Application_Base::CMessageBoxDialog::MB_ICONINFORMATION |
+                    Application_Base::CMessageBoxDialog::MB_DONT_DISPLAY_AGAIN,
+                &m_hidden)
+                .DoModal();
+    }
     accept();
 }
 

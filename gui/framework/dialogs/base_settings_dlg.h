@@ -84,6 +84,8 @@ class CBaseSettingsDlg : public QDialog
         std::vector<std::unique_ptr<S_row>> children;
         QTreeWidgetItem* item = nullptr;
         bool rejected = false;
+        // Why the value was refused, as the refusal says it ("the value must be ...").
+        std::string reason;
         // A section shown closed: its rows are a click away.
         bool collapsed = false;
     };
@@ -128,6 +130,9 @@ class CBaseSettingsDlg : public QDialog
     S_row& P_addColour(S_row& parent, const std::string& caption, std::uint32_t argb);
     // Moves the row to just after its sibling of that caption, or first when there is none.
     void P_placeAfter(S_row& row, const std::string& sibling);
+    // A refused value: the row and its sections turn to the refused colour, and the refusal names it
+    // with the reason.
+    void P_markRejected(S_row& row, std::string reason);
 
     S_preferences& m_preferences;
     Business_Project::CAdaptorLibrary& m_library;
@@ -137,8 +142,11 @@ class CBaseSettingsDlg : public QDialog
     void P_show(S_row& row, Tools_Controls_HierarchicalGrid::CHGItem* parentItem);
     // The grid's change handler: the row takes the value its item now shows.
     static void P_onItemChanged(void* dialog, Tools_Controls_HierarchicalGrid::CHGItem* item);
-    void P_markRejected(S_row& row);
     void P_message(const std::string& text) const;
+    // "Some parameter values are not correct", then each refused row with its reason.
+    std::string F_refusalText() const;
+    // The first refused row is selected and shown.
+    void P_showFirstRejected();
 
     Application_Base::IHiddenMessageList& m_hidden;
     Tools_Controls_HierarchicalGrid::CHierarchicalGridControl* m_grid;

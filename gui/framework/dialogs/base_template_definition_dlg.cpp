@@ -3,8 +3,10 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
+#include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace Application_Base
@@ -36,6 +38,11 @@ void CBaseTemplateDefinitionDlg::OnInitDialog()
 {
     m_labelEdit->setReadOnly(!m_labelEditable);
     UpdateData(false);
+    // The path shows whole, as far as the screen allows.
+    int wanted = m_pathEdit->fontMetrics().horizontalAdvance(m_pathEdit->text()) + 24;
+    if (const QScreen* screen = this->screen())
+        wanted = std::min(wanted, screen->availableGeometry().width() * 2 / 3);
+    m_pathEdit->setMinimumWidth(std::max(wanted, m_pathEdit->sizeHint().width()));
 }
 
 bool CBaseTemplateDefinitionDlg::UpdateData(bool save)

@@ -14,34 +14,6 @@
 namespace Application_Base
 {
 
-bool CHiddenMessageList::F_find(const std::string& text, int& result) const
-{
-    for (const auto& [entryText, entryResult] : m_entries)
-        if (entryText == text)
-        {
-            result = entryResult;
-            return true;
-        }
-    return false;
-}
-
-void CHiddenMessageList::P_remember(const std::string& text, int result)
-{
-    for (auto& [entryText, entryResult] : m_entries)
-        if (entryText == text)
-        {
-            entryResult = result;
-            return;
-        }
-    m_entries.emplace_back(text, result);
-}
-
-void CHiddenMessageList::P_removeFirst()
-{
-    if (!m_entries.empty())
-        m_entries.erase(m_entries.begin());
-}
-
 CMessageBoxDialog::CMessageBoxDialog(QWidget* parent, std::string text, std::uint32_t flags,
                                      IHiddenMessageList* hidden, std::string caption)
     : QDialog(parent), m_text(std::move(text)), m_caption(std::move(caption)), m_flags(flags),

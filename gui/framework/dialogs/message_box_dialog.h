@@ -30,20 +30,6 @@ class IHiddenMessageList
     virtual void P_removeFirst() = 0;
 };
 
-// The list in memory, in order; the settings list offers the same operations.
-class CHiddenMessageList : public IHiddenMessageList
-{
-  public:
-    bool F_find(const std::string& text, int& result) const override;
-    void P_remember(const std::string& text, int result) override;
-    std::size_t F_getCount() const override { return m_entries.size(); }
-    void P_removeFirst() override;
-    const std::vector<std::pair<std::string, int>>& F_getEntries() const { return m_entries; }
-
-  private:
-    std::vector<std::pair<std::string, int>> m_entries;
-};
-
 // The framework's message box: the button sets, icons and options of the standard message-box
 // flags, plus a check box that hides a message for good.
 class CMessageBoxDialog : public QDialog
@@ -58,6 +44,12 @@ class CMessageBoxDialog : public QDialog
     // Flags of the standard message box, and the framework's own from 0x1000000.
     enum : std::uint32_t
     {
+        MB_OK = 0x0,
+        MB_OKCANCEL = 0x1,
+        MB_YESNO = 0x4,
+        MB_ICONQUESTION = 0x20,
+        MB_ICONWARNING = 0x30,
+        MB_ICONINFORMATION = 0x40,
         MB_SYSTEMMODAL = 0x1000,
         MB_HELP = 0x4000,
         MB_SETFOREGROUND = 0x10000,
@@ -68,6 +60,11 @@ class CMessageBoxDialog : public QDialog
         MB_DONT_ASK_AGAIN = 0x2000000,
         MB_CHECKBOX_CHECKED = 0x4000000,
     };
+    // The answers of the buttons.
+    static constexpr int IDOK = 1;
+    static constexpr int IDCANCEL = 2;
+    static constexpr int IDYES = 6;
+    static constexpr int IDNO = 7;
     static constexpr int c_checkBoxId = 19;
     static constexpr int c_helpId = 9;
 

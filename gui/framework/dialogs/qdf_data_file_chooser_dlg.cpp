@@ -6,6 +6,8 @@
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -58,6 +60,15 @@ void CQdfDataFileChooserDlg::OnInitDialog()
     m_list->resizeColumnToContents(1);
     m_list->setColumnWidth(0, m_list->columnWidth(0) + 26);
     m_list->setColumnWidth(1, m_list->columnWidth(1) + 26);
+    // Wide enough for both columns whole (folders are long), as far as the screen allows.
+    const int columns = m_list->columnWidth(0) + m_list->columnWidth(1) + 2 * m_list->frameWidth() +
+                        m_list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const QMargins margins = layout()->contentsMargins();
+    int wanted = columns + margins.left() + margins.right();
+    if (const QScreen* screen = this->screen())
+        wanted = std::min(wanted, screen->availableGeometry().width() * 9 / 10);
+    if (wanted > sizeHint().width())
+        resize(wanted, sizeHint().height());
     m_ok->setEnabled(false);
 }
 
@@ -91,7 +102,7 @@ bool CMFCPropertyGridPropertyQdfDataFile::F_browse(std::string& text)
     }
     F_onClickButton(chooser);
     text = F_getValueText();
-    // Not a commit: the grid's owner hears nothing of the choice.
+    // Not a commit: the choice was taken (and told) already.
     return false;
 }
 
@@ -124,6 +135,7 @@ bool CMFCPropertyGridPropertyQdfDataFile::F_onClickButton(const T_chooser& choos
         return false;
     m_selection = choice;
     P_setValueText(choice->F_getPath());
+    P_notifyChanged();
     return true;
 }
 

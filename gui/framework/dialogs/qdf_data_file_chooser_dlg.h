@@ -47,8 +47,8 @@ class CQdfDataFileChooserDlg : public QDialog
 };
 
 // A property-grid value that is one of the project's data files, chosen with the chooser: a grid
-// row with a browse button and no typing. A choice tells the grid's owner nothing: the dialogs
-// read the selection when they need it.
+// row with a browse button and no typing. A new choice is told to the grid's owner as a change, so
+// that a dialog's channels and target follow its source.
 class CMFCPropertyGridPropertyQdfDataFile : public Tools_Controls_HierarchicalGrid::CHGItmEdit
 {
   public:
@@ -65,8 +65,8 @@ class CMFCPropertyGridPropertyQdfDataFile : public Tools_Controls_HierarchicalGr
     const Business_Processing::CQdfDataFile* F_getSelection() const { return m_selection; }
     // The selected file's path, or an empty text.
     std::string F_getValueText() const;
-    // The browse button: a choice other than the selection becomes the selection. True when it
-    // changed.
+    // The browse button: a choice other than the selection becomes the selection, told as a change
+    // of the row. True when it changed.
     bool F_onClickButton(const T_chooser& chooser);
     const std::vector<const Business_Processing::CQdfDataFile*>& F_getDataFiles() const
     {

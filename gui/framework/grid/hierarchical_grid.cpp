@@ -291,11 +291,18 @@ class CHGItemDelegate : public QStyledItemDelegate
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        if (!F_wraps(index))
-            return QStyledItemDelegate::paint(painter, option, index);
-        QStyleOptionViewItem wrapped = option;
-        wrapped.features |= QStyleOptionViewItem::WrapText;
-        QStyledItemDelegate::paint(painter, wrapped, index);
+        QStyleOptionViewItem shown = option;
+        // A row given a colour of its own (a refused value, a broken rule) keeps it when selected, where
+        // the selection's text colour would hide it.
+        if ((option.state & QStyle::State_Selected) != 0)
+        {
+            const QVariant foreground = index.data(Qt::ForegroundRole);
+            if (foreground.canConvert<QBrush>())
+                shown.palette.setBrush(QPalette::HighlightedText, foreground.value<QBrush>());
+        }
+        if (F_wraps(index))
+            shown.features |= QStyleOptionViewItem::WrapText;
+        QStyledItemDelegate::paint(painter, shown, index);
     }
 
   private:

@@ -298,14 +298,14 @@ TEST_F(BaseFramesTest, ImportAsksForTheKindOfEveryFileButQdf)
     EXPECT_EQ(document.m_fileTypeShown, std::vector<int>{0});
     EXPECT_EQ(document.m_messages, std::vector<std::string>{"The type of the file " + text + " is unknown"});
 
-    // A kind with an import asks before converting; Cancel stops there.
+    // A kind with an import asks before converting, naming the file; Cancel stops there.
     document.m_messages.clear();
     document.m_chosenType = 2;
     EXPECT_FALSE(document.F_importDataFile(path));
-    EXPECT_EQ(
-        document.m_messages,
-        std::vector<std::string>{"You must convert this file to the Qdf data file format before using it. "
-                                 "Do you want to start the conversion?"});
+    EXPECT_EQ(document.m_messages,
+              std::vector<std::string>{"You must convert this file (" + text +
+                                       ") to the Qdf data file format before using it. Do you want to "
+                                       "start the conversion?"});
     document.m_messages.clear();
     document.m_chosenType = 8;
     EXPECT_FALSE(document.F_importDataFile(path));

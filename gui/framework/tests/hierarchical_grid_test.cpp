@@ -1,5 +1,8 @@
 #include "gui/framework/hierarchical_grid.h"
 
+#include "gui/framework/grid/hg_field_control.h"
+#include "gui/framework/property_grid_items.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -535,3 +538,38 @@ TEST_F(HierarchicalGridTest, TheWheelScrollsOneRowPerWholeStep)
     }
 }
 } // namespace
+
+// A choice row standing as a form's field: the choice is the row's as soon as it is made, told to
+// the owner once; the editor opened again lists the row's new options.
+TEST(HGFieldControl, AChoiceIsTheRowsWhenMadeAndTheEditorFollowsNewOptions)
+{
+    int argc = 1;
+    char name[] = "gui_framework_tests";
+    char* argv[] = {name, nullptr};
+    QApplication application(argc, argv);
+    auto* choice = new Tools_Controls_MFCPropertyGrid::CMFCPropertyGridPropertyChoice;
+    choice->AddOption("GPS");
+    choice->AddOption("GPS");
+    choice->AddOption("INS");
+    Tools_Controls_HierarchicalGrid::CHGFieldControl field(choice);
+    int told = 0;
+    QObject::connect(&field, &Tools_Controls_HierarchicalGrid::CHGFieldControl::valueChanged,
+                     [&] { ++told; });
+    field.show();
+    auto* combo = qobject_cast<QComboBox*>(field.F_getEditor());
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->count(), 3);
+    EXPECT_GE(field.height(), combo->sizeHint().height()) << "the row is as tall as its editor";
+    // The second of two equal texts is the one chosen.
+    emit combo->activated(1);
+    EXPECT_EQ(choice->F_getCurSel(), 1);
+    emit combo->activated(1);
+    EXPECT_EQ(told, 1) << "the same choice again is no change";
+    choice->RemoveAllOptions();
+    choice->AddOption("DVL");
+    field.P_reopenEditor();
+    combo = qobject_cast<QComboBox*>(field.F_getEditor());
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->count(), 1);
+    EXPECT_EQ(combo->currentIndex(), -1);
+}

@@ -112,23 +112,33 @@ TEST_F(OpenGLWindow, AWindowBackFromNoHeightShowsWhatItDraws)
     frame.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
     ASSERT_TRUE(window->F_hasContext()) << "no OpenGL context with the compatibility profile";
+    // What the screen shows, until it shows the drawing (a black window never does).
     const auto drawn = [&]
     {
-        QTest::qWait(300);
-        const QImage shot = F_onScreen(*window);
-        return !shot.isNull() && QColor(shot.pixel(100, 75)) == QColor(255, 0, 0) &&
-               qBlue(shot.pixel(5, 5)) > 60 && qRed(shot.pixel(5, 5)) == 0;
+        return QTest::qWaitFor(
+            [&]
+            {
+                const QImage shot = F_onScreen(*window);
+                return !shot.isNull() && QColor(shot.pixel(100, 75)) == QColor(255, 0, 0) &&
+                       qBlue(shot.pixel(5, 5)) > 60 && qRed(shot.pixel(5, 5)) == 0;
+            },
+            5000);
+    };
+    // The window goes through the size: the events of the resize are handled before the next.
+    const auto through = [&](const QSize& size)
+    {
+        window->resize(size);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
     };
     ASSERT_TRUE(drawn()) << "drawn when shown";
     for (const QSize& size : {QSize(200, 150), QSize(200, 150), QSize(180, 120)})
     {
-        window->resize(200, 0);
-        QTest::qWait(100);
+        through(QSize(200, 0));
         window->resize(size);
         EXPECT_TRUE(drawn()) << "back at " << size.width() << "x" << size.height();
     }
-    window->resize(0, 0);
-    QTest::qWait(100);
+    through(QSize(0, 0));
     window->resize(200, 150);
     EXPECT_TRUE(drawn()) << "back from no size at all";
 }

@@ -313,10 +313,17 @@ TEST_F(View1D, GroupedChannelCreatesCurvesPerValue)
         "by mode", m_file, "NAV", "heading", "mode", 16, "Heading by mode", nullptr);
     graphic->P_setHeight(150);
     Business_Graphics::C1DCurveGroup* group = graphic->F_getCurveGroups().front().get();
+    m_document.P_setModified(false);
     CView1D& view = F_view(true);
     ASSERT_TRUE(F_waitForQueries());
-    // The data of each mode met gave a curve, which took that mode's dataset.
+    // The data of each mode met gave a curve, which took that mode's dataset; each curve is an edit
+    // of the project, labelled with the grouping field and its value.
     ASSERT_EQ(group->F_getCurves().size(), 2u);
+    EXPECT_TRUE(m_document.F_isModified());
+    const std::string mode = layer->F_findFieldDef("mode")->F_getDisplayLabel();
+    for (const auto& curve : group->F_getCurves())
+        EXPECT_EQ(curve->F_getLabel(),
+                  mode + " = " + std::to_string(curve->F_getGroupingValue()) + " Heading by mode");
     auto* frame = dynamic_cast<C1DGraphicMeasurePortlet*>(view.F_getPortlet(graphic));
     for (const auto& curve : group->F_getCurves())
     {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <regex>
 #include <utility>
 
@@ -53,6 +54,8 @@ struct _S_dvl
     float y;
     float z;
     float altitude;
+
+    bool operator==(const _S_dvl&) const = default;
 };
 
 std::vector<_S_dvl> F_dvlValues(Storage_Qdf::CQdfFile& file, const std::string& name)
@@ -207,6 +210,54 @@ TEST_F(DopplinProcess, LogAsTheInstrumentWritesItWithHealthLinesAndBlankLines)
     ASSERT_EQ(water.size(), 3u);
     EXPECT_EQ(water[2].date, 3 * c_second);
     EXPECT_EQ(F_dvlValues(m_output, "DVL_BT").size(), 3u);
+}
+
+// Instruments and the programs that copy their output end lines with CR LF, LF or CR alone, or mix
+// them: each gives the records of the CR LF log.
+TEST_F(DopplinProcess, EveryLineEndGivesTheSameRecords)
+{
+    std::string log;
+    for (const auto& [stamp, wi] : {std::pair{"21011509301550", "-123,456,-7,32768,A"},
+                                    std::pair{"21011509301650", "-124,457,-8,32768,A"},
+                                    std::pair{"21011509301850", "-125,458,-9,32768,A"}})
+        log += F_ensemble(stamp, wi, "100,200,-30,5,A", "12.34");
+    ASSERT_EQ(F_run(log), 0) << m_stdout;
+    const std::string summary = m_stdout;
+    // The records of both channels, as the output holds them.
+    const auto records = [this]
+    {
+        Storage_Qdf::CQdfFile output;
+        EXPECT_TRUE(output.F_open(m_outputPath, 0) && output.F_readHeader());
+        return std::pair{F_dvlValues(output, "DVL_WT"), F_dvlValues(output, "DVL_BT")};
+    };
+    const auto expected = records();
+    ASSERT_EQ(expected.first.size(), 3u);
+    ASSERT_EQ(expected.second.size(), 3u);
+
+    const auto replaced = [&log](const std::function<std::string(std::size_t line)>& lineEnd)
+    {
+        std::string text;
+        std::size_t line = 0;
+        for (std::size_t begin = 0, end = 0; (end = log.find("\r\n", begin)) != std::string::npos;
+             begin = end + 2)
+            text += log.substr(begin, end - begin) + lineEnd(line++);
+        return text;
+    };
+    const std::pair<const char*, std::function<std::string(std::size_t)>> cases[] = {
+        {"LF", [](std::size_t) { return std::string("\n"); }},
+        {"CR", [](std::size_t) { return std::string("\r"); }},
+        {"CR, LF and CR LF in turn",
+         [](std::size_t line) {
+             return std::string(line % 3 == 0 ? "\r" : line % 3 == 1 ? "\n" : "\r\n");
+         }},
+    };
+    for (const auto& [name, lineEnd] : cases)
+    {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(F_run(replaced(lineEnd)), 0) << m_stdout;
+        EXPECT_EQ(m_stdout, summary);
+        EXPECT_EQ(records(), expected);
+    }
 }
 
 TEST_F(DopplinProcess, ALogThatGivesNoPacketWarnsEndsNonZeroAndKeepsTheEarlierOutput)

@@ -16,6 +16,7 @@
 #include "gui/app/program/cormal_ins_composition.h"
 #include "gui/app/qor_document.h"
 #include "gui/app/qor_ins_segment_data_chooser_dlg.h"
+#include "gui/app/qor_messages.h"
 #include "gui/app/qor_new_from_xml_parameters_file_dlg.h"
 #include "gui/app/qor_new_project_wizard.h"
 #include "gui/app/qor_program_hooks.h"
@@ -51,6 +52,7 @@
 #include "storage_xml/dom/storage_xml_exception.h"
 #include "storage_xml/job/pelkor_ins_parameters_import.h"
 #include "storage_xml/job/pelkor_ins_parameters_writer.h"
+#include "storage_xml/project/project_storage.h"
 
 #include <QAction>
 #include <QApplication>
@@ -62,6 +64,8 @@
 #include <QMdiSubWindow>
 #include <QPixmap>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStyle>
 #include <QTabBar>
@@ -165,6 +169,31 @@ bool F_saveScreen(const char* name)
     QScreen* screen = QGuiApplication::primaryScreen();
     const QPixmap shot = screen != nullptr ? screen->grabWindow(0) : QPixmap();
     return !shot.isNull() && shot.save(QStringLiteral(SCREENSHOT_DIR "/") + QString::fromLatin1(name));
+}
+
+// Whether a child process of the process runs the program of that name (its command name).
+bool F_hasChildProgram(pid_t parent, const std::string& name)
+{
+    std::error_code code;
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc", code))
+    {
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line))
+            continue;
+        // "pid (command) state ppid ...": the command may hold blanks and parentheses.
+        const std::size_t open = line.find('(');
+        const std::size_t close = line.rfind(')');
+        if (open == std::string::npos || close == std::string::npos || close < open)
+            continue;
+        std::istringstream rest(line.substr(close + 1));
+        std::string state;
+        long ppid = 0;
+        rest >> state >> ppid;
+        if (ppid == parent && state != "Z" && line.substr(open + 1, close - open - 1) == name.substr(0, 15))
+            return true;
+    }
+    return false;
 }
 
 // A shown window's place on the screen (its client area, as xwininfo tells it); empty when it is
@@ -764,9 +793,137 @@ TEST_F(ProgramScreenTest, EveryDialogFitsTheScreen)
         EXPECT_TRUE(available.contains(dialog->frameGeometry()))
             << dialog->frameGeometry().x() << "," << dialog->frameGeometry().y() << " "
             << dialog->frameGeometry().width() << "x" << dialog->frameGeometry().height();
+        // The import and export dialogs show their groups whole: a scroll bar only where the groups
+        // are taller than the screen, the dialog then as tall as the screen.
+        if (const auto* area = dialog->findChild<QScrollArea*>(QStringLiteral("propertyArea"));
+            area != nullptr && area->verticalScrollBar()->isVisible())
+        {
+            EXPECT_NE(name, "SBET export");
+            EXPECT_NE(name, "GIS export");
+            EXPECT_GE(dialog->frameGeometry().height(), available.height() * 19 / 20)
+                << "a scroll bar at " << dialog->width() << "x" << dialog->height();
+        }
         dialog->hide();
     }
     frame.P_setDocument(nullptr);
+}
+
+// A question hidden for good is answered from the settings after a restart of the program, and
+// asked again once "Restore messages" of the settings has emptied the list. The question: the
+// project's file holds a unit the preferences lack, answered No, so that it comes at each opening.
+TEST_F(ProgramScreenTest, AQuestionHiddenForGoodStaysHiddenAfterARestartUntilRestored)
+{
+    if (F_run("command -v xdotool").empty())
+        GTEST_SKIP() << "needs xdotool";
+    const fs::path userConfig = m_folder / "user-config";
+    const std::string project = F_path("furlongs.tkprjx");
+    {
+        CTestFrame frame;
+        CTestDocument document;
+        frame.P_setDocument(&document);
+        P_makeProject(frame, document);
+        Business_Project::CAdaptorLibrary library = *m_application->F_getAdaptorLibrary();
+        ASSERT_TRUE(library.F_getAdaptor(Business_Project::CAdaptorLibrary::E_distance)
+                        ->F_addUnit("fur", 201.168, 1.0, 0.0, "furlong"));
+        std::unique_ptr<Storage_Xml::CStorageXmlException> error;
+        ASSERT_TRUE(
+            Storage_Xml::F_saveProjectFile(*document.F_getCormalInsProject(), project, library, error));
+        frame.P_setDocument(nullptr);
+    }
+    const std::string question = Application_CormalIns_Text::c_mergeNewUnits;
+    const fs::path settings = userConfig / "Morvane" / "CormalIns" / "CormalIns.conf.xml";
+    const auto settingsText = [&]
+    {
+        std::ifstream file(settings);
+        return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    };
+    // A message box of the program: titled as the program, smaller than its main window.
+    const auto box = []
+    {
+        for (const std::string& window : F_findWindows("^CORMAL INS$"))
+        {
+            const QRect shown = F_windowRect(window);
+            if (!shown.isEmpty() && shown.width() < 1000)
+                return window;
+        }
+        return std::string();
+    };
+    const auto waitForBox = [&](const Communication_Process::CProcess& child)
+    {
+        std::string found;
+        Framework_Test::F_waitUntil([&] { return !(found = box()).empty() || !child.F_isRunning(); }, 60000);
+        return found;
+    };
+    const auto exitProgram = [&](Communication_Process::CProcess& child, const std::string& window)
+    {
+        P_type(window, "ctrl+q");
+        const bool ended = Framework_Test::F_waitUntil([&] { return !child.F_isRunning(); }, 15000);
+        if (!ended)
+            child.P_kill();
+        EXPECT_TRUE(ended) << "the program still ran after Exit";
+    };
+
+    // A start on the project that asks the question, in front, answered with the keys, then Exit.
+    const auto askedAtStart = [&](const char* keys, const char* screenshot)
+    {
+        Communication_Process::CProcess child;
+        ASSERT_TRUE(F_startProgram(child, CORMAL_INS_PROGRAM, project, userConfig));
+        const std::string asked = waitForBox(child);
+        ASSERT_FALSE(asked.empty()) << "the question was not asked";
+        // In front: the splash, kept in front of everything else, gave way to it.
+        EXPECT_TRUE(Framework_Test::F_waitUntil([] { return F_findWindows("^Welcome$").empty(); }, 10000))
+            << "the splash hides the question";
+        F_saveScreen(screenshot);
+        P_type(asked, keys);
+        const std::string window = F_waitForMainWindow(child, 60000);
+        ASSERT_FALSE(window.empty()) << "the program showed no window";
+        exitProgram(child, window);
+    };
+
+    // First start: the check box ticked from the keyboard, then No.
+    askedAtStart("alt+q alt+n", "CormalIns-screen-question-with-its-check-box.png");
+    {
+        const std::string kept = settingsText();
+        const std::size_t at = kept.find(question);
+        ASSERT_NE(at, std::string::npos) << "the hidden question is not in the settings";
+        EXPECT_NE(kept.find("<result>7</result>", at), std::string::npos) << "the answer No is not kept";
+    }
+    // Second start: the project opens without the question (it would stand before the main window);
+    // File > Settings, "Restore messages", OK to its question, then Cancel.
+    {
+        Communication_Process::CProcess child;
+        ASSERT_TRUE(F_startProgram(child, CORMAL_INS_PROGRAM, project, userConfig));
+        const std::string window = F_waitForMainWindow(child, 60000);
+        ASSERT_FALSE(window.empty()) << "the program showed no window";
+        EXPECT_TRUE(box().empty()) << "the hidden question was asked again";
+        F_saveScreen("CormalIns-screen-hidden-question-not-asked.png");
+        P_type(window, "alt+f t");
+        std::string dialog;
+        ASSERT_TRUE(Framework_Test::F_waitUntil(
+            [&]
+            {
+                const std::vector<std::string> found = F_findWindows("^Settings$");
+                dialog = found.empty() ? std::string() : found.front();
+                return !dialog.empty() && !F_windowRect(dialog).isEmpty();
+            },
+            15000))
+            << "no settings dialog";
+        // "Restore messages" at the bottom left of the dialog.
+        const QRect shown = F_windowRect(dialog);
+        F_run("xdotool mousemove " + std::to_string(shown.x() + 40) + " " +
+              std::to_string(shown.bottom() - 25) + " click 1");
+        const std::string restore = waitForBox(child);
+        ASSERT_FALSE(restore.empty()) << "Restore messages asked nothing";
+        F_saveScreen("CormalIns-screen-restore-messages.png");
+        P_type(restore, "Return");
+        ASSERT_TRUE(Framework_Test::F_waitUntil([&] { return box().empty(); }, 15000));
+        P_type(dialog, "Escape");
+        ASSERT_TRUE(Framework_Test::F_waitUntil([&] { return F_findWindows("^Settings$").empty(); }, 15000));
+        exitProgram(child, window);
+        EXPECT_EQ(settingsText().find(question), std::string::npos) << "the hidden question is still kept";
+    }
+    // Third start: the question is asked again.
+    askedAtStart("alt+n", "CormalIns-screen-question-asked-again.png");
 }
 
 // A pane floated, then a plan view opened after the window is shown: Exit ends the program within
@@ -804,7 +961,15 @@ TEST_F(ProgramScreenTest, ExitEndsTheProgramWithAFloatingPaneAndAPlanView)
     // Mapped, whole on the screen and in front of the main window.
     const std::vector<std::string> floating = F_findWindows("^Variables$");
     ASSERT_EQ(floating.size(), 1u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // Once the window manager has placed it.
+    Framework_Test::F_waitUntil(
+        [&]
+        {
+            const QRect placed = F_windowRect(floating.front());
+            return !placed.isEmpty() && QRect(0, 0, 1366, 768).contains(placed) &&
+                   F_stackingIndex(floating.front()) > F_stackingIndex(window);
+        },
+        10000);
     F_saveScreen("CormalIns-screen-floating-pane-after-restart.png");
     const QRect paneRect = F_windowRect(floating.front());
     EXPECT_FALSE(paneRect.isEmpty()) << "the pane is mapped";
@@ -1002,8 +1167,8 @@ TEST_F(ProgramScreenTest, InstalledProgramRunsAProcessingWithItsOwnEngine)
     const fs::path installed(prefix);
     // One data folder for everything the GUI reads.
     for (const char* file :
-         {"bin/CormalIns", "bin/PelkorIns", "bin/pelkor-ins-parameters.xsd", "share/cormalins/dataModel.xml",
-          "share/cormalins/templates/navigation-csv.tkpudt"})
+         {"bin/CormalIns", "bin/PelkorIns", "bin/pelkor-ins-parameters.xsd", "bin/defaultDazovCommands.txt",
+          "share/cormalins/dataModel.xml", "share/cormalins/templates/navigation-csv.tkpudt"})
         ASSERT_TRUE(fs::exists(installed / file)) << file;
     EXPECT_FALSE(fs::exists(installed / "share/cormal-ins"));
     std::string result;
@@ -1014,18 +1179,25 @@ TEST_F(ProgramScreenTest, InstalledProgramRunsAProcessingWithItsOwnEngine)
     ASSERT_TRUE(F_startProgram(child, (installed / "bin/CormalIns").string(), projectPath, userConfig));
     const std::string window = F_waitForMainWindow(child, 60000);
     ASSERT_FALSE(window.empty()) << "the program showed no window";
-    // Let the start-up's analysis of the mission's files settle.
-    std::this_thread::sleep_for(std::chrono::seconds(3));
-
-    // Processing > Start; the result appears under its final name only once it is whole.
-    P_type(window, "alt+p s");
-    EXPECT_TRUE(
-        Framework_Test::F_waitUntil([&] { return fs::exists(result) || !child.F_isRunning(); }, 180000))
+    // Processing > Start, typed again while the program does not answer it (its Start is enabled at
+    // an idle update after the start-up): the engine that starts is the answer.
+    const auto engineRuns = [&] { return F_hasChildProgram(child.F_getProcessId(), "PelkorIns"); };
+    bool started = false;
+    for (int attempt = 0; attempt < 10 && !started && child.F_isRunning(); ++attempt)
+    {
+        P_type(window, "alt+p s");
+        started = Framework_Test::F_waitUntil([&] { return engineRuns() || fs::exists(result); }, 5000);
+    }
+    ASSERT_TRUE(started) << "Processing > Start started no engine";
+    // The result appears under its final name only once it is whole.
+    EXPECT_TRUE(Framework_Test::F_waitUntil(
+        [&] { return (fs::exists(result) && !engineRuns()) || !child.F_isRunning(); }, 180000))
         << "no result after 180 s";
-    std::this_thread::sleep_for(std::chrono::seconds(2));
     F_saveScreen("CormalIns-screen-installed-run.png");
+    // Saved once the title no longer marks the project modified.
     P_type(window, "ctrl+s");
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_TRUE(Framework_Test::F_waitUntil(
+        [&] { return F_run("xdotool getwindowname " + window).find("*") == std::string::npos; }, 15000));
     P_type(window, "ctrl+q");
     const bool ended = Framework_Test::F_waitUntil([&] { return !child.F_isRunning(); }, 10000);
     if (!ended)

@@ -69,6 +69,7 @@
 #include <QPdfWriter>
 #include <QProcess>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -423,13 +424,30 @@ TEST_F(ProgramEndToEnd, AQdfProjectGetsTheGpsOfItsChannels)
     EXPECT_FALSE(document.F_isProcessing());
     ASSERT_EQ(document.m_messages.size(), 1u);
     EXPECT_NE(document.m_messages[0].find("not valid"), std::string::npos) << document.m_messages[0];
+    // The output pane names the sensor and says that its values are empty.
+    const std::string refused = frame.F_getOutputPane().F_getTextControl().F_getText();
+    for (const char* axis : {"xv1", "xv2", "xv3"})
+        EXPECT_NE(refused.find(std::string("GPS 'gps1': The '") + axis +
+                               "' member of the lever arm is invalid: no value is given."),
+                  std::string::npos)
+            << refused;
+    // A DVL added from the ribbon is labelled as the GPS is.
+    frame.F_getAction("addDvlAction")->trigger();
+    const auto& sensors = document.F_getCormalInsProject()->F_getAidingSensors();
+    ASSERT_EQ(sensors.size(), 3u);
+    EXPECT_EQ(sensors[1]->F_getLabel(), "dvl1");
+    EXPECT_EQ(sensors[2]->F_getLabel(), "dvl1");
+    ASSERT_TRUE(document.F_removeAidingSensor(sensors[2].get()));
+    ASSERT_EQ(sensors.size(), 1u);
 
     // Without a position sensor, the failed run says what to add.
     document.m_messages.clear();
     ASSERT_TRUE(document.F_removeAidingSensor(gps));
     frame.P_updateCommands();
+    // The run started: the engine may have ended already, so its end is not asked here.
+    QSignalSpy started(&document, &CQorDocument::processingStarted);
     frame.F_getAction("startProcessingAction")->trigger();
-    ASSERT_TRUE(document.F_isProcessing()) << ::testing::PrintToString(document.m_messages);
+    ASSERT_EQ(started.count(), 1) << ::testing::PrintToString(document.m_messages);
     ASSERT_TRUE(document.F_waitForEnd(std::chrono::seconds(120)));
     QCoreApplication::processEvents();
     const std::string said =
@@ -494,8 +512,10 @@ TEST_F(ProgramEndToEnd, MainWindowHostsTheTimePlotsOfTheProject)
     // (it may not have come yet on a loaded machine).
     frame.P_updateCommands();
     ASSERT_TRUE(frame.F_getAction("startProcessingAction")->isEnabled());
+    // The run started: the engine may have ended already, so its end is not asked here.
+    QSignalSpy started(&document, &CQorDocument::processingStarted);
     frame.F_getAction("startProcessingAction")->trigger();
-    ASSERT_TRUE(document.F_isProcessing()) << ::testing::PrintToString(document.m_messages);
+    ASSERT_EQ(started.count(), 1) << ::testing::PrintToString(document.m_messages);
     ASSERT_TRUE(document.F_waitForEnd(std::chrono::seconds(120)));
     QCoreApplication::processEvents();
     EXPECT_EQ(frame.F_getSheetFrames().size(), 1u);
@@ -896,6 +916,8 @@ TEST_F(ProgramTest, TimePlotCommandsReachTheirDialogsTheRibbonAndTheSettings)
             dialog.m_messageSink = [&messages](const std::string& text) { messages.push_back(text); };
             dialog.F_findRow("Time view/Chronogram/Width")->text = "3";
             dialog.F_findRow("Plan view/Background color")->rgb = 0x102030;
+            // No default commands file beside this test's program: none is named.
+            dialog.F_findRow(Application_CormalIns_Settings::CQorSettingsDlg::c_commandsFile)->text.clear();
             QTest::mouseClick(F_button(dialog, QStringLiteral("OK")), Qt::LeftButton);
             EXPECT_TRUE(messages.empty()) << ::testing::PrintToString(messages);
             std::function<void(const Application_Base_Settings::CBaseSettingsDlg::S_row&, const std::string&)>

@@ -10,6 +10,9 @@
 #include "business/project/qdf_data_source.h"
 #include "business/sensors/dvl.h"
 #include "business/sensors/gps.h"
+#include "business/views/1d_curve.h"
+#include "business/views/1d_curve_group.h"
+#include "business/views/1d_graphic_measure.h"
 #include "business/views/1d_graphic_sheet.h"
 #include "business/views/plan_sheet.h"
 #include "gui/app/cormal_ins_application.h"
@@ -22,14 +25,19 @@
 #include "gui/app/qor_project_main_frame.h"
 #include "gui/app/tests/dvl_mission.h"
 #include "gui/dialogs/dialog_entry.h"
+#include "gui/dialogs/export_dialogs.h"
 #include "gui/dialogs/import_dialogs.h"
 #include "gui/framework/base_sheet_child_frame.h"
+#include "gui/framework/base_user_actions.h"
 #include "gui/framework/dialogs/base_compute_statistics_dlg.h"
+#include "gui/framework/dialogs/qdf_data_file_chooser_dlg.h"
+#include "gui/framework/grid/hg_field_control.h"
 #include "gui/framework/panel_frames.h"
 #include "gui/framework/panel_output.h"
 #include "gui/framework/png_resource.h"
 #include "gui/framework/property_grid_items.h"
 #include "gui/framework/scintilla_ctrl.h"
+#include "gui/views/1d_graphic_measure_portlet.h"
 #include "gui/views/1d_graphic_portlet.h"
 #include "gui/views/plan_view.h"
 #include "gui/views/tests/plan_test_support.h"
@@ -55,6 +63,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
@@ -69,6 +79,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -362,6 +373,305 @@ void P_saveScreen(const QString& name)
     QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
     const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
     EXPECT_TRUE(shot.save(QStringLiteral(SCREENSHOT_DIR "/") + name)) << name.toStdString();
+}
+
+// Writes a sample mission (mission.qdf and its truth) into the folder.
+void P_makeSampleMission(const QStringList& arguments)
+{
+    QProcess maker;
+    maker.start(QStringLiteral(MAKE_SAMPLE_MISSION_PROGRAM), arguments);
+    ASSERT_TRUE(maker.waitForFinished(120000));
+    ASSERT_EQ(maker.exitStatus(), QProcess::NormalExit);
+    ASSERT_EQ(maker.exitCode(), 0) << maker.readAllStandardError().toStdString();
+}
+
+// Whether the analysis has found the data of the file's channels.
+bool F_analysed(const Business_Project::CProject& project, const std::string& path)
+{
+    const Business_Processing::CQdfDataFile* file = project.F_findDataFile(path);
+    for (const auto& layer : project.F_getDataModel().F_getLayers())
+        if (file != nullptr && layer->F_getDataFile() == file && layer->F_isMarked())
+            return true;
+    return false;
+}
+
+// Where a widget's middle is on the screen.
+QPoint F_middle(const QWidget* widget)
+{
+    return widget->mapToGlobal(widget->rect().center());
+}
+
+// Where a check box takes a click (its box and text, not the rest of its row).
+QPoint F_checkPoint(const QCheckBox* box)
+{
+    QStyleOptionButton option;
+    option.initFrom(box);
+    option.text = box->text();
+    return box->mapToGlobal(
+        box->style()->subElementRect(QStyle::SE_CheckBoxClickRect, &option, box).center());
+}
+
+// Two sample missions of the same file name in two folders: the GIS export's source is chosen with
+// the data-file chooser, which tells the two apart by their folders; the target follows the choice,
+// and the run exports the chosen file.
+TEST_F(UserScreen, AnExportsSourceIsChosenWithTheDataFileChooser)
+{
+    const std::string second = F_path("second/mission.qdf");
+    ASSERT_NO_FATAL_FAILURE(P_makeSampleMission({QString::fromStdString(F_path("")), QStringLiteral("2")}));
+    ASSERT_NO_FATAL_FAILURE(
+        P_makeSampleMission({QString::fromStdString(F_path("second")), QStringLiteral("2")}));
+    m_application->F_getSettings()->process->mapwright->F_setString(MAPWRIGHT_PROGRAM);
+    CUserDocument document;
+    CQorProjectMainFrame frame;
+    P_showFrame(frame, document);
+    Program_Test::P_adoptWizardProject(frame, document, F_path("mission.qdf"), QStringLiteral("export"));
+    ASSERT_TRUE(document.F_doUserAction(
+        new Application_Base_UserActions::CAddDataFile(&document, second, std::string())));
+    const Business_Project::CProject& project = *document.F_getProject();
+    ASSERT_TRUE(F_waitUntil(
+        [&] { return F_analysed(project, F_path("mission.qdf")) && F_analysed(project, second); }, 60000))
+        << "the analysis finds both files' channels";
+    frame.P_updateCommands();
+    QAction* exportGis = frame.F_getAction("exportGisAction");
+    ASSERT_NE(exportGis, nullptr);
+    ASSERT_TRUE(exportGis->isEnabled()) << exportGis->toolTip().toStdString();
+
+    QPointer<Application_Base_Export::CExportGisDlg> dialog;
+    QPointer<Application_Base::CQdfDataFileChooserDlg> chooser;
+    std::vector<std::pair<std::string, std::string>> offered;
+    std::string before;
+    std::optional<Application_Base_Export::S_childEnd> end;
+    const auto shownSource = [&] { return dialog->F_sourceItem()->F_getFieldItem()->F_getValueText(); };
+    const auto sourceButton = [&]() -> QToolButton*
+    {
+        QWidget* editor = dialog ? dialog->F_sourceItem()->F_getEditor() : nullptr;
+        return editor != nullptr ? editor->findChild<QToolButton*>(QStringLiteral("browseButton")) : nullptr;
+    };
+    CScreenScript script({
+        {"the GIS export dialog on the project's file",
+         [&]
+         {
+             dialog =
+                 qobject_cast<Application_Base_Export::CExportGisDlg*>(QApplication::activeModalWidget());
+             return dialog && F_isExposed(dialog) && sourceButton() != nullptr && sourceButton()->isVisible();
+         },
+         [&]
+         {
+             before = shownSource();
+             P_saveScreen(QStringLiteral("export-source-before-choice.png"));
+         },
+         [&]
+         {
+             return F_at(F_middle(sourceButton())) << "click"
+                                                   << "1";
+         }},
+        {"the data-file chooser, its files named with their folders",
+         [&]
+         {
+             chooser =
+                 dynamic_cast<Application_Base::CQdfDataFileChooserDlg*>(QApplication::activeModalWidget());
+             return chooser && F_isExposed(chooser) && chooser->F_getList()->topLevelItemCount() == 2;
+         },
+         [&]
+         {
+             for (int i = 0; i < chooser->F_getList()->topLevelItemCount(); ++i)
+                 offered.emplace_back(chooser->F_getList()->topLevelItem(i)->text(0).toStdString(),
+                                      chooser->F_getList()->topLevelItem(i)->text(1).toStdString());
+             EXPECT_FALSE(chooser->F_getOkButton()->isEnabled()) << "nothing chosen yet";
+             P_saveScreen(QStringLiteral("export-data-file-chooser.png"));
+         },
+         [&]
+         {
+             QTreeWidget* list = chooser->F_getList();
+             const QRect row = list->visualItemRect(list->topLevelItem(1));
+             return F_at(list->viewport()->mapToGlobal(row.center())) << "click"
+                                                                      << "1";
+         }},
+        {"the second file chosen, the target beside it",
+         [&] {
+             return !chooser && dialog && QApplication::activeModalWidget() == dialog &&
+                    shownSource() == second;
+         },
+         [&] { P_saveScreen(QStringLiteral("export-source-chosen.png")); },
+         // What would open the shapefile at the end is not asked for.
+         [&]
+         {
+             return F_at(F_checkPoint(dialog->F_openAtEndItem())) << "click"
+                                                                  << "1";
+         }},
+        // The dialog is kept open at the end, to be read.
+        {"the target not to be opened",
+         [&] { return dialog && !dialog->F_openAtEndItem()->isChecked(); },
+         {},
+         [&]
+         {
+             return F_at(F_checkPoint(dialog->F_closeAtEndItem())) << "click"
+                                                                   << "1";
+         }},
+        {"the dialog kept at the end",
+         [&] { return dialog && !dialog->F_closeAtEndItem()->isChecked(); },
+         {},
+         [&]
+         {
+             return F_at(F_middle(dialog->F_startButton())) << "click"
+                                                            << "1";
+         }},
+        {"the export ended", [&] { return !dialog || (dialog->F_lastEnd() && !dialog->F_isRunning()); },
+         [&]
+         {
+             if (!dialog)
+                 return;
+             end = dialog->F_lastEnd();
+             P_saveScreen(QStringLiteral("export-source-exported.png"));
+             dialog->reject();
+         }},
+    });
+    script.m_closeUnexpectedMessages = true;
+    script.m_onStuck = [] { P_saveScreen(QStringLiteral("export-source-stuck.png")); };
+    EXPECT_EQ(script.F_run([&] { exportGis->trigger(); }), "");
+    EXPECT_EQ(script.F_unexpectedMessages(), std::vector<std::string>{});
+    ASSERT_TRUE(end.has_value()) << "the run ended with the dialog open";
+    EXPECT_TRUE(end->F_succeeded()) << end->exitCode;
+    EXPECT_EQ(before, F_path("mission.qdf")) << "the dialog opens on the command's file";
+    EXPECT_EQ(offered,
+              (std::vector<std::pair<std::string, std::string>>{{"mission.qdf", (m_folder / "data").string()},
+                                                                {"mission.qdf", F_path("second")}}));
+    // The run wrote the chosen file's shapefile beside it, and nothing beside the other file.
+    const std::string shapefile = F_path("second/mission.shp");
+    std::error_code error;
+    EXPECT_TRUE(fs::is_regular_file(shapefile, error));
+    EXPECT_GT(fs::file_size(shapefile, error), 100u);
+    EXPECT_FALSE(fs::exists(F_path("mission.shp")));
+    frame.P_setDocument(nullptr);
+}
+
+// The sample mission with its long-baseline ranges: the LBL channel's range dropped on a time plot
+// gives one curve per seabed beacon, each labelled with its beacon ("Beacon = N LBL - Range") and
+// each an edit of the project, which is marked modified. A beacon's curve removed from its legend
+// stays removed when the channel loads again; shown again, it comes back with its label.
+TEST_F(UserScreen, TheLblBeaconRangesAreLabelledByTheirBeaconAndEditTheProject)
+{
+    ASSERT_NO_FATAL_FAILURE(P_makeSampleMission({QStringLiteral("--sensors"), QStringLiteral("lbl"),
+                                                 QString::fromStdString(F_path("")), QStringLiteral("2")}));
+    CUserDocument document;
+    CQorProjectMainFrame frame;
+    P_showFrame(frame, document);
+    Program_Test::P_adoptWizardProject(frame, document, F_path("mission.qdf"), QStringLiteral("lbl"));
+    frame.P_updateCommands();
+    ASSERT_EQ(frame.F_getSheetFrames().size(), 1u);
+    auto* plot = dynamic_cast<Application_Base_View_1D::CView1D*>(frame.F_getSheetFrames()[0]->widget());
+    ASSERT_NE(plot, nullptr);
+    CViewVariables* variables = F_reachableVariables(frame);
+    ASSERT_NE(variables, nullptr);
+    ASSERT_TRUE(F_waitUntil([&] { return F_fieldItem(*variables, "LBL", "range") != nullptr; }, 60000))
+        << "the analysis shows the LBL channel";
+    ASSERT_TRUE(document.F_saveProject(F_path("lbl.tkprjx")));
+    ASSERT_FALSE(document.F_isModified());
+    Business_Graphics::C1DGraphicSheet* sheet = plot->F_getSheet();
+    ASSERT_NE(sheet, nullptr);
+    const std::size_t graphics = sheet->F_getGraphics().size();
+
+    // The drop gives a graph of the ranges grouped by beacon; the data give its curves.
+    const QRect free = F_freeRect(frame, *plot);
+    ASSERT_TRUE(F_drag(F_itemPoint(*variables, F_fieldItem(*variables, "LBL", "range")), free.center()));
+    ASSERT_TRUE(F_waitUntil([&] { return sheet->F_getGraphics().size() == graphics + 1; }, 10000))
+        << frame.statusBar()->currentMessage().toStdString();
+    auto* graphic = dynamic_cast<Business_Graphics::C1DGraphicMeasure*>(sheet->F_getGraphics().back().get());
+    ASSERT_NE(graphic, nullptr);
+    ASSERT_EQ(graphic->F_getCurveGroups().size(), 1u);
+    Business_Graphics::C1DCurveGroup* group = graphic->F_getCurveGroups().front().get();
+    ASSERT_TRUE(F_waitUntil(
+        [&] { return group->F_getCurves().size() == 4u && plot->F_getPendingQueries().empty(); }, 60000))
+        << group->F_getCurves().size() << " curves";
+    auto* portlet =
+        dynamic_cast<Presentation_Graphics::C1DGraphicMeasurePortlet*>(plot->F_getPortlet(graphic));
+    ASSERT_NE(portlet, nullptr);
+    // Each curve's legend: its label (the first line of its name), and that line as the legend's
+    // width shows it, which keeps the beacon whatever it cuts.
+    const auto legends = [&]
+    {
+        std::map<int32_t, std::string> named;
+        for (const auto& [curve, serie] : portlet->F_getSerieMap())
+        {
+            const int32_t beacon = curve->F_getGroupingValue();
+            named[beacon] = QString::fromStdString(serie->F_getName()).section('\n', 0, 0).toStdString();
+            const QString shown =
+                portlet->F_getPlot().F_getLegend().F_getShownName(serie).section('\n', 0, 0);
+            EXPECT_TRUE(shown.startsWith(QStringLiteral("Beacon = %1 ").arg(beacon))) << shown.toStdString();
+        }
+        return named;
+    };
+    const std::map<int32_t, std::string> labelled = {{1, "Beacon = 1 LBL - Range"},
+                                                     {2, "Beacon = 2 LBL - Range"},
+                                                     {3, "Beacon = 3 LBL - Range"},
+                                                     {4, "Beacon = 4 LBL - Range"}};
+    EXPECT_EQ(legends(), labelled);
+    EXPECT_TRUE(document.F_isModified()) << "each curve is an edit of the project";
+    // The Variables pane back in its place, off the legends, for the picture.
+    Tools_Application::CPanelWithView* pane = frame.F_getPane(E_paneView::variables);
+    pane->setFloating(false);
+    ASSERT_TRUE(F_waitUntil([&] { return !pane->isFloating() && F_isExposed(plot); }, 10000));
+    QCoreApplication::processEvents();
+    P_saveScreen(QStringLiteral("lbl-beacon-ranges.png"));
+
+    // Beacon 2's curve removed: its legend entry clicked, then Delete.
+    ASSERT_TRUE(document.F_saveProject(F_path("lbl.tkprjx")));
+    // A point of the beacon's legend entry, at that share of its width: two clicks in a row on one
+    // point would be a double click.
+    const auto entryPoint = [&](int32_t beacon, double across = 0.5)
+    {
+        for (const auto& [curve, serie] : portlet->F_getSerieMap())
+        {
+            QRectF entry;
+            if (curve->F_getGroupingValue() != beacon ||
+                !portlet->F_getPlot().F_getLegend().F_getSerieRect(serie, entry))
+                continue;
+            int32_t left = 0, top = 0, right = 0, bottom = 0;
+            portlet->P_getMargins(left, top, right, bottom);
+            int32_t scrollX = 0, scrollY = 0;
+            plot->P_getScrollPosition(scrollX, scrollY);
+            const QPoint at(static_cast<int>(entry.left() + across * entry.width()),
+                            static_cast<int>(entry.center().y()));
+            const QPoint inView = at + QPoint(portlet->F_getRect().left + left - scrollX,
+                                              portlet->F_getRect().top + top - scrollY);
+            return plot->mapToGlobal(inView);
+        }
+        return QPoint(-1, -1);
+    };
+    const auto selectedBeacon = [&]
+    {
+        const Business_Graphics::C1DCurve* curve = portlet->F_getSelectedCurve();
+        return curve != nullptr ? curve->F_getGroupingValue() : -1;
+    };
+    ASSERT_TRUE(F_onScreen(entryPoint(2)));
+    ASSERT_TRUE(F_click(entryPoint(2)));
+    ASSERT_TRUE(F_waitUntil([&] { return selectedBeacon() == 2; }, 10000));
+    ASSERT_TRUE(F_key(QStringLiteral("Delete")));
+    ASSERT_TRUE(F_waitUntil([&] { return group->F_getCurves().size() == 3u; }, 10000));
+    EXPECT_EQ(group->F_getHiddenGroupingValues(), std::vector<int32_t>{2});
+    EXPECT_TRUE(document.F_isModified());
+
+    // The commands of the curve's context menu: Refresh keeps beacon 2 away; "Show hidden values",
+    // then Refresh, bring it back, labelled.
+    plot->P_onCommand(Application_Base_View_1D::CView1D::E_cmdRefresh);
+    ASSERT_TRUE(F_waitUntil([&] { return plot->F_getPendingQueries().empty(); }, 60000));
+    EXPECT_EQ(group->F_getCurves().size(), 3u) << "a removed beacon stays removed";
+    ASSERT_TRUE(F_click(entryPoint(3, 0.25)));
+    ASSERT_TRUE(F_waitUntil([&] { return selectedBeacon() == 3; }, 10000));
+    ASSERT_TRUE(plot->F_isCommandEnabled(Application_Base_View_1D::CView1D::E_cmdShowHiddenValues));
+    plot->P_onCommand(Application_Base_View_1D::CView1D::E_cmdShowHiddenValues);
+    EXPECT_TRUE(group->F_getHiddenGroupingValues().empty());
+    // Saved, the project is marked modified again by the curve alone, which the data bring.
+    ASSERT_EQ(group->F_getCurves().size(), 3u) << "beacon 2's data went with its curve";
+    ASSERT_TRUE(document.F_saveProject(F_path("lbl.tkprjx")));
+    ASSERT_FALSE(document.F_isModified());
+    plot->P_onCommand(Application_Base_View_1D::CView1D::E_cmdRefresh);
+    ASSERT_TRUE(F_waitUntil(
+        [&] { return group->F_getCurves().size() == 4u && plot->F_getPendingQueries().empty(); }, 60000));
+    EXPECT_EQ(legends(), labelled);
+    EXPECT_TRUE(document.F_isModified());
+    P_saveScreen(QStringLiteral("lbl-beacon-ranges-shown-again.png"));
+    frame.P_setDocument(nullptr);
 }
 
 // The sample mission's 30-minute recording (rest, then a figure of eight some 2 km wide with GNSS
@@ -858,6 +1168,12 @@ TEST_F(UserScreen, TheWizardsFirstStartOnTheSampleRawLogProcesses)
                          succeeded = result;
                      });
     const auto wizard = [] { return F_shown<CQorNewProjectWizard>(); };
+    // The wizard's question to convert the raw log, once it shows and has the keyboard.
+    const auto convertQuestion = []() -> QMessageBox*
+    {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        return box != nullptr && box->isActiveWindow() && F_isExposed(box) ? box : nullptr;
+    };
     QToolButton* start = nullptr;
     CScreenScript player(
         {
@@ -875,9 +1191,18 @@ TEST_F(UserScreen, TheWizardsFirstStartOnTheSampleRawLogProcesses)
                  P_playClick(browse);
              }},
             {"the file dialog",
-             [] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) != nullptr; },
+             []
+             {
+                 // Typed into once it has the keyboard: its name field has the focus.
+                 auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                 auto* name = dialog != nullptr
+                                  ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+                                  : nullptr;
+                 return dialog != nullptr && dialog->isActiveWindow() && F_isExposed(dialog) &&
+                        name != nullptr && name->hasFocus();
+             },
              [&] {
-                 P_play({"sleep", "0.5", "type", "--delay", "15", QString::fromStdString(log)});
+                 P_play({"type", "--delay", "15", QString::fromStdString(log)});
              }},
             {"the raw log's name typed",
              [&]
@@ -901,12 +1226,11 @@ TEST_F(UserScreen, TheWizardsFirstStartOnTheSampleRawLogProcesses)
                         wizard()->F_getNameEdit().text() == QStringLiteral("mission");
              },
              [&] { P_playClick(F_buttonOf(wizard(), QStringLiteral("OK"))); }},
-            {"the question to convert",
-             [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; },
+            {"the question to convert", [&] { return convertQuestion() != nullptr; },
              [&]
              {
                  P_saveScreen(QStringLiteral("first-job-convert-question.png"));
-                 P_playClick(F_buttonOf(QApplication::activeModalWidget(), QStringLiteral("OK")));
+                 P_playClick(F_buttonOf(convertQuestion(), QStringLiteral("OK")));
              }},
             {"the decoder's dialog",
              []
@@ -922,6 +1246,18 @@ TEST_F(UserScreen, TheWizardsFirstStartOnTheSampleRawLogProcesses)
                      QApplication::activeModalWidget());
                  dialog->F_closeAtEndItem()->setChecked(true);
                  P_playClick(dialog->F_startButton());
+             },
+             {},
+             // The question still there (the click came before the window manager had placed it): its
+             // OK once more.
+             [&]
+             {
+                 QMessageBox* box = convertQuestion();
+                 if (box == nullptr)
+                     return QStringList();
+                 const QPoint at = F_buttonOf(box, QStringLiteral("OK"))->mapToGlobal(QPoint(10, 10));
+                 return QStringList{"mousemove", QString::number(at.x()), QString::number(at.y()), "click",
+                                    "1"};
              }},
             {"the decoded file in the wizard",
              [&]

@@ -1,6 +1,7 @@
 #include "business/data_model/adaptor_library.h"
 #include "gui/framework/dialogs/base_settings_dlg.h"
 #include "gui/framework/dialogs/message_box_dialog.h"
+#include "gui/framework/dialogs/tests/hidden_message_list.h"
 
 #include "gui/framework/grid/hierarchical_grid.h"
 
@@ -123,7 +124,16 @@ TEST_F(SettingsDialog, RejectedRowsKeepTheDialogOpen)
         row->text = c.text;
         dialog->OnOK();
         EXPECT_NE(dialog->result(), QDialog::Accepted) << c.path << " " << c.text;
-        EXPECT_EQ(m_messages, std::vector<std::string>{"Some parameter values are not correct"});
+        // The refusal names the row, by its sections, with the reason.
+        ASSERT_EQ(m_messages.size(), 1u);
+        std::string named = c.path;
+        for (std::size_t at = named.find('/'); at != std::string::npos; at = named.find('/', at + 3))
+            named.replace(at, 1, " / ");
+        EXPECT_EQ(m_messages[0].rfind(
+                      "Some parameter values are not correct:\n\n" + named + ": the value must ", 0),
+                  0u)
+            << m_messages[0];
+        EXPECT_EQ(dialog->F_getGrid()->currentItem(), row->item) << "the refused row is selected";
         EXPECT_TRUE(row->rejected);
         // The row and every section above it are marked.
         for (auto* up = row->parent; up; up = up->parent)

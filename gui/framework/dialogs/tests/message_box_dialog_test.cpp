@@ -1,4 +1,5 @@
 #include "gui/framework/dialogs/message_box_dialog.h"
+#include "gui/framework/dialogs/tests/hidden_message_list.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -74,7 +74,7 @@ void P_countChange(void* context, Tools_Controls_HierarchicalGrid::CHGItem*)
     ++*static_cast<int*>(context);
 }
 
-TEST_F(DataFileChoice, TheRowsBrowseButtonChoosesWithoutTellingTheOwner)
+TEST_F(DataFileChoice, TheRowsBrowseButtonTellsTheOwnerOfANewChoiceOnly)
 {
     Tools_Controls_HierarchicalGrid::CHierarchicalGridControl grid;
     int changes = 0;
@@ -100,7 +100,16 @@ TEST_F(DataFileChoice, TheRowsBrowseButtonChoosesWithoutTellingTheOwner)
     QApplication::processEvents();
     EXPECT_EQ(item->F_getSelection(), &m_b);
     EXPECT_EQ(item->text(1).toStdString(), "/data/run2/b.qdf");
-    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(changes, 1);
+    // The file already selected, chosen again, is no change.
+    grid.editItem(item, 1);
+    QApplication::processEvents();
+    editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->findChild<QToolButton*>(QStringLiteral("browseButton"))->click();
+    QApplication::processEvents();
+    EXPECT_EQ(item->F_getSelection(), &m_b);
+    EXPECT_EQ(changes, 1);
 }
 
 TEST_F(DataFileChoice, DataLayerChoice)

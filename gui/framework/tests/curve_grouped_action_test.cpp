@@ -1,5 +1,4 @@
-#include "gui/dialogs/curve_grouped_action.h"
-#include "gui/dialogs/tests/dialog_test_support.h"
+#include "gui/framework/curve_grouped_action.h"
 
 #include "business/data_model/data_measure_def.h"
 #include "business/data_model/data_model.h"
@@ -7,6 +6,7 @@
 #include "business/views/1d_curve.h"
 #include "business/views/1d_curve_group.h"
 #include "gui/framework/base_document.h"
+#include "platform/tests/support/temporary_folder.h"
 #include "qdf/qdf_channel.h"
 #include "qdf/qdf_field_def.h"
 #include "qdf/qdf_file.h"
@@ -63,7 +63,7 @@ void P_writeUsbl(const std::string& path)
 
 TEST(CurveGroupedAction, TheNewCurveIsLabelledByTheGroupingFieldAndValue)
 {
-    Dialogs_Test::CScratchFolder folder("curve_grouped");
+    Test_Support::CTemporaryFolder folder("gui_framework_curve_grouped");
     const std::string path = folder.F_path("usbl.qdf");
     P_writeUsbl(path);
     CTestDocument document(true);

@@ -1,4 +1,4 @@
-#include "gui/dialogs/curve_grouped_action.h"
+#include "gui/framework/curve_grouped_action.h"
 
 #include "business/data_model/data_measure_def.h"
 #include "business/data_model/data_model.h"
